@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/export.h"
+
+#include <QObject>
+#include <QUrl>
+
+namespace merova {
+
+inline constexpr const char* kUrlLauncherPlugin = "url_launcher";
+
+class MEROVA_ENGINE_EXPORT UrlLauncher : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Opens the URL in the user's browser; only http, https and mailto are opened.
+    virtual bool launch(const QUrl& url) = 0;
+};
+
+} // namespace merova

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/export.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace merova {
+
+inline constexpr const char* kVideoPlayerPlugin = "video_player";
+
+// One playback of an HLS (or any) URL. All calls and reports happen on the UI thread.
+class MEROVA_ENGINE_EXPORT VideoPlayer : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void open(const QString& url) = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void setVolume(double percent) = 0; // 0 to 100
+    virtual void setRate(double rate) = 0;      // 1.0 is normal speed
+    virtual double rate() const = 0;
+    virtual bool isPlaying() const = 0;
+    // Current position in seconds from the start of what was opened.
+    virtual double position() const = 0;
+    // Stops playback and releases the decoder; the object stays usable only for destruction.
+    virtual void dispose() = 0;
+
+signals:
+    void playingChanged(bool playing);
+    void videoParamsChanged(int width, int height);
+    void errorOccurred(const QString& message);
+    void endReached();
+};
+
+// The video player support library: creates players.
+class MEROVA_ENGINE_EXPORT VideoPlayerLibrary : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void ensureInitialized() = 0;
+    virtual std::unique_ptr<VideoPlayer> createPlayer() = 0;
+};
+
+} // namespace merova

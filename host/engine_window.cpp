@@ -1,0 +1,100 @@
+#include "host/engine_window.h"
+
+#include "host/plugin_registration.h"
+#include "host/window_geometry.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#if defined(Q_OS_WIN)
+#include "host/win32/win32_host.h"
+#endif
+
+namespace merova {
+
+namespace {
+
+QScreen* screenNearest(const QPoint& point) {
+    if (auto* screen = QGuiApplication::screenAt(point))
+        return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+EngineWindow::EngineWindow(EngineProject project) : m_project(std::move(project)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+EngineWindow::~EngineWindow() { onWindowDestroyed(); }
+
+bool EngineWindow::openWindow(const QString& title, const QPoint& origin, const QSize& size, QString* error) {
+    onWindowDestroyed();
+    setWindowTitle(title);
+
+    QScreen* screen = screenNearest(origin);
+    const double devicePixelRatio = screen ? screen->devicePixelRatio() : 1.0;
+    const auto dpi = static_cast<unsigned>(std::lround(96.0 * devicePixelRatio));
+    const PixelRect physical = scaledWindowRect(dpi, origin.x(), origin.y(), size.width(), size.height());
+    // Qt places widgets in logical pixels; it applies the monitor's scale itself.
+    setGeometry(static_cast<int>(physical.x / devicePixelRatio), static_cast<int>(physical.y / devicePixelRatio),
+                static_cast<int>(physical.width / devicePixelRatio),
+                static_cast<int>(physical.height / devicePixelRatio));
+
+    applySystemTheme();
+    return onWindowCreated(error);
+}
+
+bool EngineWindow::onWindowCreated(QString* error) {
+    m_engine = std::make_unique<Engine>(m_project, this);
+    if (!m_engine->view() || !m_engine->loadApplication(error)) {
+        m_engine.reset();
+        return false;
+    }
+    registerNativePlugins(m_engine->registrar());
+    layout()->addWidget(m_engine->view());
+    m_engine->view()->setFocus();
+    m_engine->setNextFrameCallback([this] { showNow(); });
+    connect(m_engine.get(), &Engine::applicationFailed, this, [this](const QString& reason) {
+        qCritical("merova: %s", qPrintable(reason));
+        QCoreApplication::exit(1);
+    });
+    m_engine->forceRedraw();
+    m_engine->run();
+    return true;
+}
+
+void EngineWindow::onWindowDestroyed() { m_engine.reset(); }
+
+bool EngineWindow::showNow() {
+    const bool wasVisible = isVisible();
+    showNormal();
+    return wasVisible;
+}
+
+void EngineWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    onWindowDestroyed();
+}
+
+void EngineWindow::applySystemTheme() {
+#if defined(Q_OS_WIN)
+    win32::applySystemTheme(reinterpret_cast<void*>(winId()));
+#endif
+}
+
+bool EngineWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+#if defined(Q_OS_WIN)
+    if (win32::isColorizationChangeMessage(message))
+        applySystemTheme();
+#endif
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+} // namespace merova

@@ -1,0 +1,13 @@
+#include "host/theme_decision.h"
+
+namespace merova {
+
+std::optional<bool> darkTitleBarFromLightThemeValue(std::optional<std::uint32_t> appsUseLightTheme) {
+    if (!appsUseLightTheme)
+        return std::nullopt;
+    return *appsUseLightTheme == 0;
+}
+
+bool isDarkPalette(int windowLightness, int textLightness) { return windowLightness < textLightness; }
+
+} // namespace merova

@@ -1,0 +1,5 @@
+#include "plugins/registration.h"
+
+namespace merova {
+void registerScreenGeometryPlugin(PluginRegistrar&) {}
+} // namespace merova

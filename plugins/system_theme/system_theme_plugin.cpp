@@ -1,0 +1,5 @@
+#include "plugins/registration.h"
+
+namespace merova {
+void registerSystemThemePlugin(PluginRegistrar&) {}
+} // namespace merova

@@ -8,6 +8,4 @@ std::optional<bool> darkTitleBarFromLightThemeValue(std::optional<std::uint32_t>
     return *appsUseLightTheme == 0;
 }
 
-bool isDarkPalette(int windowLightness, int textLightness) { return windowLightness < textLightness; }
-
 } // namespace merova

@@ -1,6 +1,53 @@
 #include "engine/engine.h"
+#include "engine/video_player.h"
+#include "engine/window_manager.h"
+#include "helpers/secure_storage_helper.h"
+#include "my_app.h"
+#include "utilities/app_assets.h"
+#include "utilities/deployment_settings.h"
+#include "utilities/window_preparation.h"
 
+#include <QCoreApplication>
+
+#include <clocale>
+#include <cstdio>
+
+namespace {
+
+bool fail(const QString& message) {
+    std::fprintf(stderr, "merova: %s\n", qPrintable(message));
+    return false;
+}
+
+} // namespace
+
+// The application's entry, called by the engine once the host's window and plug-ins are ready.
 extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
-    engine->presentFrame();
+    using namespace merova;
+    if (!engine || !QCoreApplication::instance())
+        return fail(QStringLiteral("the application needs a running engine"));
+    AppAssets::setRoot(engine->project().assetsPath);
+
+    // libmpv works only with C number formatting; QApplication has set the locale from the environment.
+    std::setlocale(LC_NUMERIC, "C");
+    if (auto* videoLibrary = engine->registrar().find<VideoPlayerLibrary>())
+        videoLibrary->ensureInitialized();
+
+    QString error;
+    const auto settings = DeploymentSettings::load(QCoreApplication::applicationDirPath(), &error);
+    if (!settings)
+        return fail(error);
+    settings->apply();
+
+    if (!SecureStorageHelper::initialize())
+        return fail(QStringLiteral("the local store cannot be opened"));
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { SecureStorageHelper::flush(); });
+
+    if (auto* windowManager = engine->registrar().find<WindowManager>()) {
+        windowManager->ensureInitialized();
+        WindowPreparation::run(*windowManager);
+    }
+
+    engine->setApplication(std::make_unique<MyApp>(*engine));
     return true;
 }

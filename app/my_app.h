@@ -1,1 +1,61 @@
 #pragma once
+
+#include "languages/locale_root.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace merova {
+
+class Engine;
+class Navigator;
+class MyAppState;
+
+// The root application object: it owns the root state, which owns the locale and the page stack.
+class MyApp final : public QObject {
+    Q_OBJECT
+public:
+    explicit MyApp(Engine& engine);
+    ~MyApp() override;
+
+    static inline const QString kTitle = QStringLiteral("Merova");
+
+    MyAppState& state() const { return *m_state; }
+
+    // Hands the locale to the root above the context; nothing happens without one.
+    static void setLocale(const QObject* context, const QLocale& locale);
+
+private:
+    std::unique_ptr<MyAppState> m_state;
+};
+
+class MyAppState final : public QObject, public LocaleRoot {
+    Q_OBJECT
+public:
+    MyAppState(Engine& engine, QObject* parent);
+    ~MyAppState() override;
+
+    void setLocale(const QLocale& locale) override;
+    QLocale locale() const { return m_locale; }
+    Navigator* navigator() const { return m_navigator; }
+
+signals:
+    void changed();
+
+private:
+    void initState();
+    void didChangeDependencies();
+    void afterFirstFrame();
+    void build();
+    void rebuild();
+    QString platformLocaleName() const;
+
+    Engine& m_engine;
+    QLocale m_locale;
+    QPointer<Navigator> m_navigator;
+};
+
+} // namespace merova

@@ -3,6 +3,7 @@
 #include "engine/export.h"
 
 #include <QObject>
+#include <QString>
 
 namespace merova {
 
@@ -14,6 +15,9 @@ public:
     using QObject::QObject;
     // True when some network connection is present (a loopback service host counts as one).
     virtual bool isReachable() const = 0;
+    // The host of the service the application talks to; when it is a loopback host, the machine
+    // itself serves and isReachable() is true without any network. The default ignores it.
+    virtual void setServiceHost(const QString& host) { Q_UNUSED(host) }
 signals:
     void reachabilityChanged(bool reachable);
 };

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+
+namespace merova {
+
+// A map from text keys to texts, kept in memory and saved as one JSON object to a file with a
+// backup copy beside it. Changes made in one turn of the event loop are saved together on a later
+// turn; each file is replaced atomically and readable by its owner only. Failed writes are logged,
+// never reported to the caller: the map in memory stays authoritative for the run.
+class KeyValueStore final : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString fileName = QStringLiteral("merova_store.json");
+    static inline const QString backupFileName = QStringLiteral("merova_store.backup.json");
+
+    // Opens the store in the folder, creating the folder (owner-only) and the files as needed. A main
+    // file that is not a JSON object is replaced by the backup's content, or by an empty map when the
+    // backup is no better. Nothing when the folder cannot be created.
+    static std::unique_ptr<KeyValueStore> open(const QString& folder);
+    ~KeyValueStore() override;
+
+    // A key that holds JSON null, or anything but a text, reads as absent.
+    std::optional<QString> getValue(const QString& key) const;
+    // An absent value is kept as JSON null.
+    void saveValue(const QString& key, const std::optional<QString>& value);
+    void deleteValue(const QString& key);
+
+    // Saves pending changes now instead of on the next turn of the event loop.
+    void flush();
+
+    QString filePath() const;
+    QString backupFilePath() const;
+
+signals:
+    // After every save, with whether both files were written.
+    void saved(bool ok);
+
+private:
+    KeyValueStore(const QString& folder, nlohmann::ordered_json values);
+    void scheduleSave();
+    void save();
+
+    QString m_folder;
+    nlohmann::ordered_json m_values;
+    QTimer m_saveTimer;
+};
+
+} // namespace merova

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLocale>
+#include <QObject>
+
+namespace merova {
+
+// Implemented by the root application object, which rebuilds the user interface in a new locale.
+class LocaleRoot {
+public:
+    virtual ~LocaleRoot() = default;
+    virtual void setLocale(const QLocale& locale) = 0;
+
+    // The nearest root at or above the context in its parent chain; null when there is none.
+    static LocaleRoot* find(const QObject* context) {
+        for (QObject* object = const_cast<QObject*>(context); object != nullptr; object = object->parent()) {
+            if (auto* root = dynamic_cast<LocaleRoot*>(object)) {
+                return root;
+            }
+        }
+        return nullptr;
+    }
+
+protected:
+    LocaleRoot() = default;
+    LocaleRoot(const LocaleRoot&) = default;
+    LocaleRoot& operator=(const LocaleRoot&) = default;
+};
+
+} // namespace merova

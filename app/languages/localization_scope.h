@@ -1,0 +1,49 @@
+#pragma once
+
+#include "languages/languages.h"
+#include "utilities/app_localizations_delegate.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QTranslator>
+
+#include <memory>
+
+namespace merova {
+
+// The process-wide holder of the user interface's locale and its text table. The root hands it
+// every locale it decides on; screens read the table through Languages::of and rebuild on
+// localeChanged().
+class LocalizationScope final : public QObject {
+    Q_OBJECT
+public:
+    static LocalizationScope& instance();
+    // Drops the instance (and its installed translations); the next instance() starts in English.
+    static void resetForTests();
+
+    ~LocalizationScope() override;
+
+    // Resolves the locale, loads its table when the resolved language changed, installs Qt's own
+    // translations for Turkish, and emits localeChanged() (also when nothing changed: the root
+    // rebuilds on every locale it sets).
+    void setLocale(const QLocale& requested);
+
+    const Languages& table() const { return *m_table; }
+    // The resolved locale: Turkish or English.
+    QLocale locale() const { return m_locale; }
+
+signals:
+    void localeChanged();
+
+private:
+    LocalizationScope();
+    void applyQtTranslations();
+
+    AppLocalizationsDelegate m_delegate;
+    QLocale m_locale;
+    std::unique_ptr<Languages> m_table;
+    // Built-in controls and dialogs (standard buttons, for example) read Qt's own catalogue.
+    std::unique_ptr<QTranslator> m_qtTranslator;
+};
+
+} // namespace merova

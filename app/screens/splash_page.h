@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPixmap>
+#include <QVariantAnimation>
+#include <QWidget>
+
+namespace merova {
+
+// The first screen: the logo fading in on black. The session decision after it comes with sign-in.
+class SplashPage final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashPage(QWidget* parent = nullptr);
+
+    double logoOpacity() const { return m_opacity; }
+    // Where the logo is drawn for a page of this size: centred, as high as a fifth of the shorter side.
+    static QRect logoRect(const QSize& pageSize, const QSize& logoSize);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPixmap m_logo;
+    double m_opacity = 0.0;
+    QVariantAnimation m_fadeIn;
+};
+
+} // namespace merova

@@ -1,0 +1,22 @@
+#include "utilities/app_assets.h"
+
+#include <QDir>
+
+namespace merova {
+
+namespace {
+QString& assetsRoot() {
+    static QString root;
+    return root;
+}
+} // namespace
+
+void AppAssets::setRoot(const QString& assetsFolder) { assetsRoot() = assetsFolder; }
+
+QString AppAssets::root() { return assetsRoot(); }
+
+QString AppAssets::image(const QString& name) {
+    return QDir(assetsRoot()).filePath(QStringLiteral("images/") + name);
+}
+
+} // namespace merova

@@ -1,0 +1,55 @@
+#include "widgets/navigator.h"
+
+namespace merova {
+
+Navigator::Navigator(QWidget* parent) : QStackedWidget(parent) { setObjectName(QStringLiteral("navigator")); }
+
+Navigator* Navigator::of(const QWidget* widget) {
+    for (auto* current = widget ? widget->parentWidget() : nullptr; current; current = current->parentWidget()) {
+        if (auto* navigator = qobject_cast<Navigator*>(current))
+            return navigator;
+    }
+    return nullptr;
+}
+
+void Navigator::replace(std::unique_ptr<QWidget> page) {
+    // The old pages go after the new one is in place, so that the view is never empty; they are
+    // deleted later because the replace may be called from inside one of them.
+    QWidget* raw = page.release();
+    addWidget(raw);
+    while (count() > 1) {
+        QWidget* old = widget(0);
+        removeWidget(old);
+        old->deleteLater();
+    }
+    showTop();
+}
+
+void Navigator::push(std::unique_ptr<QWidget> page) {
+    addWidget(page.release());
+    showTop();
+}
+
+void Navigator::pushDialogPage(std::unique_ptr<QWidget> page) { push(std::move(page)); }
+
+bool Navigator::pop() {
+    if (count() <= 1)
+        return false;
+    QWidget* top = widget(count() - 1);
+    removeWidget(top);
+    top->deleteLater();
+    showTop();
+    return true;
+}
+
+QWidget* Navigator::currentPage() const { return count() > 0 ? widget(count() - 1) : nullptr; }
+
+void Navigator::showTop() {
+    if (auto* page = currentPage()) {
+        setCurrentWidget(page);
+        page->setFocus();
+        emit pageChanged(page);
+    }
+}
+
+} // namespace merova

@@ -1,0 +1,129 @@
+#include "engine/engine.h"
+#include "engine/platform_locale.h"
+#include "engine/window_manager.h"
+#include "helpers/secure_storage_helper.h"
+#include "languages/localization_scope.h"
+#include "my_app.h"
+#include "screens/splash_page.h"
+#include "utilities/app_constants.h"
+#include "utilities/window_preparation.h"
+#include "widgets/navigator.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace merova {
+namespace {
+
+class RecordingWindowManager final : public WindowManager {
+public:
+    QStringList calls;
+    QString currentTitle;
+    void ensureInitialized() override { calls << "init"; }
+    void setTitleBarNormal() override { calls << "titleBarNormal"; }
+    void leaveFullScreenMaximizedMinimized() override { calls << "leaveFullScreen"; }
+    void setSize(const QSize& size) override { calls << QString("size %1x%2").arg(size.width()).arg(size.height()); }
+    void centerOnCursorScreen() override { calls << "center"; }
+    void setMinimumSize(const QSize& size) override {
+        calls << QString("minimum %1x%2").arg(size.width()).arg(size.height());
+    }
+    void setSkipTaskbar(bool skip) override { calls << QString("skipTaskbar %1").arg(skip); }
+    void show() override { calls << "show"; }
+    void focus() override { calls << "focus"; }
+    void setTitle(const QString& title) override {
+        calls << "title " + title;
+        currentTitle = title;
+    }
+    QString title() const override { return currentTitle; }
+};
+
+TEST(WindowPreparation, PreparesThenShowsFocusesAndTitlesOnTheNextTurn) {
+    RecordingWindowManager manager;
+    WindowPreparation::run(manager);
+    EXPECT_EQ(manager.calls, QStringList({"titleBarNormal", "leaveFullScreen", "size 1280x720", "center",
+                                          "minimum 1280x720", "skipTaskbar 0"}));
+    QTRY_COMPARE_WITH_TIMEOUT(manager.title(), QString("Merova AI"), 5000);
+    EXPECT_EQ(manager.calls.mid(6), QStringList({"show", "focus", "title Merova AI"}));
+}
+
+TEST(Navigator, ReplaceLeavesNoHistoryAndPopReturnsToThePushingPage) {
+    Navigator navigator;
+    auto first = std::make_unique<QWidget>();
+    navigator.replace(std::move(first));
+    auto* second = new QWidget;
+    navigator.replace(std::unique_ptr<QWidget>(second));
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_EQ(navigator.currentPage(), second);
+    EXPECT_FALSE(navigator.pop()) << "the last page stays";
+
+    auto* pushed = new QWidget;
+    navigator.push(std::unique_ptr<QWidget>(pushed));
+    EXPECT_EQ(navigator.currentPage(), pushed);
+    EXPECT_EQ(Navigator::of(pushed), &navigator);
+    EXPECT_TRUE(navigator.pop());
+    EXPECT_EQ(navigator.currentPage(), second);
+}
+
+TEST(SplashPage, LogoIsCentredAndAFifthOfTheShorterSide) {
+    EXPECT_EQ(SplashPage::logoRect(QSize(1280, 720), QSize(200, 100)), QRect(496, 288, 288, 144));
+    EXPECT_EQ(SplashPage::logoRect(QSize(600, 1000), QSize(100, 100)), QRect(240, 440, 120, 120));
+    EXPECT_TRUE(SplashPage::logoRect(QSize(600, 1000), QSize()).isNull());
+}
+
+class FixedPlatformLocale final : public PlatformLocale {
+public:
+    explicit FixedPlatformLocale(QString name) : m_name(std::move(name)) {}
+    QString localeName() const override { return m_name; }
+
+private:
+    QString m_name;
+};
+
+struct RootLocaleCase {
+    std::optional<QString> stored;
+    QString platform;
+    QString expectedCode;
+};
+
+class MyAppLocaleTest : public ::testing::TestWithParam<RootLocaleCase> {
+protected:
+    void SetUp() override {
+        AppConstants::resetForTests();
+        ASSERT_TRUE(m_storeFolder.isValid());
+        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeFolder.path()));
+    }
+    void TearDown() override {
+        SecureStorageHelper::resetForTests();
+        LocalizationScope::resetForTests();
+    }
+    QTemporaryDir m_storeFolder;
+};
+
+TEST_P(MyAppLocaleTest, StoredChoiceWinsThenPlatformLanguageThenEnglish) {
+    const auto& c = GetParam();
+    if (c.stored)
+        SecureStorageHelper::saveValue(StoreKeys::selectedLanguageCode, *c.stored);
+    QWidget window;
+    Engine engine(EngineProject{}, &window);
+    engine.registrar().registerPlugin("platform_locale", std::make_unique<FixedPlatformLocale>(c.platform));
+    QSignalSpy frames(&engine, &Engine::framePresented);
+    MyApp app(engine);
+    ASSERT_TRUE(frames.wait(5000));
+    EXPECT_EQ(AppConstants::languageCode, c.expectedCode);
+    EXPECT_EQ(LocalizationScope::instance().locale().name().left(2), c.expectedCode);
+    ASSERT_NE(app.state().navigator(), nullptr);
+    EXPECT_NE(qobject_cast<SplashPage*>(app.state().navigator()->currentPage()), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MyAppLocaleTest,
+    ::testing::Values(RootLocaleCase{std::nullopt, "tr_TR", "tr"}, RootLocaleCase{std::nullopt, "de_DE", "en"},
+                      RootLocaleCase{std::nullopt, "en_US", "en"}, RootLocaleCase{QString("en"), "tr_TR", "en"},
+                      RootLocaleCase{QString("tr"), "de_DE", "tr"}, RootLocaleCase{QString(""), "tr_TR", "tr"},
+                      RootLocaleCase{QString(""), "de_DE", "en"}, RootLocaleCase{QString("de"), "tr_TR", "en"}));
+
+} // namespace
+} // namespace merova

@@ -1,4 +1,5 @@
 #include "engine/engine.h"
+#include "engine/network_reachability.h"
 #include "engine/video_player.h"
 #include "engine/window_manager.h"
 #include "helpers/secure_storage_helper.h"
@@ -8,6 +9,7 @@
 #include "utilities/window_preparation.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 
 #include <clocale>
 #include <cstdio>
@@ -38,6 +40,8 @@ extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
     if (!settings)
         return fail(error);
     settings->apply();
+    if (auto* reachability = engine->registrar().find<NetworkReachability>())
+        reachability->setServiceHost(QUrl(settings->baseUrl()).host());
 
     if (!SecureStorageHelper::initialize())
         return fail(QStringLiteral("the local store cannot be opened"));

@@ -11,7 +11,9 @@
 #include "widgets/navigator.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QPalette>
+#include <QStyle>
 #include <QTimer>
 
 namespace merova {
@@ -71,7 +73,7 @@ void MyAppState::didChangeDependencies() {
 
 void MyAppState::afterFirstFrame() {
     const QString code =
-        LocaleResolution::initialLanguageCode(SecureStorageHelper::getValue(StoreKeys::selectedLanguageCode),
+        initialLanguageCode(SecureStorageHelper::getValue(StoreKeys::selectedLanguageCode),
                                               platformLocaleName());
     m_locale = locale_constant::localeFor(code);
     AppConstants::languageCode = code;

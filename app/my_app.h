@@ -1,6 +1,7 @@
 #pragma once
 
 #include "languages/locale_root.h"
+#include "widgets/navigator.h"
 
 #include <QLocale>
 #include <QObject>
@@ -11,7 +12,6 @@
 namespace merova {
 
 class Engine;
-class Navigator;
 class MyAppState;
 
 // The root application object: it owns the root state, which owns the locale and the page stack.

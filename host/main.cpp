@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -22,15 +23,16 @@ QStringList toQStringList(const std::vector<std::string>& arguments) {
     return list;
 }
 
-// For the start-up benchmark: report the first paint of the window on stdout, then quit.
+// For the start-up benchmark: report the first paint of anything in the window on stdout, then quit.
 class FirstPaintReporter final : public QObject {
 public:
-    using QObject::QObject;
+    explicit FirstPaintReporter(QWidget* window) : m_window(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == m_window) {
+            QCoreApplication::instance()->removeEventFilter(this);
             QTimer::singleShot(0, [] {
                 std::puts("first-frame");
                 std::fflush(stdout);
@@ -40,6 +42,9 @@ protected:
         }
         return false;
     }
+
+private:
+    QWidget* m_window;
 };
 
 } // namespace
@@ -61,9 +66,9 @@ int main(int argc, char** argv) {
     auto window = std::make_unique<merova::EngineWindow>(
         merova::EngineProject::fromDataFolder(dataFolder, toQStringList(arguments)));
 
-    FirstPaintReporter reporter;
+    FirstPaintReporter reporter(window.get());
     if (qEnvironmentVariableIsSet("MEROVA_REPORT_FIRST_FRAME"))
-        window->installEventFilter(&reporter);
+        application.installEventFilter(&reporter);
 
     QString error;
     if (!window->openWindow(QStringLiteral("merova"), QPoint(10, 10), QSize(1280, 720), &error)) {

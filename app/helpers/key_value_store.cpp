@@ -96,7 +96,9 @@ KeyValueStore::KeyValueStore(const QString& folder, nlohmann::ordered_json value
     connect(&m_saveTimer, &QTimer::timeout, this, &KeyValueStore::save);
 }
 
-KeyValueStore::~KeyValueStore() { flush(); }
+KeyValueStore::~KeyValueStore() {
+    flush();
+}
 
 std::optional<QString> KeyValueStore::getValue(const QString& key) const {
     const auto it = m_values.find(key.toStdString());
@@ -107,7 +109,8 @@ std::optional<QString> KeyValueStore::getValue(const QString& key) const {
 }
 
 void KeyValueStore::saveValue(const QString& key, const std::optional<QString>& value) {
-    m_values[key.toStdString()] = value ? nlohmann::ordered_json(value->toStdString()) : nlohmann::ordered_json();
+    m_values[key.toStdString()] =
+        value ? nlohmann::ordered_json(value->toStdString()) : nlohmann::ordered_json();
     scheduleSave();
 }
 
@@ -124,9 +127,13 @@ void KeyValueStore::flush() {
     }
 }
 
-QString KeyValueStore::filePath() const { return QDir(m_folder).filePath(fileName); }
+QString KeyValueStore::filePath() const {
+    return QDir(m_folder).filePath(fileName);
+}
 
-QString KeyValueStore::backupFilePath() const { return QDir(m_folder).filePath(backupFileName); }
+QString KeyValueStore::backupFilePath() const {
+    return QDir(m_folder).filePath(backupFileName);
+}
 
 void KeyValueStore::scheduleSave() {
     if (!m_saveTimer.isActive()) {

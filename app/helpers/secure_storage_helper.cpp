@@ -20,6 +20,11 @@ QPointer<KeyValueStore>& currentStore() {
     return store;
 }
 
+// The store saves pending changes when it is destroyed.
+void closeStore() {
+    delete currentStore().data();
+}
+
 } // namespace
 
 bool SecureStorageHelper::initialize(const QString& folder) {
@@ -27,7 +32,7 @@ bool SecureStorageHelper::initialize(const QString& folder) {
         qCWarning(lcStorage) << "The store needs a running application";
         return false;
     }
-    resetForTests();
+    closeStore();
     const QString location =
         folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) : folder;
     if (location.isEmpty()) {
@@ -43,7 +48,9 @@ bool SecureStorageHelper::initialize(const QString& folder) {
     return true;
 }
 
-bool SecureStorageHelper::isInitialized() { return !currentStore().isNull(); }
+bool SecureStorageHelper::isInitialized() {
+    return !currentStore().isNull();
+}
 
 std::optional<QString> SecureStorageHelper::getValue(const QString& key) {
     if (!isInitialized()) {
@@ -75,11 +82,12 @@ void SecureStorageHelper::flush() {
     }
 }
 
-KeyValueStore* SecureStorageHelper::store() { return currentStore().data(); }
+KeyValueStore* SecureStorageHelper::store() {
+    return currentStore().data();
+}
 
 void SecureStorageHelper::resetForTests() {
-    // The store saves pending changes when it is destroyed.
-    delete currentStore().data();
+    closeStore();
 }
 
 } // namespace merova

@@ -2,67 +2,195 @@
 
 namespace merova {
 
-QString LanguageEn::warning() const { return QStringLiteral("Warning"); }
-QString LanguageEn::ok() const { return QStringLiteral("Ok"); }
-QString LanguageEn::yes() const { return QStringLiteral("Yes"); }
-QString LanguageEn::no() const { return QStringLiteral("No"); }
-QString LanguageEn::emailHint() const { return QStringLiteral("Email Address"); }
-QString LanguageEn::passwordHint() const { return QStringLiteral("Password"); }
-QString LanguageEn::cannotBeEmpty() const { return QStringLiteral("Cannot left empty"); }
-QString LanguageEn::invalidEmail() const { return QStringLiteral("Please enter a valid email address."); }
-QString LanguageEn::passwordTooShort() const { return QStringLiteral("At least 5 characters must be entered."); }
-QString LanguageEn::rememberMe() const { return QStringLiteral("Remember Me"); }
-QString LanguageEn::login() const { return QStringLiteral("Login"); }
-QString LanguageEn::loginFailed() const { return QStringLiteral("Login failed, please check the information you entered."); }
-QString LanguageEn::allCategories() const { return QStringLiteral("ALL CATEGORIES"); }
-QString LanguageEn::drawerHome() const { return QStringLiteral("Home"); }
-QString LanguageEn::drawerAbout() const { return QStringLiteral("About"); }
-QString LanguageEn::drawerSettings() const { return QStringLiteral("Settings"); }
-QString LanguageEn::drawerLogout() const { return QStringLiteral("Logout"); }
-QString LanguageEn::settingsTitle() const { return QStringLiteral("Settings"); }
-QString LanguageEn::languageSelection() const { return QStringLiteral("Language Selection"); }
-QString LanguageEn::productName() const { return QStringLiteral("Merova"); }
-QString LanguageEn::aboutPresentation() const { return QStringLiteral("By introducing your cameras to the Merova platform, you can start Live Broadcasting and show your broadcasts on the websites you define. At the same time, you can record your broadcasts in our 100% secure cloud system, keep them for years and watch them retrospectively whenever you want."); }
-QString LanguageEn::personalDataProtection() const { return QStringLiteral("Membership and Personal Data Protection Agreement"); }
-QString LanguageEn::close() const { return QStringLiteral("Close"); }
-QString LanguageEn::version() const { return QStringLiteral("Version"); }
-QString LanguageEn::makerLine() const { return QStringLiteral("Designed and developed by the Merova team."); }
-QString LanguageEn::pleaseWait() const { return QStringLiteral("Please wait..."); }
-QString LanguageEn::connectionError() const { return QStringLiteral("Connection Error!"); }
-QString LanguageEn::checkInternetConnection() const { return QStringLiteral("Please check your internet connection."); }
-QString LanguageEn::checkTheAccess() const { return QStringLiteral("Check The Access"); }
-QString LanguageEn::activateInternetConnection() const { return QStringLiteral("Lütfen internet bağlantınızı aktif ediniz."); }
-QString LanguageEn::goLive() const { return QStringLiteral("Go Live"); }
-QString LanguageEn::startOfRecording() const { return QStringLiteral("Start Of Recording"); }
-QString LanguageEn::endOfRecording() const { return QStringLiteral("End Of Recording"); }
-QString LanguageEn::liveBroadcast() const { return QStringLiteral("LIVE BROADCAST"); }
-QString LanguageEn::cloudRecording() const { return QStringLiteral("CLOUD RECORDING"); }
-QString LanguageEn::passive() const { return QStringLiteral("Passive"); }
-QString LanguageEn::active() const { return QStringLiteral("Active"); }
-QString LanguageEn::codec() const { return QStringLiteral("CODEC"); }
-QString LanguageEn::resolution() const { return QStringLiteral("RESOLUTION"); }
-QString LanguageEn::uploadSpeed() const { return QStringLiteral("UPLOAD SPEED"); }
-QString LanguageEn::viewers() const { return QStringLiteral("VIEWERS"); }
-QString LanguageEn::speed() const { return QStringLiteral("Speed"); }
-QString LanguageEn::createClip() const { return QStringLiteral("Create a Clip"); }
-QString LanguageEn::clips() const { return QStringLiteral("Clips"); }
-QString LanguageEn::camera() const { return QStringLiteral("Camera"); }
-QString LanguageEn::startBroadcastQuestion() const { return QStringLiteral("Your camera feed will be started. Do you want to continue?"); }
-QString LanguageEn::stopBroadcastQuestion() const { return QStringLiteral("Your camera feed will be stopped. Do you want to continue?"); }
-QString LanguageEn::startRecordingQuestion() const { return QStringLiteral("Your camera recording will be started. Do you want to continue?"); }
-QString LanguageEn::stopRecordingQuestion() const { return QStringLiteral("Your camera recording will be stopped. Do you want to continue?"); }
-QString LanguageEn::recordingNeedsBroadcast() const { return QStringLiteral("You need to activate the camera broadcast before starting the recording."); }
-QString LanguageEn::stopRecordingBeforeBroadcast() const { return QStringLiteral("You must stop your active camera recording before stopping the broadcast."); }
-QString LanguageEn::processSucceeded() const { return QStringLiteral("The process carried out successfully."); }
-QString LanguageEn::unexpectedError() const { return QStringLiteral("An unexpected error occurred, please try again later."); }
-QString LanguageEn::clipDate() const { return QStringLiteral("Date"); }
-QString LanguageEn::clipStartTime() const { return QStringLiteral("Start Time"); }
-QString LanguageEn::clipEndTime() const { return QStringLiteral("End Time"); }
-QString LanguageEn::clipStartNotBeforeEnd() const { return QStringLiteral("The start time must be before the end time."); }
-QString LanguageEn::clipOutsideRecording() const { return QStringLiteral("To create a clip, please make sure that the date you have selected is in any region that is being recorded."); }
-QString LanguageEn::clipTooLong() const { return QStringLiteral("The clip duration must be up to 3 hours long most!"); }
-QString LanguageEn::clipNotCreated() const { return QStringLiteral("The clip could not be created, please try again later."); }
-QString LanguageEn::clipColumn() const { return QStringLiteral("Clip"); }
-QString LanguageEn::processColumn() const { return QStringLiteral("Process"); }
+QString LanguageEn::warning() const {
+    return QStringLiteral("Warning");
+}
+QString LanguageEn::ok() const {
+    return QStringLiteral("Ok");
+}
+QString LanguageEn::yes() const {
+    return QStringLiteral("Yes");
+}
+QString LanguageEn::no() const {
+    return QStringLiteral("No");
+}
+QString LanguageEn::emailHint() const {
+    return QStringLiteral("Email Address");
+}
+QString LanguageEn::passwordHint() const {
+    return QStringLiteral("Password");
+}
+QString LanguageEn::cannotBeEmpty() const {
+    return QStringLiteral("Cannot left empty");
+}
+QString LanguageEn::invalidEmail() const {
+    return QStringLiteral("Please enter a valid email address.");
+}
+QString LanguageEn::passwordTooShort() const {
+    return QStringLiteral("At least 5 characters must be entered.");
+}
+QString LanguageEn::rememberMe() const {
+    return QStringLiteral("Remember Me");
+}
+QString LanguageEn::login() const {
+    return QStringLiteral("Login");
+}
+QString LanguageEn::loginFailed() const {
+    return QStringLiteral("Login failed, please check the information you entered.");
+}
+QString LanguageEn::allCategories() const {
+    return QStringLiteral("ALL CATEGORIES");
+}
+QString LanguageEn::drawerHome() const {
+    return QStringLiteral("Home");
+}
+QString LanguageEn::drawerAbout() const {
+    return QStringLiteral("About");
+}
+QString LanguageEn::drawerSettings() const {
+    return QStringLiteral("Settings");
+}
+QString LanguageEn::drawerLogout() const {
+    return QStringLiteral("Logout");
+}
+QString LanguageEn::settingsTitle() const {
+    return QStringLiteral("Settings");
+}
+QString LanguageEn::languageSelection() const {
+    return QStringLiteral("Language Selection");
+}
+QString LanguageEn::productName() const {
+    return QStringLiteral("Merova");
+}
+QString LanguageEn::aboutPresentation() const {
+    return QStringLiteral(
+        "By introducing your cameras to the Merova platform, you can start Live Broadcasting and show your "
+        "broadcasts on the websites you define. At the same time, you can record your broadcasts in our 100% "
+        "secure cloud system, keep them for years and watch them retrospectively whenever you want.");
+}
+QString LanguageEn::personalDataProtection() const {
+    return QStringLiteral("Membership and Personal Data Protection Agreement");
+}
+QString LanguageEn::close() const {
+    return QStringLiteral("Close");
+}
+QString LanguageEn::version() const {
+    return QStringLiteral("Version");
+}
+QString LanguageEn::makerLine() const {
+    return QStringLiteral("Designed and developed by the Merova team.");
+}
+QString LanguageEn::pleaseWait() const {
+    return QStringLiteral("Please wait...");
+}
+QString LanguageEn::connectionError() const {
+    return QStringLiteral("Connection Error!");
+}
+QString LanguageEn::checkInternetConnection() const {
+    return QStringLiteral("Please check your internet connection.");
+}
+QString LanguageEn::checkTheAccess() const {
+    return QStringLiteral("Check The Access");
+}
+QString LanguageEn::activateInternetConnection() const {
+    return QStringLiteral("Lütfen internet bağlantınızı aktif ediniz.");
+}
+QString LanguageEn::goLive() const {
+    return QStringLiteral("Go Live");
+}
+QString LanguageEn::startOfRecording() const {
+    return QStringLiteral("Start Of Recording");
+}
+QString LanguageEn::endOfRecording() const {
+    return QStringLiteral("End Of Recording");
+}
+QString LanguageEn::liveBroadcast() const {
+    return QStringLiteral("LIVE BROADCAST");
+}
+QString LanguageEn::cloudRecording() const {
+    return QStringLiteral("CLOUD RECORDING");
+}
+QString LanguageEn::passive() const {
+    return QStringLiteral("Passive");
+}
+QString LanguageEn::active() const {
+    return QStringLiteral("Active");
+}
+QString LanguageEn::codec() const {
+    return QStringLiteral("CODEC");
+}
+QString LanguageEn::resolution() const {
+    return QStringLiteral("RESOLUTION");
+}
+QString LanguageEn::uploadSpeed() const {
+    return QStringLiteral("UPLOAD SPEED");
+}
+QString LanguageEn::viewers() const {
+    return QStringLiteral("VIEWERS");
+}
+QString LanguageEn::speed() const {
+    return QStringLiteral("Speed");
+}
+QString LanguageEn::createClip() const {
+    return QStringLiteral("Create a Clip");
+}
+QString LanguageEn::clips() const {
+    return QStringLiteral("Clips");
+}
+QString LanguageEn::camera() const {
+    return QStringLiteral("Camera");
+}
+QString LanguageEn::startBroadcastQuestion() const {
+    return QStringLiteral("Your camera feed will be started. Do you want to continue?");
+}
+QString LanguageEn::stopBroadcastQuestion() const {
+    return QStringLiteral("Your camera feed will be stopped. Do you want to continue?");
+}
+QString LanguageEn::startRecordingQuestion() const {
+    return QStringLiteral("Your camera recording will be started. Do you want to continue?");
+}
+QString LanguageEn::stopRecordingQuestion() const {
+    return QStringLiteral("Your camera recording will be stopped. Do you want to continue?");
+}
+QString LanguageEn::recordingNeedsBroadcast() const {
+    return QStringLiteral("You need to activate the camera broadcast before starting the recording.");
+}
+QString LanguageEn::stopRecordingBeforeBroadcast() const {
+    return QStringLiteral("You must stop your active camera recording before stopping the broadcast.");
+}
+QString LanguageEn::processSucceeded() const {
+    return QStringLiteral("The process carried out successfully.");
+}
+QString LanguageEn::unexpectedError() const {
+    return QStringLiteral("An unexpected error occurred, please try again later.");
+}
+QString LanguageEn::clipDate() const {
+    return QStringLiteral("Date");
+}
+QString LanguageEn::clipStartTime() const {
+    return QStringLiteral("Start Time");
+}
+QString LanguageEn::clipEndTime() const {
+    return QStringLiteral("End Time");
+}
+QString LanguageEn::clipStartNotBeforeEnd() const {
+    return QStringLiteral("The start time must be before the end time.");
+}
+QString LanguageEn::clipOutsideRecording() const {
+    return QStringLiteral("To create a clip, please make sure that the date you have selected is in any "
+                          "region that is being recorded.");
+}
+QString LanguageEn::clipTooLong() const {
+    return QStringLiteral("The clip duration must be up to 3 hours long most!");
+}
+QString LanguageEn::clipNotCreated() const {
+    return QStringLiteral("The clip could not be created, please try again later.");
+}
+QString LanguageEn::clipColumn() const {
+    return QStringLiteral("Clip");
+}
+QString LanguageEn::processColumn() const {
+    return QStringLiteral("Process");
+}
 
 } // namespace merova

@@ -2,67 +2,195 @@
 
 namespace merova {
 
-QString LanguageTr::warning() const { return QStringLiteral("Uyarı"); }
-QString LanguageTr::ok() const { return QStringLiteral("Tamam"); }
-QString LanguageTr::yes() const { return QStringLiteral("Evet"); }
-QString LanguageTr::no() const { return QStringLiteral("Hayır"); }
-QString LanguageTr::emailHint() const { return QStringLiteral("Email Adresiniz"); }
-QString LanguageTr::passwordHint() const { return QStringLiteral("Şifrenizi giriniz"); }
-QString LanguageTr::cannotBeEmpty() const { return QStringLiteral("Boş bırakılamaz"); }
-QString LanguageTr::invalidEmail() const { return QStringLiteral("Lütfen geçerli bir email adresi giriniz."); }
-QString LanguageTr::passwordTooShort() const { return QStringLiteral("5 karakterden az giriş yapılamaz"); }
-QString LanguageTr::rememberMe() const { return QStringLiteral("Beni Hatırla"); }
-QString LanguageTr::login() const { return QStringLiteral("Giriş"); }
-QString LanguageTr::loginFailed() const { return QStringLiteral("Giriş yapılamadı, lütfen girdiğiniz bilgileri kontrol ediniz."); }
-QString LanguageTr::allCategories() const { return QStringLiteral("Tüm Kategoriler"); }
-QString LanguageTr::drawerHome() const { return QStringLiteral("Anasayfa"); }
-QString LanguageTr::drawerAbout() const { return QStringLiteral("Hakkında"); }
-QString LanguageTr::drawerSettings() const { return QStringLiteral("Ayarlar"); }
-QString LanguageTr::drawerLogout() const { return QStringLiteral("Çıkış"); }
-QString LanguageTr::settingsTitle() const { return QStringLiteral("Ayarlar"); }
-QString LanguageTr::languageSelection() const { return QStringLiteral("Dil Seçimi"); }
-QString LanguageTr::productName() const { return QStringLiteral("Merova"); }
-QString LanguageTr::aboutPresentation() const { return QStringLiteral("Kameralarınızı Merova platformuna tanıtarak hemen Canlı Yayına başlayabilir, yayınlarınızı tanımlayacağınız web sitelerinde gösterebilirsiniz. Aynı zamanda yayınlarınızı %100 güvenli bulut sistemimizde kayıt altına alabilir, yıllarca saklayabilir ve istediğiniz zaman geriye dönük izleyebilirsiniz."); }
-QString LanguageTr::personalDataProtection() const { return QStringLiteral("Kişisel Verilerin Korunma Metni"); }
-QString LanguageTr::close() const { return QStringLiteral("Kapat"); }
-QString LanguageTr::version() const { return QStringLiteral("Versiyon"); }
-QString LanguageTr::makerLine() const { return QStringLiteral("Merova ekibi tarafından tasarlanıp geliştirilmiştir."); }
-QString LanguageTr::pleaseWait() const { return QStringLiteral("Lütfen bekleyiniz..."); }
-QString LanguageTr::connectionError() const { return QStringLiteral("Bağlantı Sorunu!"); }
-QString LanguageTr::checkInternetConnection() const { return QStringLiteral("Lütfen internet bağlantınızı kontrol ediniz."); }
-QString LanguageTr::checkTheAccess() const { return QStringLiteral("Bağlantıyı Kontrol Et"); }
-QString LanguageTr::activateInternetConnection() const { return QStringLiteral("Lütfen internet bağlantınızı aktif ediniz."); }
-QString LanguageTr::goLive() const { return QStringLiteral("Canlı Moda Geç"); }
-QString LanguageTr::startOfRecording() const { return QStringLiteral("Kayıt Başlangıç"); }
-QString LanguageTr::endOfRecording() const { return QStringLiteral("Kayıt Bitiş"); }
-QString LanguageTr::liveBroadcast() const { return QStringLiteral("CANLI YAYIN"); }
-QString LanguageTr::cloudRecording() const { return QStringLiteral("BULUT KAYIT"); }
-QString LanguageTr::passive() const { return QStringLiteral("Pasif"); }
-QString LanguageTr::active() const { return QStringLiteral("Aktif"); }
-QString LanguageTr::codec() const { return QStringLiteral("CODEC"); }
-QString LanguageTr::resolution() const { return QStringLiteral("ÇÖZÜNÜRLÜK"); }
-QString LanguageTr::uploadSpeed() const { return QStringLiteral("UPLOAD HIZI"); }
-QString LanguageTr::viewers() const { return QStringLiteral("İZLEYİCİ SAYISI"); }
-QString LanguageTr::speed() const { return QStringLiteral("Hız"); }
-QString LanguageTr::createClip() const { return QStringLiteral("Klip Oluştur"); }
-QString LanguageTr::clips() const { return QStringLiteral("Klipler"); }
-QString LanguageTr::camera() const { return QStringLiteral("Kamera"); }
-QString LanguageTr::startBroadcastQuestion() const { return QStringLiteral("Kamera yayınınız başlatılacaktır. Devam etmek istiyor musunuz?"); }
-QString LanguageTr::stopBroadcastQuestion() const { return QStringLiteral("Kamera yayınınız durdurulacaktır. Devam etmek istiyor musunuz?"); }
-QString LanguageTr::startRecordingQuestion() const { return QStringLiteral("Kamera kaydınız başlatılacaktır. Devam etmek istiyormusunuz?"); }
-QString LanguageTr::stopRecordingQuestion() const { return QStringLiteral("Kamera kaydınız durdurulacaktır. Devam etmek istiyormusunuz?"); }
-QString LanguageTr::recordingNeedsBroadcast() const { return QStringLiteral("Kaydı başlatmadan önce kamera yayınını aktif etmeniz gerekmektedir."); }
-QString LanguageTr::stopRecordingBeforeBroadcast() const { return QStringLiteral("Yayını durdurmadan önce aktif kamera kaydınızı durdurmanız gerekmektedir."); }
-QString LanguageTr::processSucceeded() const { return QStringLiteral("İşlem başarılı bir şekilde gerçekleştirilmiştir."); }
-QString LanguageTr::unexpectedError() const { return QStringLiteral("Beklenmedik bir hata oluştu, lütfen daha sonra tekrar deneyiniz."); }
-QString LanguageTr::clipDate() const { return QStringLiteral("Başlangıç Tarihi"); }
-QString LanguageTr::clipStartTime() const { return QStringLiteral("Başlangıç Saati"); }
-QString LanguageTr::clipEndTime() const { return QStringLiteral("Bitiş Saati"); }
-QString LanguageTr::clipStartNotBeforeEnd() const { return QStringLiteral("Başlangıç saati bitiş saatinden önce olmalıdır."); }
-QString LanguageTr::clipOutsideRecording() const { return QStringLiteral("Klip oluşturmak için lütfen seçtiğiniz tarih aralığının kayıt olan herhangi bir bölgede olduğundan emin olunuz."); }
-QString LanguageTr::clipTooLong() const { return QStringLiteral("Klip süresi en fazla 3 saat uzunluğunda olabilir!"); }
-QString LanguageTr::clipNotCreated() const { return QStringLiteral("Klip oluşturulamadı, lütfen daha sonra tekrar deneyiniz."); }
-QString LanguageTr::clipColumn() const { return QStringLiteral("Klip"); }
-QString LanguageTr::processColumn() const { return QStringLiteral("İşlem"); }
+QString LanguageTr::warning() const {
+    return QStringLiteral("Uyarı");
+}
+QString LanguageTr::ok() const {
+    return QStringLiteral("Tamam");
+}
+QString LanguageTr::yes() const {
+    return QStringLiteral("Evet");
+}
+QString LanguageTr::no() const {
+    return QStringLiteral("Hayır");
+}
+QString LanguageTr::emailHint() const {
+    return QStringLiteral("Email Adresiniz");
+}
+QString LanguageTr::passwordHint() const {
+    return QStringLiteral("Şifrenizi giriniz");
+}
+QString LanguageTr::cannotBeEmpty() const {
+    return QStringLiteral("Boş bırakılamaz");
+}
+QString LanguageTr::invalidEmail() const {
+    return QStringLiteral("Lütfen geçerli bir email adresi giriniz.");
+}
+QString LanguageTr::passwordTooShort() const {
+    return QStringLiteral("5 karakterden az giriş yapılamaz");
+}
+QString LanguageTr::rememberMe() const {
+    return QStringLiteral("Beni Hatırla");
+}
+QString LanguageTr::login() const {
+    return QStringLiteral("Giriş");
+}
+QString LanguageTr::loginFailed() const {
+    return QStringLiteral("Giriş yapılamadı, lütfen girdiğiniz bilgileri kontrol ediniz.");
+}
+QString LanguageTr::allCategories() const {
+    return QStringLiteral("Tüm Kategoriler");
+}
+QString LanguageTr::drawerHome() const {
+    return QStringLiteral("Anasayfa");
+}
+QString LanguageTr::drawerAbout() const {
+    return QStringLiteral("Hakkında");
+}
+QString LanguageTr::drawerSettings() const {
+    return QStringLiteral("Ayarlar");
+}
+QString LanguageTr::drawerLogout() const {
+    return QStringLiteral("Çıkış");
+}
+QString LanguageTr::settingsTitle() const {
+    return QStringLiteral("Ayarlar");
+}
+QString LanguageTr::languageSelection() const {
+    return QStringLiteral("Dil Seçimi");
+}
+QString LanguageTr::productName() const {
+    return QStringLiteral("Merova");
+}
+QString LanguageTr::aboutPresentation() const {
+    return QStringLiteral("Kameralarınızı Merova platformuna tanıtarak hemen Canlı Yayına başlayabilir, "
+                          "yayınlarınızı tanımlayacağınız web sitelerinde gösterebilirsiniz. Aynı zamanda "
+                          "yayınlarınızı %100 güvenli bulut sistemimizde kayıt altına alabilir, yıllarca "
+                          "saklayabilir ve istediğiniz zaman geriye dönük izleyebilirsiniz.");
+}
+QString LanguageTr::personalDataProtection() const {
+    return QStringLiteral("Kişisel Verilerin Korunma Metni");
+}
+QString LanguageTr::close() const {
+    return QStringLiteral("Kapat");
+}
+QString LanguageTr::version() const {
+    return QStringLiteral("Versiyon");
+}
+QString LanguageTr::makerLine() const {
+    return QStringLiteral("Merova ekibi tarafından tasarlanıp geliştirilmiştir.");
+}
+QString LanguageTr::pleaseWait() const {
+    return QStringLiteral("Lütfen bekleyiniz...");
+}
+QString LanguageTr::connectionError() const {
+    return QStringLiteral("Bağlantı Sorunu!");
+}
+QString LanguageTr::checkInternetConnection() const {
+    return QStringLiteral("Lütfen internet bağlantınızı kontrol ediniz.");
+}
+QString LanguageTr::checkTheAccess() const {
+    return QStringLiteral("Bağlantıyı Kontrol Et");
+}
+QString LanguageTr::activateInternetConnection() const {
+    return QStringLiteral("Lütfen internet bağlantınızı aktif ediniz.");
+}
+QString LanguageTr::goLive() const {
+    return QStringLiteral("Canlı Moda Geç");
+}
+QString LanguageTr::startOfRecording() const {
+    return QStringLiteral("Kayıt Başlangıç");
+}
+QString LanguageTr::endOfRecording() const {
+    return QStringLiteral("Kayıt Bitiş");
+}
+QString LanguageTr::liveBroadcast() const {
+    return QStringLiteral("CANLI YAYIN");
+}
+QString LanguageTr::cloudRecording() const {
+    return QStringLiteral("BULUT KAYIT");
+}
+QString LanguageTr::passive() const {
+    return QStringLiteral("Pasif");
+}
+QString LanguageTr::active() const {
+    return QStringLiteral("Aktif");
+}
+QString LanguageTr::codec() const {
+    return QStringLiteral("CODEC");
+}
+QString LanguageTr::resolution() const {
+    return QStringLiteral("ÇÖZÜNÜRLÜK");
+}
+QString LanguageTr::uploadSpeed() const {
+    return QStringLiteral("UPLOAD HIZI");
+}
+QString LanguageTr::viewers() const {
+    return QStringLiteral("İZLEYİCİ SAYISI");
+}
+QString LanguageTr::speed() const {
+    return QStringLiteral("Hız");
+}
+QString LanguageTr::createClip() const {
+    return QStringLiteral("Klip Oluştur");
+}
+QString LanguageTr::clips() const {
+    return QStringLiteral("Klipler");
+}
+QString LanguageTr::camera() const {
+    return QStringLiteral("Kamera");
+}
+QString LanguageTr::startBroadcastQuestion() const {
+    return QStringLiteral("Kamera yayınınız başlatılacaktır. Devam etmek istiyor musunuz?");
+}
+QString LanguageTr::stopBroadcastQuestion() const {
+    return QStringLiteral("Kamera yayınınız durdurulacaktır. Devam etmek istiyor musunuz?");
+}
+QString LanguageTr::startRecordingQuestion() const {
+    return QStringLiteral("Kamera kaydınız başlatılacaktır. Devam etmek istiyormusunuz?");
+}
+QString LanguageTr::stopRecordingQuestion() const {
+    return QStringLiteral("Kamera kaydınız durdurulacaktır. Devam etmek istiyormusunuz?");
+}
+QString LanguageTr::recordingNeedsBroadcast() const {
+    return QStringLiteral("Kaydı başlatmadan önce kamera yayınını aktif etmeniz gerekmektedir.");
+}
+QString LanguageTr::stopRecordingBeforeBroadcast() const {
+    return QStringLiteral("Yayını durdurmadan önce aktif kamera kaydınızı durdurmanız gerekmektedir.");
+}
+QString LanguageTr::processSucceeded() const {
+    return QStringLiteral("İşlem başarılı bir şekilde gerçekleştirilmiştir.");
+}
+QString LanguageTr::unexpectedError() const {
+    return QStringLiteral("Beklenmedik bir hata oluştu, lütfen daha sonra tekrar deneyiniz.");
+}
+QString LanguageTr::clipDate() const {
+    return QStringLiteral("Başlangıç Tarihi");
+}
+QString LanguageTr::clipStartTime() const {
+    return QStringLiteral("Başlangıç Saati");
+}
+QString LanguageTr::clipEndTime() const {
+    return QStringLiteral("Bitiş Saati");
+}
+QString LanguageTr::clipStartNotBeforeEnd() const {
+    return QStringLiteral("Başlangıç saati bitiş saatinden önce olmalıdır.");
+}
+QString LanguageTr::clipOutsideRecording() const {
+    return QStringLiteral("Klip oluşturmak için lütfen seçtiğiniz tarih aralığının kayıt olan herhangi bir "
+                          "bölgede olduğundan emin olunuz.");
+}
+QString LanguageTr::clipTooLong() const {
+    return QStringLiteral("Klip süresi en fazla 3 saat uzunluğunda olabilir!");
+}
+QString LanguageTr::clipNotCreated() const {
+    return QStringLiteral("Klip oluşturulamadı, lütfen daha sonra tekrar deneyiniz.");
+}
+QString LanguageTr::clipColumn() const {
+    return QStringLiteral("Klip");
+}
+QString LanguageTr::processColumn() const {
+    return QStringLiteral("İşlem");
+}
 
 } // namespace merova

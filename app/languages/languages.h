@@ -12,7 +12,8 @@ class Languages {
 public:
     virtual ~Languages() = default;
 
-    // The table of the locale in force; English until a locale has been set. Never null.
+    // The table of the locale in force; English until a locale has been set. A change of locale
+    // replaces the table, so read it afresh on every rebuild instead of keeping the reference.
     static const Languages& of(const QObject* context = nullptr);
 
     // Texts shared by the message and confirmation dialogs of several screens.

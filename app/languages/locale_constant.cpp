@@ -6,7 +6,9 @@
 
 namespace merova::locale_constant {
 
-QLocale localeFor(const QString& code) { return QLocale(code.isEmpty() ? QStringLiteral("en") : code); }
+QLocale localeFor(const QString& code) {
+    return QLocale(code.isEmpty() ? QStringLiteral("en") : code);
+}
 
 QLocale getLocale() {
     return localeFor(SecureStorageHelper::getValue(StoreKeys::selectedLanguageCode).value_or(QString()));

@@ -27,16 +27,11 @@ LocalizationScope& LocalizationScope::instance() {
     return *scope;
 }
 
-void LocalizationScope::resetForTests() { scopeSlot().reset(); }
-
-LocalizationScope::LocalizationScope()
-    : m_locale(QLocale::English), m_table(m_delegate.load(m_locale)) {}
-
-LocalizationScope::~LocalizationScope() {
-    if (m_qtTranslator) {
-        QCoreApplication::removeTranslator(m_qtTranslator.get());
-    }
+void LocalizationScope::resetForTests() {
+    scopeSlot().reset();
 }
+
+LocalizationScope::LocalizationScope() : m_locale(QLocale::English), m_table(m_delegate.load(m_locale)) {}
 
 void LocalizationScope::setLocale(const QLocale& requested) {
     const QLocale resolved = resolveLocale(requested);
@@ -49,10 +44,8 @@ void LocalizationScope::setLocale(const QLocale& requested) {
 }
 
 void LocalizationScope::applyQtTranslations() {
-    if (m_qtTranslator) {
-        QCoreApplication::removeTranslator(m_qtTranslator.get());
-        m_qtTranslator.reset();
-    }
+    // A translator takes itself out of the application when it is destroyed.
+    m_qtTranslator.reset();
     if (m_locale.language() != QLocale::Turkish) {
         return;
     }

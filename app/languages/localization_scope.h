@@ -21,8 +21,6 @@ public:
     // Drops the instance (and its installed translations); the next instance() starts in English.
     static void resetForTests();
 
-    ~LocalizationScope() override;
-
     // Resolves the locale, loads its table when the resolved language changed, installs Qt's own
     // translations for Turkish, and emits localeChanged() (also when nothing changed: the root
     // rebuilds on every locale it sets).

@@ -29,8 +29,7 @@ namespace merova::records {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
-template <class Owner, class Member>
-struct Field {
+template <class Owner, class Member> struct Field {
     const char* key;
     std::optional<Member> Owner::*member;
 };
@@ -44,7 +43,9 @@ constexpr Field<Owner, Member> field(const char* key, std::optional<Member> Owne
     return {key, member};
 }
 
-constexpr NullField alwaysNull(const char* key) { return {key}; }
+constexpr NullField alwaysNull(const char* key) {
+    return {key};
+}
 
 template <class R>
 concept ReadableRecord = requires(const Json& json) {
@@ -96,8 +97,7 @@ inline bool readValue(const Json& value, double& out) {
     return true;
 }
 
-template <ReadableRecord R>
-bool readValue(const Json& value, R& out) {
+template <ReadableRecord R> bool readValue(const Json& value, R& out) {
     auto record = R::fromJson(value);
     if (!record)
         return false;
@@ -105,8 +105,7 @@ bool readValue(const Json& value, R& out) {
     return true;
 }
 
-template <ReadableRecord R>
-bool readValue(const Json& value, QVector<R>& out) {
+template <ReadableRecord R> bool readValue(const Json& value, QVector<R>& out) {
     if (!value.is_array())
         return false;
     out.reserve(static_cast<qsizetype>(value.size()));
@@ -124,15 +123,11 @@ bool readField(const Json& object, Record& record, const Field<Owner, Member>& f
     const auto it = object.find(field.key);
     if (it == object.end() || it->is_null())
         return true;
-    Member value{};
-    if (!readValue(*it, value))
-        return false;
-    record.*field.member = std::move(value);
-    return true;
+    // Read in place; a failed read discards the whole record, so a half-filled member never escapes.
+    return readValue(*it, (record.*field.member).emplace());
 }
 
-template <class Record>
-bool readField(const Json& object, Record&, const NullField& field) {
+template <class Record> bool readField(const Json& object, Record&, const NullField& field) {
     const auto it = object.find(field.key);
     return it == object.end() || it->is_null();
 }
@@ -151,18 +146,24 @@ std::optional<Record> readRecord(const Json& json, const std::tuple<Fields...>& 
 
 // --- writing -------------------------------------------------------------------------------------
 
-inline OrderedJson writeValue(const QString& value) { return value.toStdString(); }
-inline OrderedJson writeValue(qint64 value) { return static_cast<Json::number_integer_t>(value); }
-inline OrderedJson writeValue(bool value) { return value; }
-inline OrderedJson writeValue(double value) { return value; }
+inline OrderedJson writeValue(const QString& value) {
+    return value.toStdString();
+}
+inline OrderedJson writeValue(qint64 value) {
+    return static_cast<Json::number_integer_t>(value);
+}
+inline OrderedJson writeValue(bool value) {
+    return value;
+}
+inline OrderedJson writeValue(double value) {
+    return value;
+}
 
-template <WritableRecord R>
-OrderedJson writeValue(const R& record) {
+template <WritableRecord R> OrderedJson writeValue(const R& record) {
     return record.toJson();
 }
 
-template <WritableRecord R>
-OrderedJson writeValue(const QVector<R>& items) {
+template <WritableRecord R> OrderedJson writeValue(const QVector<R>& items) {
     auto array = OrderedJson::array();
     array.get_ref<OrderedJson::array_t&>().reserve(static_cast<std::size_t>(items.size()));
     for (const auto& item : items)
@@ -184,8 +185,7 @@ void writeField(OrderedJson& object, const Record& record, const Field<Owner, Me
     // An absent record or list is left out, key and all.
 }
 
-template <class Record>
-void writeField(OrderedJson& object, const Record&, const NullField& field) {
+template <class Record> void writeField(OrderedJson& object, const Record&, const NullField& field) {
     object[field.key] = nullptr;
 }
 
@@ -199,8 +199,10 @@ OrderedJson writeRecord(const Record& record, const std::tuple<Fields...>& field
 } // namespace merova::records
 
 // Defines Type::fromJson and Type::toJson from a field table.
-#define MEROVA_DEFINE_RECORD_IO(Type, table)                                                              \
-    std::optional<Type> Type::fromJson(const ::merova::records::Json& json) {                              \
-        return ::merova::records::readRecord<Type>(json, table);                                           \
-    }                                                                                                      \
-    ::merova::records::OrderedJson Type::toJson() const { return ::merova::records::writeRecord(*this, table); }
+#define MEROVA_DEFINE_RECORD_IO(Type, table)                                                                 \
+    std::optional<Type> Type::fromJson(const ::merova::records::Json& json) {                                \
+        return ::merova::records::readRecord<Type>(json, table);                                             \
+    }                                                                                                        \
+    ::merova::records::OrderedJson Type::toJson() const {                                                    \
+        return ::merova::records::writeRecord(*this, table);                                                 \
+    }

@@ -17,6 +17,8 @@ std::unique_ptr<Languages> AppLocalizationsDelegate::load(const QLocale& locale)
     return std::make_unique<LanguageEn>();
 }
 
-bool AppLocalizationsDelegate::shouldReload(const AppLocalizationsDelegate&) const { return false; }
+bool AppLocalizationsDelegate::shouldReload(const AppLocalizationsDelegate&) const {
+    return false;
+}
 
 } // namespace merova

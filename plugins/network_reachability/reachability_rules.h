@@ -17,6 +17,7 @@ MEROVA_PLUGIN_EXPORT bool isLoopbackHost(const QString& host);
 MEROVA_PLUGIN_EXPORT std::optional<bool> reachableFromState(QNetworkInformation::Reachability state);
 
 // An interface carries a connection when it is up, running, not loopback and has an address.
-MEROVA_PLUGIN_EXPORT bool isConnectedInterface(QNetworkInterface::InterfaceFlags flags, qsizetype addressCount);
+MEROVA_PLUGIN_EXPORT bool isConnectedInterface(QNetworkInterface::InterfaceFlags flags,
+                                               qsizetype addressCount);
 
 } // namespace merova

@@ -4,6 +4,8 @@
 
 namespace merova {
 
-QString QtPlatformLocale::localeName() const { return QLocale::system().name(); }
+QString QtPlatformLocale::localeName() const {
+    return QLocale::system().name();
+}
 
 } // namespace merova

@@ -23,6 +23,8 @@ std::optional<MonitorInfo> QtScreenGeometry::monitorAt(const QPoint& point) cons
     return monitorContaining(monitors(), point);
 }
 
-QPoint QtScreenGeometry::cursorPosition() const { return QCursor::pos(); }
+QPoint QtScreenGeometry::cursorPosition() const {
+    return QCursor::pos();
+}
 
 } // namespace merova

@@ -8,6 +8,8 @@ bool isDarkPalette(const QPalette& palette) {
     return qGray(window.rgb()) < qGray(text.rgb());
 }
 
-QColor accentColorOf(const QPalette& palette) { return palette.color(QPalette::Active, QPalette::Highlight); }
+QColor accentColorOf(const QPalette& palette) {
+    return palette.color(QPalette::Active, QPalette::Highlight);
+}
 
 } // namespace merova

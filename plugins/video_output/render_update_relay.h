@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+#include <mpv/render.h>
+
+#include <atomic>
+#include <functional>
+
+namespace merova {
+
+// Turns libmpv's render update callback, which runs on a libmpv thread, into one queued call on
+// the receiver's thread; calls that pile up before it runs are merged. Declare it before the
+// render context it serves, so the context (and with it the callback) goes first.
+class RenderUpdateRelay final {
+public:
+    RenderUpdateRelay(QObject* receiver, std::function<void()> onUpdate);
+    RenderUpdateRelay(const RenderUpdateRelay&) = delete;
+    RenderUpdateRelay& operator=(const RenderUpdateRelay&) = delete;
+
+    void listenTo(mpv_render_context* context);
+
+private:
+    static void notify(void* relay);
+
+    QObject* m_receiver;
+    std::function<void()> m_onUpdate;
+    std::atomic_bool m_queued{false};
+};
+
+} // namespace merova

@@ -1,0 +1,108 @@
+#include "plugins/video_output/software_video_renderer.h"
+
+#include "plugins/video_player/mpv_player.h"
+
+#include <QLoggingCategory>
+#include <QPainter>
+
+#include <cstddef>
+#include <new>
+
+namespace merova {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcVideo, "merova.video")
+
+// libmpv's SIMD paths want the pixel pointer and the stride on 64-byte boundaries.
+constexpr std::size_t kAlignment = 64;
+
+QImage alignedImage(const QSize& size) {
+    const qsizetype stride = (size.width() * 4 + kAlignment - 1) / kAlignment * kAlignment;
+    void* pixels =
+        ::operator new (static_cast<std::size_t>(stride * size.height()), std::align_val_t{kAlignment});
+    return QImage(
+        static_cast<uchar*>(pixels), size.width(), size.height(), stride, QImage::Format_RGB32,
+        [](void* data) { ::operator delete (data, std::align_val_t{kAlignment}); }, pixels);
+}
+
+// QImage::Format_RGB32 is 0xffRRGGBB in a 32-bit word.
+constexpr const char* kPixelFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "bgr0" : "0rgb";
+
+} // namespace
+
+SoftwareVideoRenderer::SoftwareVideoRenderer(MpvPlayer& player, QWidget* parent)
+    : QWidget(parent), m_player(&player), m_relay(this, [this] { onRenderUpdate(); }) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    int error = 0;
+    m_context = MpvRenderContext::create(player.handle(), params, &error);
+    if (!m_context) {
+        qCWarning(lcVideo) << "software render context refused:" << mpv_error_string(error);
+        return;
+    }
+    m_relay.listenTo(m_context.get());
+    // Cheaper scaling for CPU rendering; an mpv without the profile keeps its defaults.
+    const char* applyProfile[] = {"apply-profile", "sw-fast", nullptr};
+    mpv_command_async(player.handle(), 0, applyProfile);
+    connect(&player, &MpvPlayer::aboutToRelease, this, [this] {
+        release();
+        update();
+    });
+    player.rendererAttached();
+}
+
+SoftwareVideoRenderer::~SoftwareVideoRenderer() {
+    release();
+}
+
+void SoftwareVideoRenderer::release() {
+    if (!m_context)
+        return;
+    m_context.reset();
+    if (m_player)
+        m_player->rendererDetached();
+}
+
+void SoftwareVideoRenderer::onRenderUpdate() {
+    if (m_context && (mpv_render_context_update(m_context.get()) & MPV_RENDER_UPDATE_FRAME)) {
+        m_frameDirty = true;
+        update();
+    }
+}
+
+void SoftwareVideoRenderer::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const QSize target = (QSizeF(size()) * ratio).toSize();
+    if (!m_context || target.isEmpty()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    if (m_frameDirty || m_frame.size() != target)
+        renderFrame(target);
+    m_frame.setDevicePixelRatio(ratio);
+    painter.drawImage(QPoint(0, 0), m_frame);
+}
+
+void SoftwareVideoRenderer::renderFrame(const QSize& size) {
+    if (m_frame.size() != size)
+        m_frame = alignedImage(size);
+    int dimensions[2] = {size.width(), size.height()};
+    auto stride = static_cast<std::size_t>(m_frame.bytesPerLine());
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SW_SIZE, dimensions}, {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(kPixelFormat)},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},  {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (const int error = mpv_render_context_render(m_context.get(), params); error < 0) {
+        qCWarning(lcVideo) << "software render failed:" << mpv_error_string(error);
+        m_frame.fill(Qt::black);
+    }
+    m_frameDirty = false;
+}
+
+} // namespace merova

@@ -1,0 +1,292 @@
+#include "plugins/video_player/mpv_player.h"
+
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace merova {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcVideo, "merova.video")
+
+enum Observed : std::uint64_t { kPause = 1, kEofReached, kVideoParams, kSpeed, kTimePos };
+
+// libmpv's own limits for "speed".
+constexpr double kMinRate = 0.01;
+constexpr double kMaxRate = 100.0;
+
+struct VideoSize {
+    int width = 0;
+    int height = 0;
+};
+
+std::optional<VideoSize> videoSizeOf(const mpv_node& node) {
+    if (node.format != MPV_FORMAT_NODE_MAP)
+        return std::nullopt;
+    VideoSize size;
+    const mpv_node_list* map = node.u.list;
+    for (int i = 0; i < map->num; ++i) {
+        const mpv_node& value = map->values[i];
+        if (value.format != MPV_FORMAT_INT64)
+            continue;
+        if (std::strcmp(map->keys[i], "w") == 0)
+            size.width = static_cast<int>(value.u.int64);
+        else if (std::strcmp(map->keys[i], "h") == 0)
+            size.height = static_cast<int>(value.u.int64);
+    }
+    if (size.width <= 0 || size.height <= 0)
+        return std::nullopt;
+    return size;
+}
+
+MpvHandle createCore(const MpvPlayer::Outputs& outputs) {
+    MpvHandle core(mpv_create());
+    if (!core) {
+        qCWarning(lcVideo) << "mpv_create failed (LC_NUMERIC must be \"C\")";
+        return {};
+    }
+    const QByteArray vo = outputs.video.toUtf8();
+    const QByteArray ao = outputs.audio.toUtf8();
+    const std::array<std::pair<const char*, const char*>, 7> options{{
+        {"ytdl", "no"},
+        {"config", "no"},
+        {"input-default-bindings", "no"},
+        {"hwdec", "auto-safe"},
+        {"keep-open", "yes"},
+        {"vo", vo.constData()},
+        {"ao", ao.constData()},
+    }};
+    for (const auto& [name, value] : options) {
+        if (const int error = mpv_set_option_string(core.get(), name, value); error < 0) {
+            qCWarning(lcVideo) << "mpv option" << name << "=" << value
+                               << "refused:" << mpv_error_string(error);
+            return {};
+        }
+    }
+    if (const int error = mpv_initialize(core.get()); error < 0) {
+        qCWarning(lcVideo) << "mpv_initialize failed:" << mpv_error_string(error);
+        return {};
+    }
+    return core;
+}
+
+} // namespace
+
+MpvPlayer::MpvPlayer(const Outputs& outputs, QObject* parent)
+    : VideoPlayer(parent), m_handle(createCore(outputs)), m_waitsForRenderer(outputs.video == "libmpv") {
+    if (!m_handle)
+        return;
+    mpv_handle* core = m_handle.get();
+    mpv_observe_property(core, kPause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(core, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(core, kVideoParams, "video-params", MPV_FORMAT_NODE);
+    mpv_observe_property(core, kSpeed, "speed", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(core, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_set_wakeup_callback(core, &MpvPlayer::wakeup, this);
+}
+
+MpvPlayer::~MpvPlayer() {
+    dispose();
+}
+
+void MpvPlayer::wakeup(void* player) {
+    // Runs on a libmpv thread: post one drain, however often libmpv calls.
+    auto* self = static_cast<MpvPlayer*>(player);
+    if (!self->m_drainQueued.exchange(true))
+        QMetaObject::invokeMethod(self, &MpvPlayer::drainEvents, Qt::QueuedConnection);
+}
+
+void MpvPlayer::drainEvents() {
+    m_drainQueued = false;
+    while (m_handle) {
+        const mpv_event* event = mpv_wait_event(m_handle.get(), 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            return;
+        if (!handleEvent(*event))
+            return;
+    }
+}
+
+bool MpvPlayer::handleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE:
+        return handlePropertyChange(event.reply_userdata,
+                                    *static_cast<const mpv_event_property*>(event.data));
+    case MPV_EVENT_START_FILE:
+        m_fileLoaded = false;
+        m_position = 0.0;
+        return updatePlaying();
+    case MPV_EVENT_FILE_LOADED:
+        m_fileLoaded = true;
+        return updatePlaying();
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        m_fileLoaded = false;
+        const bool failed = end->reason == MPV_END_FILE_REASON_ERROR;
+        const QString message = failed ? QString::fromUtf8(mpv_error_string(end->error)) : QString();
+        if (!updatePlaying())
+            return false;
+        if (failed) {
+            qCDebug(lcVideo) << "playback failed:" << message;
+            QPointer<MpvPlayer> self(this);
+            emit errorOccurred(message);
+            return self && m_handle;
+        }
+        return true;
+    }
+    case MPV_EVENT_COMMAND_REPLY:
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        if (event.error < 0)
+            qCWarning(lcVideo) << "mpv request failed:" << mpv_error_string(event.error);
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool MpvPlayer::handlePropertyChange(std::uint64_t id, const mpv_event_property& property) {
+    const bool present = property.format != MPV_FORMAT_NONE && property.data != nullptr;
+    switch (id) {
+    case kPause:
+        m_paused = present && *static_cast<const int*>(property.data) != 0;
+        return updatePlaying();
+    case kEofReached: {
+        const bool reached = present && *static_cast<const int*>(property.data) != 0;
+        const bool newlyReached = reached && !m_eofReached;
+        m_eofReached = reached;
+        if (!updatePlaying())
+            return false;
+        if (newlyReached) {
+            QPointer<MpvPlayer> self(this);
+            emit endReached();
+            return self && m_handle;
+        }
+        return true;
+    }
+    case kVideoParams: {
+        if (!present)
+            return true;
+        const auto size = videoSizeOf(*static_cast<const mpv_node*>(property.data));
+        if (!size)
+            return true;
+        QPointer<MpvPlayer> self(this);
+        emit videoParamsChanged(size->width, size->height);
+        return self && m_handle;
+    }
+    case kSpeed:
+        if (present)
+            m_rate = *static_cast<const double*>(property.data);
+        return true;
+    case kTimePos:
+        m_position = present ? *static_cast<const double*>(property.data) : 0.0;
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool MpvPlayer::updatePlaying() {
+    // With keep-open libmpv pauses at the end of a file; eof-reached tells that from a user pause.
+    const bool playing = m_fileLoaded && !m_paused && !m_eofReached;
+    if (playing == m_playing)
+        return true;
+    m_playing = playing;
+    QPointer<MpvPlayer> self(this);
+    emit playingChanged(playing);
+    return self && m_handle;
+}
+
+void MpvPlayer::open(const QString& url) {
+    if (m_disposed)
+        return;
+    if (!m_handle) {
+        reportLater(QStringLiteral("player unavailable"));
+        return;
+    }
+    if (m_waitsForRenderer && !m_rendererReady) {
+        m_pendingUrl = url;
+        return;
+    }
+    loadFile(url);
+}
+
+void MpvPlayer::loadFile(const QString& url) {
+    setFlag("pause", false);
+    const QByteArray target = url.toUtf8();
+    const char* command[] = {"loadfile", target.constData(), "replace", nullptr};
+    if (const int error = mpv_command_async(m_handle.get(), 0, command); error < 0)
+        reportLater(QString::fromUtf8(mpv_error_string(error)));
+}
+
+void MpvPlayer::rendererAttached() {
+    m_rendererReady = true;
+    if (m_handle && m_pendingUrl)
+        loadFile(*std::exchange(m_pendingUrl, std::nullopt));
+}
+
+void MpvPlayer::rendererDetached() {
+    m_rendererReady = false;
+}
+
+void MpvPlayer::play() {
+    setFlag("pause", false);
+}
+
+void MpvPlayer::pause() {
+    setFlag("pause", true);
+}
+
+void MpvPlayer::setVolume(double percent) {
+    if (std::isfinite(percent))
+        setDouble("volume", std::clamp(percent, 0.0, 100.0));
+}
+
+void MpvPlayer::setRate(double rate) {
+    if (!std::isfinite(rate) || rate <= 0.0)
+        return;
+    m_rate = std::clamp(rate, kMinRate, kMaxRate);
+    setDouble("speed", m_rate);
+}
+
+void MpvPlayer::dispose() {
+    if (std::exchange(m_disposed, true) || !m_handle)
+        return;
+    emit aboutToRelease();
+    mpv_set_wakeup_callback(m_handle.get(), nullptr, nullptr);
+    m_handle.reset();
+    m_pendingUrl.reset();
+    m_fileLoaded = false;
+    m_playing = false;
+}
+
+void MpvPlayer::setDouble(const char* name, double value) {
+    if (m_handle)
+        mpv_set_property_async(m_handle.get(), 0, name, MPV_FORMAT_DOUBLE, &value);
+}
+
+void MpvPlayer::setFlag(const char* name, bool value) {
+    int flag = value ? 1 : 0;
+    if (m_handle)
+        mpv_set_property_async(m_handle.get(), 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvPlayer::reportLater(const QString& error) {
+    // Callers subscribe after open() returns, as they would for a failure libmpv reports.
+    QMetaObject::invokeMethod(
+        this,
+        [this, error] {
+            if (!m_disposed)
+                emit errorOccurred(error);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace merova

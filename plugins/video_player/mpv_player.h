@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/video_player.h"
+#include "plugins/video_player/mpv_handle.h"
+#include "plugins/video_player/video_player_export.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+namespace merova {
+
+// VideoPlayer on one libmpv core. Talks only to libmpv; the picture is drawn by a surface of the
+// video output plug-in, which binds a render context to handle().
+//
+// Needs LC_NUMERIC "C" (MpvVideoPlayerLibrary::ensureInitialized sets it). Reports arrive on the
+// thread that owns the object: libmpv's wakeup callback only queues one call that drains the events.
+class MEROVA_VIDEO_PLAYER_EXPORT MpvPlayer final : public VideoPlayer {
+    Q_OBJECT
+public:
+    struct Outputs {
+        // "libmpv" sends frames to a render surface; "null" decodes without showing anything.
+        QString video = QStringLiteral("libmpv");
+        QString audio = QStringLiteral("auto");
+    };
+
+    explicit MpvPlayer(const Outputs& outputs, QObject* parent = nullptr);
+    ~MpvPlayer() override;
+
+    // Replaces what was playing and starts playback by itself. With the "libmpv" video output the
+    // file is loaded once a surface has attached its renderer: libmpv gives up the video track of
+    // a file that starts without one.
+    void open(const QString& url) override;
+    void play() override;
+    void pause() override;
+    void setVolume(double percent) override;
+    void setRate(double rate) override;
+    double rate() const override { return m_rate; }
+    bool isPlaying() const override { return m_playing; }
+    double position() const override { return m_position; }
+    // Releases the core; no report follows. Safe to call more than once.
+    void dispose() override;
+
+    // The core, for a render context; nullptr when creation failed or after dispose().
+    mpv_handle* handle() const { return m_handle.get(); }
+    bool waitsForRenderer() const { return m_waitsForRenderer; }
+    // Called by the surface right after it created, or right after it freed, its render context.
+    void rendererAttached();
+    void rendererDetached();
+
+signals:
+    // Emitted by dispose() while the core still exists: a render context on handle() must be freed
+    // now, before the core goes.
+    void aboutToRelease();
+
+private:
+    static void wakeup(void* player);
+    void drainEvents();
+    // Returns false when a report's receiver disposed or deleted the player.
+    bool handleEvent(const mpv_event& event);
+    bool handlePropertyChange(std::uint64_t id, const mpv_event_property& property);
+    bool updatePlaying();
+    void loadFile(const QString& url);
+    void setDouble(const char* name, double value);
+    void setFlag(const char* name, bool value);
+    void reportLater(const QString& error);
+
+    MpvHandle m_handle;
+    std::atomic_bool m_drainQueued{false};
+    bool m_disposed = false;
+    bool m_waitsForRenderer = false;
+    bool m_rendererReady = false;
+    std::optional<QString> m_pendingUrl;
+    bool m_fileLoaded = false;
+    bool m_paused = false;
+    bool m_eofReached = false;
+    bool m_playing = false;
+    double m_rate = 1.0;
+    double m_position = 0.0;
+};
+
+} // namespace merova

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Benchmarks and long fuzz runs. Benchmarks print "name: value" lines and ratios against floors
+# measured in the same run; nothing here asserts on time.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${MEROVA_BENCH_BUILD:-$here/build-bench}"
+
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+ninja -C "$build" records_bench
+"$build/bin/records_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# Long fuzz runs of the service records (clang with libFuzzer, AddressSanitizer and UBSan).
+if command -v clang++ >/dev/null; then
+    fuzz_build="${MEROVA_FUZZ_BUILD:-$here/build-fuzz}"
+    CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DMEROVA_FUZZ=ON -DMEROVA_BUILD_BENCH=OFF >/dev/null
+    for family in account stream dvr_clip; do
+        ninja -C "$fuzz_build" "fuzz_${family}_records"
+        corpus="$fuzz_build/tests/fuzz/corpus/$family"
+        mkdir -p "$corpus"
+        "$fuzz_build/bin/fuzz_${family}_records" -max_total_time="${MEROVA_FUZZ_SECONDS:-600}" -max_len=65536 \
+            -timeout=10 -artifact_prefix="$fuzz_build/tests/fuzz/" "$corpus" "$here/tests/fixtures/fuzz/$family"
+    done
+fi

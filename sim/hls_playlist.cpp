@@ -1,0 +1,77 @@
+#include "sim/hls_playlist.h"
+
+#include <QDateTime>
+
+namespace merova::sim {
+namespace {
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+QString programDateTime(const SegmentLoop& loop, std::int64_t index) {
+    return QStringLiteral("#EXT-X-PROGRAM-DATE-TIME:%1\n")
+        .arg(QDateTime::fromSecsSinceEpoch(index * loop.seconds, Qt::UTC).toString(Qt::ISODateWithMs));
+}
+
+QString header(const SegmentLoop& loop, std::int64_t firstIndex) {
+    return QStringLiteral("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:%1\n#EXT-X-MEDIA-SEQUENCE:%2\n")
+        .arg(loop.seconds)
+        .arg(firstIndex);
+}
+
+QString segment(const SegmentLoop& loop, std::int64_t index, const SegmentUri& uri) {
+    return QStringLiteral("#EXTINF:%1.000,\n%2\n").arg(loop.seconds).arg(uri(index));
+}
+
+} // namespace
+
+std::int64_t SegmentLoop::indexAt(std::int64_t moment) const {
+    return floorDiv(moment, seconds);
+}
+
+int SegmentLoop::fileOf(std::int64_t index) const {
+    return static_cast<int>(((index % count) + count) % count);
+}
+
+QString livePlaylist(const SegmentLoop& loop, std::int64_t now, int window, const SegmentUri& uri) {
+    const std::int64_t last = loop.indexAt(now) - 1;
+    const std::int64_t first = last - window + 1;
+    QString text = header(loop, first);
+    // The discontinuity sequence of the first segment: one per loop start passed before it.
+    text += QStringLiteral("#EXT-X-DISCONTINUITY-SEQUENCE:%1\n").arg(floorDiv(first, loop.count));
+    text += programDateTime(loop, first);
+    for (std::int64_t index = first; index <= last; ++index) {
+        if (index != first && loop.fileOf(index) == 0)
+            text += QStringLiteral("#EXT-X-DISCONTINUITY\n") + programDateTime(loop, index);
+        text += segment(loop, index, uri);
+    }
+    return text;
+}
+
+std::optional<QString> recordedPlaylist(const SegmentLoop& loop, const std::vector<Span>& spans,
+                                        const SegmentUri& uri) {
+    QString body;
+    std::optional<std::int64_t> first;
+    std::optional<std::int64_t> previous;
+    for (const Span& span : spans) {
+        const std::int64_t begin = std::max(loop.indexAt(span.from), previous ? *previous + 1 : INT64_MIN);
+        const std::int64_t end = loop.indexAt(span.to - 1);
+        for (std::int64_t index = begin; index <= end; ++index) {
+            if (!first) {
+                first = index;
+                body += programDateTime(loop, index);
+            } else if (index != *previous + 1 || loop.fileOf(index) == 0) {
+                body += QStringLiteral("#EXT-X-DISCONTINUITY\n") + programDateTime(loop, index);
+            }
+            body += segment(loop, index, uri);
+            previous = index;
+        }
+    }
+    if (!first)
+        return std::nullopt;
+    return header(loop, *first) + QStringLiteral("#EXT-X-PLAYLIST-TYPE:VOD\n") + body +
+           QStringLiteral("#EXT-X-ENDLIST\n");
+}
+
+} // namespace merova::sim

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "sim/recording_timeline.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace merova::sim {
+
+// The picture of a camera is a short loop of equal segments. Segment n (counted from the epoch)
+// covers [n * seconds, (n + 1) * seconds) of wall-clock time and shows file n mod count; playback
+// jumps back to the loop's start, so a discontinuity precedes every segment whose n is a multiple
+// of count.
+struct SegmentLoop {
+    int seconds = 2;
+    int count = 6;
+
+    std::int64_t indexAt(std::int64_t moment) const;
+    int fileOf(std::int64_t index) const;
+};
+
+using SegmentUri = std::function<QString(std::int64_t index)>;
+
+// A sliding window of the last `window` complete segments before now.
+QString livePlaylist(const SegmentLoop& loop, std::int64_t now, int window, const SegmentUri& uri);
+
+// A finished playlist of every segment that overlaps the spans, in order; gaps between spans are
+// marked as discontinuities. None when no segment overlaps.
+std::optional<QString> recordedPlaylist(const SegmentLoop& loop, const std::vector<Span>& spans,
+                                        const SegmentUri& uri);
+
+} // namespace merova::sim

@@ -1,0 +1,209 @@
+#include "sim/segment_cache.h"
+
+#include "sim/camera_registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+
+namespace merova::sim {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+constexpr int kFrameRate = 15;
+constexpr auto kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kFfmpegTimeoutMs = 120'000;
+
+QString fontOption() {
+    // Without the file ffmpeg falls back to fontconfig's default font.
+    return QFileInfo::exists(QString::fromLatin1(kFont)) ? QStringLiteral("fontfile=%1:").arg(kFont)
+                                                         : QString();
+}
+
+QString segmentName(int file) {
+    return QStringLiteral("seg%1.ts").arg(file);
+}
+
+} // namespace
+
+SegmentCache::SegmentCache(QString root, SegmentLoop loop, QString ffmpeg)
+    : m_root(std::move(root)), m_loop(loop), m_ffmpeg(std::move(ffmpeg)) {}
+
+QString SegmentCache::versionDir() const {
+    // Everything that changes the files is part of the folder name.
+    return QDir(m_root).filePath(QStringLiteral("v1-%1x%2-%3fps-%4x%5s")
+                                     .arg(kWidth)
+                                     .arg(kHeight)
+                                     .arg(kFrameRate)
+                                     .arg(m_loop.count)
+                                     .arg(m_loop.seconds));
+}
+
+bool SegmentCache::isComplete(const QString& dir) const {
+    for (int file = 0; file < m_loop.count; ++file) {
+        if (!QFileInfo(QDir(dir).filePath(segmentName(file))).isFile())
+            return false;
+    }
+    return QFileInfo(QDir(dir).filePath(QStringLiteral("thumb.jpg"))).isFile();
+}
+
+bool SegmentCache::prepare(const QVector<VariantSpec>& variants, QString* error) {
+    if (!QDir().mkpath(versionDir())) {
+        *error = QStringLiteral("cannot create the cache folder %1").arg(versionDir());
+        return false;
+    }
+    for (const auto& variant : variants) {
+        const QString dir =
+            QDir(versionDir())
+                .filePath(QStringLiteral("%1-%2")
+                              .arg(variant.id)
+                              .arg(stableHash(variant.title) & 0xffffffffu, 8, 16, QLatin1Char('0')));
+        if (!isComplete(dir) && !generate(variant, dir, error))
+            return false;
+        m_dirs[variant.id] = dir;
+    }
+    return QFileInfo(avatarFile()).isFile() || generateAvatar(error);
+}
+
+bool SegmentCache::generate(const VariantSpec& variant, const QString& dir, QString* error) {
+    const QString temp = QStringLiteral("%1.tmp-%2-%3")
+                             .arg(dir)
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QRandomGenerator::global()->generate());
+    QDir(temp).removeRecursively();
+    if (!QDir().mkpath(temp)) {
+        *error = QStringLiteral("cannot create %1").arg(temp);
+        return false;
+    }
+    QFile title(QDir(temp).filePath(QStringLiteral("title.txt")));
+    if (!title.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write %1").arg(title.fileName());
+        return false;
+    }
+    // drawtext expands %{pts:hms}: the position in the loop, so a frame tells which segment it is.
+    title.write(variant.title.toUtf8() + "\n%{pts:hms}");
+    title.close();
+    const int seconds = m_loop.seconds * m_loop.count;
+    const QStringList encode = {
+        QStringLiteral("-f"),
+        QStringLiteral("lavfi"),
+        QStringLiteral("-i"),
+        QStringLiteral("testsrc=size=%1x%2:rate=%3:duration=%4")
+            .arg(kWidth)
+            .arg(kHeight)
+            .arg(kFrameRate)
+            .arg(seconds),
+        QStringLiteral("-vf"),
+        QStringLiteral("drawtext=%1textfile=title.txt:expansion=normal:fontsize=30:fontcolor=white:"
+                       "box=1:boxcolor=black@0.6:boxborderw=8:x=24:y=24:line_spacing=8")
+            .arg(fontOption()),
+        QStringLiteral("-c:v"),
+        QStringLiteral("libx264"),
+        QStringLiteral("-preset"),
+        QStringLiteral("ultrafast"),
+        QStringLiteral("-pix_fmt"),
+        QStringLiteral("yuv420p"),
+        QStringLiteral("-g"),
+        QString::number(kFrameRate * m_loop.seconds),
+        QStringLiteral("-keyint_min"),
+        QString::number(kFrameRate * m_loop.seconds),
+        QStringLiteral("-sc_threshold"),
+        QStringLiteral("0"),
+        QStringLiteral("-f"),
+        QStringLiteral("segment"),
+        QStringLiteral("-segment_time"),
+        QString::number(m_loop.seconds),
+        QStringLiteral("-segment_format"),
+        QStringLiteral("mpegts"),
+        QStringLiteral("seg%d.ts")};
+    const QStringList thumbnail = {QStringLiteral("-i"),        segmentName(0),
+                                   QStringLiteral("-frames:v"), QStringLiteral("1"),
+                                   QStringLiteral("-vf"),       QStringLiteral("scale=320:180"),
+                                   QStringLiteral("thumb.jpg")};
+    if (!runFfmpeg(encode, temp, error) || !runFfmpeg(thumbnail, temp, error)) {
+        QDir(temp).removeRecursively();
+        return false;
+    }
+    QFile::remove(title.fileName());
+    if (!QDir().rename(temp, dir)) {
+        // Another service made the same folder meanwhile: use theirs.
+        QDir(temp).removeRecursively();
+        if (!isComplete(dir)) {
+            *error = QStringLiteral("cannot move %1 to %2").arg(temp, dir);
+            return false;
+        }
+        return true;
+    }
+    ++m_generated;
+    return true;
+}
+
+bool SegmentCache::generateAvatar(QString* error) {
+    const QString temp =
+        QStringLiteral("%1.tmp-%2.jpg").arg(avatarFile()).arg(QCoreApplication::applicationPid());
+    const QStringList arguments = {QStringLiteral("-f"),
+                                   QStringLiteral("lavfi"),
+                                   QStringLiteral("-i"),
+                                   QStringLiteral("color=c=0x4a82ff:s=128x128:d=1"),
+                                   QStringLiteral("-frames:v"),
+                                   QStringLiteral("1"),
+                                   QStringLiteral("-f"),
+                                   QStringLiteral("image2"),
+                                   temp};
+    if (!runFfmpeg(arguments, versionDir(), error))
+        return false;
+    QFile::remove(avatarFile());
+    if (!QFile::rename(temp, avatarFile()))
+        QFile::remove(temp);
+    return QFileInfo(avatarFile()).isFile();
+}
+
+bool SegmentCache::runFfmpeg(const QStringList& arguments, const QString& workDir, QString* error) const {
+    QProcess process;
+    process.setWorkingDirectory(workDir);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(m_ffmpeg,
+                  QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                              QStringLiteral("error"), QStringLiteral("-nostdin"), QStringLiteral("-y")} +
+                      arguments);
+    if (!process.waitForStarted()) {
+        *error = QStringLiteral("cannot start %1: %2").arg(m_ffmpeg, process.errorString());
+        return false;
+    }
+    if (!process.waitForFinished(kFfmpegTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        *error = QStringLiteral("%1 did not finish in time").arg(m_ffmpeg);
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *error = QStringLiteral("%1 failed: %2")
+                     .arg(m_ffmpeg, QString::fromLocal8Bit(process.readAll()).trimmed());
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> SegmentCache::segmentFile(const QString& variant, int file) const {
+    const auto it = m_dirs.find(variant);
+    if (it == m_dirs.end() || file < 0 || file >= m_loop.count)
+        return std::nullopt;
+    return QDir(it->second).filePath(segmentName(file));
+}
+
+std::optional<QString> SegmentCache::thumbnailFile(const QString& variant) const {
+    const auto it = m_dirs.find(variant);
+    if (it == m_dirs.end())
+        return std::nullopt;
+    return QDir(it->second).filePath(QStringLiteral("thumb.jpg"));
+}
+
+QString SegmentCache::avatarFile() const {
+    return QDir(versionDir()).filePath(QStringLiteral("avatar.jpg"));
+}
+
+} // namespace merova::sim

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "sim/hls_playlist.h"
+
+#include <QString>
+#include <QVector>
+
+#include <map>
+#include <optional>
+
+namespace merova::sim {
+
+// One picture the service can show: a test pattern with the title and the loop's clock burned in.
+struct VariantSpec {
+    QString id;
+    QString title;
+};
+
+// The video segments and thumbnails, made once by ffmpeg into a cache folder and reused by every
+// later start. A folder is complete or absent: each is made under a temporary name and renamed, so
+// services starting side by side on the same cache never see half a folder.
+class SegmentCache final {
+public:
+    SegmentCache(QString root, SegmentLoop loop, QString ffmpeg = QStringLiteral("ffmpeg"));
+
+    // Makes whatever is missing. False, with the reason in *error, when ffmpeg fails.
+    bool prepare(const QVector<VariantSpec>& variants, QString* error);
+
+    std::optional<QString> segmentFile(const QString& variant, int file) const;
+    std::optional<QString> thumbnailFile(const QString& variant) const;
+    QString avatarFile() const;
+
+    // Folders made by this process (0 when everything came from the cache).
+    int generatedCount() const { return m_generated; }
+
+private:
+    QString versionDir() const;
+    bool isComplete(const QString& dir) const;
+    bool generate(const VariantSpec& variant, const QString& dir, QString* error);
+    bool generateAvatar(QString* error);
+    bool runFfmpeg(const QStringList& arguments, const QString& workDir, QString* error) const;
+
+    QString m_root;
+    SegmentLoop m_loop;
+    QString m_ffmpeg;
+    std::map<QString, QString> m_dirs;
+    int m_generated = 0;
+};
+
+} // namespace merova::sim

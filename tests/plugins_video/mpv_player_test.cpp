@@ -1,0 +1,265 @@
+#include "hls_server.h"
+
+#include "plugins/registration.h"
+#include "plugins/video_player/mpv_player.h"
+#include "plugins/video_player/mpv_video_player_library.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace merova {
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+MpvPlayer::Outputs headless() {
+    return {QStringLiteral("null"), QStringLiteral("null")};
+}
+
+double coreDouble(const MpvPlayer& player, const char* name) {
+    double value = std::numeric_limits<double>::quiet_NaN();
+    mpv_get_property(player.handle(), name, MPV_FORMAT_DOUBLE, &value);
+    return value;
+}
+
+bool spied(const QSignalSpy& spy, const QVariantList& arguments) {
+    return spy.contains(arguments);
+}
+
+class MpvPlayerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        QString error;
+        s_server = test::HlsServer::start(&error);
+        if (!s_server)
+            s_error = error;
+        else if (!s_server->writeFile("gone.m3u8", "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n"
+                                                   "#EXTINF:1.0,\ngone000.ts\n#EXTINF:1.0,\ngone001.ts\n"
+                                                   "#EXT-X-ENDLIST\n"))
+            s_error = QStringLiteral("cannot write the playlist of missing segments");
+    }
+    static void TearDownTestSuite() { s_server.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(s_server && s_error.isEmpty()) << s_error.toStdString(); }
+
+    // Opens the test stream and waits until it plays with known video size.
+    void openAndWaitForPicture(MpvPlayer& player) {
+        QSignalSpy playing(&player, &VideoPlayer::playingChanged);
+        QSignalSpy params(&player, &VideoPlayer::videoParamsChanged);
+        player.open(s_server->playlistUrl());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return spied(params, {test::HlsServer::kWidth, test::HlsServer::kHeight});
+            },
+            kWaitMs));
+        ASSERT_TRUE(spied(playing, {true}));
+        ASSERT_TRUE(player.isPlaying());
+    }
+
+    static inline std::unique_ptr<test::HlsServer> s_server;
+    static inline QString s_error;
+};
+
+TEST_F(MpvPlayerTest, PlaysHlsAndReportsPlayingAndVideoSize) {
+    MpvPlayer player(headless());
+    QSignalSpy errors(&player, &VideoPlayer::errorOccurred);
+    openAndWaitForPicture(player);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.position() > 0.2; }, kWaitMs)) << player.position();
+
+    player.setRate(2.0);
+    EXPECT_DOUBLE_EQ(player.rate(), 2.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return coreDouble(player, "speed") == 2.0; }, kWaitMs));
+    EXPECT_DOUBLE_EQ(player.rate(), 2.0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.value(0).value(0).toString().toStdString();
+}
+
+TEST_F(MpvPlayerTest, UserPauseIsNotTheEndButTheEndOfTheStreamIs) {
+    MpvPlayer player(headless());
+    openAndWaitForPicture(player);
+    QSignalSpy playing(&player, &VideoPlayer::playingChanged);
+    QSignalSpy ended(&player, &VideoPlayer::endReached);
+
+    player.pause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spied(playing, {false}); }, kWaitMs));
+    EXPECT_FALSE(player.isPlaying());
+    player.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.isPlaying(); }, kWaitMs));
+    EXPECT_TRUE(ended.isEmpty());
+
+    // keep-open pauses at the end; that pause must read as the end, not as a user pause.
+    player.setRate(8.0);
+    ASSERT_TRUE(ended.wait(kWaitMs));
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(playing.last(), QVariantList{false});
+    EXPECT_EQ(ended.size(), 1);
+}
+
+// A screen subscribes once and relies on the reports of every later open.
+TEST_F(MpvPlayerTest, EachOpenReportsPlayingAndVideoSizeAgain) {
+    MpvPlayer player(headless());
+    openAndWaitForPicture(player);
+    openAndWaitForPicture(player);
+    player.pause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, kWaitMs));
+    // open() starts playback by itself, even after a pause.
+    openAndWaitForPicture(player);
+}
+
+struct FailedOpen {
+    const char* name;
+    QString (*url)(const test::HlsServer&);
+};
+
+class MpvPlayerFailureTest : public MpvPlayerTest, public ::testing::WithParamInterface<FailedOpen> {};
+
+QString closedPortUrl() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1/stream.m3u8").arg(port);
+}
+
+TEST_P(MpvPlayerFailureTest, ReportsAnErrorAndNeverPlays) {
+    MpvPlayer player(headless());
+    QSignalSpy playing(&player, &VideoPlayer::playingChanged);
+    QSignalSpy errors(&player, &VideoPlayer::errorOccurred);
+    player.open(GetParam().url(*s_server));
+    ASSERT_TRUE(errors.wait(kWaitMs));
+    EXPECT_FALSE(errors.first().first().toString().isEmpty());
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_FALSE(spied(playing, {true}));
+
+    // The player stays usable after a failure.
+    openAndWaitForPicture(player);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, MpvPlayerFailureTest,
+    ::testing::Values(FailedOpen{"MissingPlaylist",
+                                 [](const test::HlsServer& s) { return s.url("/missing.m3u8"); }},
+                      FailedOpen{"RefusedConnection", [](const test::HlsServer&) { return closedPortUrl(); }},
+                      FailedOpen{"PlaylistOfMissingSegments",
+                                 [](const test::HlsServer& s) { return s.url("/gone.m3u8"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CoreSetting {
+    const char* name;
+    const char* property;
+    void (*apply)(MpvPlayer&, double);
+    double value;
+    double expected;
+};
+
+class MpvPlayerSettingTest : public ::testing::TestWithParam<CoreSetting> {};
+
+void applyRate(MpvPlayer& player, double value) {
+    player.setRate(value);
+}
+void applyVolume(MpvPlayer& player, double value) {
+    player.setVolume(value);
+}
+
+TEST_P(MpvPlayerSettingTest, ReachesTheCoreWithinItsRange) {
+    const CoreSetting& setting = GetParam();
+    MpvPlayer player(headless());
+    ASSERT_NE(player.handle(), nullptr);
+    // A known starting point that differs from every expected value.
+    setting.apply(player, 3.0);
+    setting.apply(player, setting.value);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return coreDouble(player, setting.property) == setting.expected; }, kWaitMs))
+        << setting.property << " = " << coreDouble(player, setting.property);
+    if (std::strcmp(setting.property, "speed") == 0) {
+        EXPECT_DOUBLE_EQ(player.rate(), setting.expected);
+    }
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MpvPlayerSettingTest,
+    ::testing::Values(CoreSetting{"Rate8", "speed", applyRate, 8.0, 8.0},
+                      CoreSetting{"RateHalf", "speed", applyRate, 0.5, 0.5},
+                      CoreSetting{"RateAboveRange", "speed", applyRate, 1000.0, 100.0},
+                      CoreSetting{"RateZeroIgnored", "speed", applyRate, 0.0, 3.0},
+                      CoreSetting{"RateNegativeIgnored", "speed", applyRate, -2.0, 3.0},
+                      CoreSetting{"RateNaNIgnored", "speed", applyRate, kNaN, 3.0},
+                      CoreSetting{"RateInfinityIgnored", "speed", applyRate, kInfinity, 3.0},
+                      CoreSetting{"VolumeFull", "volume", applyVolume, 100.0, 100.0},
+                      CoreSetting{"VolumeAboveRange", "volume", applyVolume, 150.0, 100.0},
+                      CoreSetting{"VolumeBelowRange", "volume", applyVolume, -5.0, 0.0},
+                      CoreSetting{"VolumeNaNIgnored", "volume", applyVolume, kNaN, 3.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MpvPlayerTest, DisposeReleasesOnceAndSilencesThePlayer) {
+    auto player = std::make_unique<MpvPlayer>(headless());
+    openAndWaitForPicture(*player);
+    QSignalSpy releasing(player.get(), &MpvPlayer::aboutToRelease);
+    QSignalSpy playing(player.get(), &VideoPlayer::playingChanged);
+    QSignalSpy errors(player.get(), &VideoPlayer::errorOccurred);
+
+    player->dispose();
+    player->dispose();
+    EXPECT_EQ(releasing.size(), 1);
+    EXPECT_EQ(player->handle(), nullptr);
+    EXPECT_FALSE(player->isPlaying());
+
+    player->open(s_server->playlistUrl());
+    player->play();
+    player->pause();
+    player->setRate(4.0);
+    player->setVolume(50.0);
+    QTest::qWait(300);
+    EXPECT_TRUE(playing.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+
+    player.reset();
+    EXPECT_EQ(releasing.size(), 1);
+}
+
+TEST_F(MpvPlayerTest, DestroyingAPlayingPlayerReleasesIt) {
+    auto player = std::make_unique<MpvPlayer>(headless());
+    openAndWaitForPicture(*player);
+    QSignalSpy releasing(player.get(), &MpvPlayer::aboutToRelease);
+    player.reset();
+    EXPECT_EQ(releasing.size(), 1);
+}
+
+TEST_F(MpvPlayerTest, ReportsMayDisposeThePlayer) {
+    MpvPlayer player(headless());
+    QObject::connect(&player, &VideoPlayer::videoParamsChanged, &player, [&player] { player.dispose(); });
+    player.open(s_server->playlistUrl());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.handle() == nullptr; }, kWaitMs));
+}
+
+TEST(MpvVideoPlayerLibraryTest, InitialisationRestoresTheCNumericLocale) {
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "C.UTF-8"), nullptr);
+    MpvVideoPlayerLibrary library(headless());
+    library.ensureInitialized();
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+
+    std::setlocale(LC_NUMERIC, "C.UTF-8");
+    const std::unique_ptr<VideoPlayer> player = library.createPlayer();
+    auto* mpvPlayer = qobject_cast<MpvPlayer*>(player.get());
+    ASSERT_NE(mpvPlayer, nullptr);
+    EXPECT_NE(mpvPlayer->handle(), nullptr);
+}
+
+TEST(MpvVideoPlayerLibraryTest, RegistersUnderTheVideoPlayerName) {
+    PluginRegistrar registrar;
+    registerVideoPlayerPlugin(registrar);
+    EXPECT_NE(qobject_cast<VideoPlayerLibrary*>(registrar.plugin(kVideoPlayerPlugin)), nullptr);
+}
+
+} // namespace
+} // namespace merova

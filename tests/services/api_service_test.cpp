@@ -1,0 +1,401 @@
+#include "recording_server.h"
+
+#include "helpers/secure_storage_helper.h"
+#include "services/api_service.h"
+#include "utilities/app_constants.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+// Readable failure messages for the recorded bytes.
+inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
+    *os << '"' << bytes.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace merova {
+namespace {
+
+using testing::CannedResponse;
+using testing::HeaderList;
+using testing::RecordedRequest;
+using testing::RecordingServer;
+
+// Runs the event loop until the task ends, for at most timeoutMs. A task that outlives the wait
+// writes into shared state, never into a dead frame.
+template <class T> std::optional<T> await(QCoro::Task<T> task, int timeoutMs = 15000) {
+    struct State {
+        std::optional<T> value;
+        QPointer<QEventLoop> loop;
+    };
+    auto state = std::make_shared<State>();
+    QEventLoop loop;
+    state->loop = &loop;
+    auto continuation = task.then([state](T value) {
+        state->value = std::move(value);
+        if (state->loop)
+            state->loop->quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!state->value)
+        loop.exec();
+    if (!state->value)
+        ADD_FAILURE() << "operation did not end within " << timeoutMs << " ms";
+    return std::move(state->value);
+}
+
+// Whether the operation gave a record (the outer optional is the bounded wait).
+template <class R> bool gaveRecord(QCoro::Task<std::optional<R>> task) {
+    const auto result = await(std::move(task));
+    return result && result->has_value();
+}
+
+const QList<QByteArray> serviceHeaders = {"Accept", "Content-Type", "Authorization", "Content-Language"};
+
+// The service's headers in the order they were sent, with their values.
+HeaderList serviceHeadersOf(const RecordedRequest& request) {
+    HeaderList found;
+    for (const auto& header : request.headers) {
+        for (const auto& name : serviceHeaders) {
+            if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+                found.append({name, header.second});
+        }
+    }
+    return found;
+}
+
+class ApiServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_storeDir.isValid());
+        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
+        SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("tok-1"));
+        AppConstants::baseUrl = m_server.baseUrl();
+        AppConstants::languageCode = QStringLiteral("tr");
+        m_server.setDefaultResponse({200, R"({"success":true,"message":"ok"})"});
+    }
+    void TearDown() override {
+        SecureStorageHelper::resetForTests();
+        AppConstants::resetForTests();
+    }
+
+    const RecordedRequest& onlyRequest() {
+        EXPECT_EQ(m_server.requests().size(), 1);
+        return m_server.requests().constLast();
+    }
+
+    QTemporaryDir m_storeDir;
+    RecordingServer m_server;
+    ApiService m_api;
+};
+
+struct OperationCase {
+    const char* name;
+    std::function<bool(ApiService&)> call;
+    QByteArray method;
+    QByteArray path;
+    HeaderList query;
+    QByteArray body;
+    bool sendsToken;
+};
+
+void PrintTo(const OperationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ApiOperation : public ApiServiceTest, public ::testing::WithParamInterface<OperationCase> {};
+
+TEST_P(ApiOperation, SendsTheOperationsRequest) {
+    const auto& c = GetParam();
+    ASSERT_TRUE(c.call(m_api));
+    const auto& request = onlyRequest();
+    EXPECT_EQ(request.method, c.method);
+    EXPECT_EQ(request.path, c.path);
+    EXPECT_EQ(request.query, c.query);
+    EXPECT_EQ(request.body, c.body);
+    HeaderList expected = {{"Accept", "application/json"}, {"Content-Type", "application/json"}};
+    if (c.sendsToken)
+        expected.append({QByteArray("Authorization"), QByteArray("Bearer tok-1")});
+    expected.append({QByteArray("Content-Language"), QByteArray("tr")});
+    EXPECT_EQ(serviceHeadersOf(request), expected);
+}
+
+const QString cam = QStringLiteral("cam-1");
+
+INSTANTIATE_TEST_SUITE_P(
+    AllOperations, ApiOperation,
+    ::testing::Values(
+        OperationCase{"login",
+                      [](ApiService& api) { return gaveRecord(api.login("a@b.test", "p\"ss")); },
+                      "POST",
+                      "/api/v1/Users/login",
+                      {},
+                      R"({"email":"a@b.test","password":"p\"ss"})",
+                      false},
+        OperationCase{"getCategories",
+                      [](ApiService& api) { return gaveRecord(api.getCategories(1000)); },
+                      "GET",
+                      "/api/v1/Category",
+                      {{"per_page", "1000"}},
+                      "",
+                      true},
+        OperationCase{"getStreams without category",
+                      [](ApiService& api) { return gaveRecord(api.getStreams(1000, "")); },
+                      "GET",
+                      "/api/v1/Stream",
+                      {{"per_page", "1000"}},
+                      "",
+                      true},
+        OperationCase{"getStreams with all categories",
+                      [](ApiService& api) { return gaveRecord(api.getStreams(1000, "0")); },
+                      "GET",
+                      "/api/v1/Stream",
+                      {{"per_page", "1000"}},
+                      "",
+                      true},
+        OperationCase{"getStreams with category 12",
+                      [](ApiService& api) { return gaveRecord(api.getStreams(1000, "12")); },
+                      "GET",
+                      "/api/v1/Stream",
+                      {{"per_page", "1000"}, {"categoryId", "12"}},
+                      "",
+                      true},
+        OperationCase{"getStreams with a category holding delimiters",
+                      [](ApiService& api) { return gaveRecord(api.getStreams(1000, "1&per_page=2")); },
+                      "GET",
+                      "/api/v1/Stream",
+                      {{"per_page", "1000"}, {"categoryId", "1&per_page=2"}},
+                      "",
+                      true},
+        OperationCase{"getSingleStream",
+                      [](ApiService& api) { return gaveRecord(api.getSingleStream(cam)); },
+                      "GET",
+                      "/api/v1/Stream/cam-1",
+                      {},
+                      "",
+                      true},
+        OperationCase{
+            "getSingleStreamDvrRanges",
+            [](ApiService& api) { return gaveRecord(api.getSingleStreamDvrRanges(cam, "05032024")); },
+            "GET",
+            "/api/v1/Stream/RecordedDvrRanges/cam-1",
+            {{"dateFrom", "05032024"}},
+            "",
+            true},
+        OperationCase{"getSingleStreamDvrRecordDates",
+                      [](ApiService& api) { return gaveRecord(api.getSingleStreamDvrRecordDates(cam)); },
+                      "GET",
+                      "/api/v1/Stream/GetRecordedDvrInfo/cam-1",
+                      {},
+                      "",
+                      true},
+        OperationCase{"getStreamMonitoringInfo",
+                      [](ApiService& api) { return gaveRecord(api.getStreamMonitoringInfo(cam)); },
+                      "GET",
+                      "/api/v1/Stream/StreamMonitoringInfo/cam-1",
+                      {},
+                      "",
+                      true},
+        OperationCase{"getClipList",
+                      [](ApiService& api) { return gaveRecord(api.getClipList(cam)); },
+                      "GET",
+                      "/api/v1/Stream/DownloadRequest/cam-1",
+                      {{"per_page", "1000"}},
+                      "",
+                      true},
+        OperationCase{
+            "addNewClip",
+            [](ApiService& api) { return gaveRecord(api.addNewClip(cam, "050320241000", "050320241030")); },
+            "POST",
+            "/api/v1/Stream/DownloadDvrClip/cam-1",
+            {},
+            R"({"startDate":"050320241000","endDate":"050320241030"})",
+            true},
+        OperationCase{"startRecording",
+                      [](ApiService& api) { return gaveRecord(api.startRecording(cam)); },
+                      "PUT",
+                      "/api/v1/Stream/StartRecording/cam-1",
+                      {},
+                      "",
+                      true},
+        OperationCase{"stopRecording",
+                      [](ApiService& api) { return gaveRecord(api.stopRecording(cam)); },
+                      "PUT",
+                      "/api/v1/Stream/StopRecording/cam-1",
+                      {},
+                      "",
+                      true},
+        OperationCase{"startStreaming",
+                      [](ApiService& api) { return gaveRecord(api.startStreaming(cam)); },
+                      "PUT",
+                      "/api/v1/Stream/ConnectStreaming/cam-1",
+                      {},
+                      "",
+                      true},
+        OperationCase{"stopStreaming",
+                      [](ApiService& api) { return gaveRecord(api.stopStreaming(cam)); },
+                      "PUT",
+                      "/api/v1/Stream/DisconnectStreaming/cam-1",
+                      {},
+                      "",
+                      true},
+        OperationCase{"getKvkkText",
+                      [](ApiService& api) { return gaveRecord(api.getKvkkText()); },
+                      "GET",
+                      "/api/v1/Settings/TermOfUse",
+                      {},
+                      "",
+                      false},
+        OperationCase{"stream id that tries to leave its segment",
+                      [](ApiService& api) { return gaveRecord(api.getSingleStream("../Users/login?x=1#f")); },
+                      "GET",
+                      "/api/v1/Stream/..%2FUsers%2Flogin%3Fx%3D1%23f",
+                      {},
+                      "",
+                      true}));
+
+TEST_F(ApiServiceTest, CommandsSendNoBody) {
+    ASSERT_TRUE(gaveRecord(m_api.startRecording(cam)));
+    const auto& request = onlyRequest();
+    EXPECT_TRUE(request.body.isEmpty());
+    for (const auto& length : request.values("Content-Length"))
+        EXPECT_EQ(length, "0");
+    EXPECT_TRUE(request.values("Transfer-Encoding").isEmpty());
+}
+
+struct AnswerCase {
+    const char* name;
+    CannedResponse response;
+    bool givesRecord;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ApiAnswer : public ApiServiceTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(ApiAnswer, GivesARecordOnlyForA2xxObjectOfTheRightShape) {
+    m_server.enqueue(GetParam().response);
+    const auto result = await(m_api.getCategories(1000));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->has_value(), GetParam().givesRecord);
+    EXPECT_EQ(m_server.requests().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ApiAnswer,
+    ::testing::Values(AnswerCase{"401 with a record body", {401, R"({"success":true})"}, false},
+                      AnswerCase{"500 with a record body", {500, R"({"success":true})"}, false},
+                      AnswerCase{"500 with no body", {500, ""}, false},
+                      AnswerCase{"404 with text", {404, "not found"}, false},
+                      AnswerCase{"300 with a record body", {300, R"({"success":true})"}, false},
+                      AnswerCase{"200 with an array", {200, R"([{"success":true}])"}, false},
+                      AnswerCase{"200 with a bare string", {200, R"("success")"}, false},
+                      AnswerCase{"200 with an empty body", {200, ""}, false},
+                      AnswerCase{"200 with invalid JSON", {200, R"({"success":tru)"}, false},
+                      AnswerCase{"200 with trailing garbage", {200, R"({"success":true} x)"}, false},
+                      AnswerCase{"200 with null", {200, "null"}, false},
+                      AnswerCase{"200 with an unreadable record", {200, R"({"model":[{"id":7}]})"}, false},
+                      AnswerCase{"204 with no body", {204, ""}, false},
+                      AnswerCase{"201 with a record", {201, R"({"success":true})"}, true},
+                      AnswerCase{"299 with a record", {299, R"({"success":true})"}, true},
+                      AnswerCase{"200 reset in the middle of the body",
+                                 CannedResponse::resetAfter(R"({"success":true,"model":[)"), false}));
+
+TEST_F(ApiServiceTest, AFailureAnswerIsARecord) {
+    m_server.enqueue({200, R"({"success":false,"errorMessage":"x"})"});
+    const auto result = await(m_api.stopStreaming(cam));
+    ASSERT_TRUE(result && *result);
+    EXPECT_EQ((*result)->success, false);
+    EXPECT_EQ((*result)->errorMessage, QStringLiteral("x"));
+    EXPECT_FALSE((*result)->message.has_value());
+}
+
+TEST_F(ApiServiceTest, ReadsTheAnswerIntoTheRecord) {
+    m_server.enqueue({200, R"({"success":true,"model":[{"id":"7","name":"Bahçe"}],"pageSize":1000})"});
+    const auto result = await(m_api.getCategories(1000));
+    ASSERT_TRUE(result && *result && (*result)->model);
+    ASSERT_EQ((*result)->model->size(), 1);
+    EXPECT_EQ((*result)->model->at(0).name, QStringLiteral("Bahçe"));
+    EXPECT_EQ((*result)->pageSize, 1000);
+}
+
+TEST_F(ApiServiceTest, LanguageAndTokenAreReadAtEachCall) {
+    ASSERT_TRUE(gaveRecord(m_api.getSingleStream(cam)));
+    AppConstants::languageCode = QStringLiteral("en");
+    SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("tok-2"));
+    ASSERT_TRUE(gaveRecord(m_api.getSingleStream(cam)));
+    SecureStorageHelper::deleteValue(StoreKeys::userToken);
+    ASSERT_TRUE(gaveRecord(m_api.getSingleStream(cam)));
+
+    const auto& requests = m_server.requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[0].values("Content-Language"), QList<QByteArray>{"tr"});
+    EXPECT_EQ(requests[0].values("Authorization"), QList<QByteArray>{"Bearer tok-1"});
+    EXPECT_EQ(requests[1].values("Content-Language"), QList<QByteArray>{"en"});
+    EXPECT_EQ(requests[1].values("Authorization"), QList<QByteArray>{"Bearer tok-2"});
+    // Without a stored token the header is still sent, with nothing after "Bearer".
+    EXPECT_EQ(requests[2].values("Authorization"), QList<QByteArray>{"Bearer"});
+}
+
+TEST_F(ApiServiceTest, NoCookieCarriesOverBetweenOperations) {
+    CannedResponse withCookie(200, R"({"success":true})");
+    withCookie.headers.append({QByteArray("Set-Cookie"), QByteArray("session=abc; Path=/")});
+    m_server.enqueue(withCookie);
+    ASSERT_TRUE(gaveRecord(m_api.getKvkkText()));
+    ASSERT_TRUE(gaveRecord(m_api.getKvkkText()));
+    ASSERT_EQ(m_server.requests().size(), 2);
+    EXPECT_TRUE(m_server.requests()[1].values("Cookie").isEmpty());
+}
+
+TEST_F(ApiServiceTest, FollowsRedirects) {
+    m_server.enqueue(CannedResponse::redirect("/api/v1/Elsewhere"));
+    m_server.enqueue({200, R"({"success":true,"message":"moved"})"});
+    const auto result = await(m_api.getKvkkText());
+    ASSERT_TRUE(result && *result);
+    EXPECT_EQ((*result)->message, QStringLiteral("moved"));
+    ASSERT_EQ(m_server.requests().size(), 2);
+    EXPECT_EQ(m_server.requests()[1].path, "/api/v1/Elsewhere");
+}
+
+TEST_F(ApiServiceTest, DotSegmentIdsAreNotSent) {
+    EXPECT_FALSE(gaveRecord(m_api.getSingleStream("..")));
+    EXPECT_FALSE(gaveRecord(m_api.startRecording(".")));
+    EXPECT_TRUE(m_server.requests().isEmpty());
+}
+
+TEST_F(ApiServiceTest, OperationsInFlightTogetherEachGetTheirAnswer) {
+    auto first = m_api.getSingleStream("a");
+    auto second = m_api.getStreamMonitoringInfo("b");
+    auto third = m_api.getClipList("c");
+    EXPECT_TRUE(gaveRecord(std::move(first)));
+    EXPECT_TRUE(gaveRecord(std::move(second)));
+    EXPECT_TRUE(gaveRecord(std::move(third)));
+    EXPECT_EQ(m_server.requests().size(), 3);
+}
+
+TEST_F(ApiServiceTest, ConnectionRefusedGivesNoRecord) {
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    AppConstants::baseUrl = QStringLiteral("http://127.0.0.1:%1/api/v1/").arg(closedPort);
+    const auto result = await(m_api.login("a@b.test", "secret"));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->has_value());
+}
+
+} // namespace
+} // namespace merova

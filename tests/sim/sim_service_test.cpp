@@ -1,0 +1,478 @@
+// merova-sim as a program: real HTTP to a child process on a free port. Answers are read with the
+// client's own records, so a test fails when the service and the client disagree on the wire.
+
+#include "sim_process.h"
+
+#include "models/http/get/add_new_clip_response_model.h"
+#include "models/http/get/category_response_model.h"
+#include "models/http/get/dvr_daily_response_model.h"
+#include "models/http/get/generic_api_response_model.h"
+#include "models/http/get/stream_clip_list_response_model.h"
+#include "models/http/get/stream_dvr_total_range_model.h"
+#include "models/http/get/stream_list_response_model.h"
+#include "models/http/get/stream_response_model.h"
+#include "models/http/get/user_login_response_model.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QSet>
+#include <QThread>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace merova::test {
+namespace {
+
+template <class Record> std::optional<Record> read(const httplib::Result& result, int status = 200) {
+    if (!result || result->status != status)
+        return std::nullopt;
+    return Record::fromJson(nlohmann::json::parse(result->body, nullptr, false));
+}
+
+std::string clipBody(std::int64_t from, std::int64_t to) {
+    const auto text = [](std::int64_t seconds) {
+        return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("ddMMyyyyHHmm")).toStdString();
+    };
+    return nlohmann::json{{"startDate", text(from)}, {"endDate", text(to)}}.dump();
+}
+
+// One service for the tests that don't need flags of their own.
+class SimServiceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_sim = new SimProcess;
+        ASSERT_TRUE(s_sim->start({QStringLiteral("--dvr-not-ready"), QStringLiteral("2"),
+                                  QStringLiteral("--clip-ready-delay"), QStringLiteral("1")}))
+            << s_sim->stderrText().toStdString();
+    }
+    static void TearDownTestSuite() {
+        EXPECT_EQ(s_sim->terminate(), 0) << "graceful stop on SIGTERM";
+        delete s_sim;
+        s_sim = nullptr;
+    }
+    void SetUp() override {
+        m_client = s_sim->client();
+        const auto token = loginDemo(*m_client);
+        ASSERT_TRUE(token);
+        m_token = *token;
+    }
+    httplib::Result get(const std::string& path, const std::string& language = "en") {
+        return m_client->Get(path.c_str(), bearer(m_token, language));
+    }
+    httplib::Result put(const std::string& path, const std::string& language = "en") {
+        return m_client->Put(path.c_str(), bearer(m_token, language), "", "application/json");
+    }
+    std::optional<StreamResponseModel> camera(const std::string& id) {
+        return read<StreamResponseModel>(get("/api/v1/Stream/" + id));
+    }
+
+    static SimProcess* s_sim;
+    std::unique_ptr<httplib::Client> m_client;
+    std::string m_token;
+};
+SimProcess* SimServiceTest::s_sim = nullptr;
+
+TEST_F(SimServiceTest, EveryOperationButLoginAndTermsNeedsAValidToken) {
+    const std::string forged = m_token.substr(0, m_token.rfind('.') + 1) + "AAAA";
+    const std::vector<std::pair<std::string, std::string>> routes = {
+        {"GET", "/api/v1/Category?per_page=1000"},
+        {"GET", "/api/v1/Stream?per_page=1000"},
+        {"GET", "/api/v1/Stream/cam-entrance"},
+        {"GET", "/api/v1/Stream/RecordedDvrRanges/cam-entrance?dateFrom=01012024"},
+        {"GET", "/api/v1/Stream/GetRecordedDvrInfo/cam-entrance"},
+        {"GET", "/api/v1/Stream/StreamMonitoringInfo/cam-entrance"},
+        {"GET", "/api/v1/Stream/DownloadRequest/cam-entrance?per_page=1000"},
+        {"POST", "/api/v1/Stream/DownloadDvrClip/cam-entrance"},
+        {"PUT", "/api/v1/Stream/StartRecording/cam-garden"},
+        {"PUT", "/api/v1/Stream/StopRecording/cam-entrance"},
+        {"PUT", "/api/v1/Stream/ConnectStreaming/cam-garage"},
+        {"PUT", "/api/v1/Stream/DisconnectStreaming/cam-garden"},
+    };
+    for (const auto& [method, path] : routes) {
+        for (const httplib::Headers& headers : {httplib::Headers{}, bearer(forged), bearer("garbage"),
+                                                httplib::Headers{{"Authorization", m_token}}}) {
+            httplib::Result result = method == "GET" ? m_client->Get(path.c_str(), headers)
+                                     : method == "POST"
+                                         ? m_client->Post(path.c_str(), headers, "{}", "application/json")
+                                         : m_client->Put(path.c_str(), headers, "", "application/json");
+            ASSERT_TRUE(result) << path;
+            EXPECT_EQ(result->status, 401) << method << " " << path;
+        }
+    }
+    // The refused commands changed nothing.
+    EXPECT_EQ(camera("cam-garage")->model->liveStream->streamStatus, 5);
+    EXPECT_EQ(m_client->Get("/api/v1/Settings/TermOfUse")->status, 200);
+}
+
+TEST_F(SimServiceTest, LoginChecksThePasswordAndAnswersInTheRequestedLanguage) {
+    struct Case {
+        const char* email;
+        const char* password;
+        const char* language;
+        bool success;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kDemoEmail, kDemoPassword, "en", true, "Signed in successfully."},
+        {"DEMO@merova.local", kDemoPassword, "tr", true, "Giriş başarılı."},
+        {kDemoEmail, "merova-demo ", "en", false, "The e-mail address or the password is wrong."},
+        {kDemoEmail, "", "tr", false, "E-posta adresi veya şifre hatalı."},
+        {"nobody@merova.local", kDemoPassword, "en", false, "The e-mail address or the password is wrong."},
+    };
+    for (const Case& c : cases) {
+        const nlohmann::json body = {{"email", c.email}, {"password", c.password}};
+        const auto login = read<UserLoginResponseModel>(
+            m_client->Post("/api/v1/Users/login", httplib::Headers{{"Content-Language", c.language}},
+                           body.dump(), "application/json"));
+        ASSERT_TRUE(login) << c.email;
+        EXPECT_EQ(login->success, c.success) << c.email << " " << c.password;
+        const auto text = c.success ? login->message : login->errorMessage;
+        EXPECT_EQ(text, QString::fromUtf8(c.text));
+        EXPECT_EQ(login->model.has_value(), c.success);
+        if (c.success) {
+            EXPECT_EQ(login->model->userId, QStringLiteral("1001"));
+            EXPECT_EQ(m_client->Get("/images/avatars/1001.jpg")->status, 200);
+        }
+    }
+    EXPECT_EQ(m_client->Post("/api/v1/Users/login", "[1]", "application/json")->status, 400);
+}
+
+TEST_F(SimServiceTest, CatalogCoversEveryStatusCodeAndFiltersByCategory) {
+    const auto categories = read<CategoryResponseModel>(get("/api/v1/Category?per_page=1000"));
+    ASSERT_TRUE(categories && categories->model);
+    ASSERT_GE(categories->model->size(), 2);
+    const auto all = read<StreamListResponseModel>(get("/api/v1/Stream?per_page=1000"));
+    ASSERT_TRUE(all && all->model);
+    QSet<qint64> statuses;
+    qsizetype inCategories = 0;
+    for (const auto& category : *categories->model) {
+        const auto cameras = read<StreamListResponseModel>(
+            get("/api/v1/Stream?per_page=1000&categoryId=" + category.id->toStdString()));
+        ASSERT_TRUE(cameras && cameras->model);
+        EXPECT_EQ(cameras->model->size(), category.connectingCameras.value_or(-1));
+        EXPECT_EQ(cameras->itemsCount, cameras->model->size());
+        inCategories += cameras->model->size();
+        for (const auto& entry : *cameras->model) {
+            statuses.insert(*entry.status);
+            // Every camera has its own thumbnail and a details record with the same live URL.
+            const auto thumbnail = m_client->Get(QUrl(*entry.thumbnailUrl).path().toStdString().c_str());
+            ASSERT_TRUE(thumbnail);
+            EXPECT_EQ(thumbnail->status, 200);
+            EXPECT_EQ(thumbnail->get_header_value("Content-Type"), "image/jpeg");
+            EXPECT_EQ(thumbnail->body.substr(0, 2), "\xFF\xD8");
+            const auto details = camera(entry.id->toStdString());
+            ASSERT_TRUE(details && details->model && details->model->liveStream);
+            EXPECT_EQ(details->model->categoryId, category.id);
+            EXPECT_EQ(details->model->liveStream->streamUrl, entry.streamUrl);
+            EXPECT_EQ(details->model->liveStream->isRecording, *entry.status == 4 || *entry.status == 8);
+        }
+    }
+    EXPECT_EQ(inCategories, all->model->size());
+    EXPECT_EQ(statuses, (QSet<qint64>{1, 2, 3, 4, 5, 6, 8}));
+    EXPECT_EQ(get("/api/v1/Stream/no-such-camera")->status, 404);
+}
+
+TEST_F(SimServiceTest, CommandsRefuseWhatTheStateDoesNotAllow) {
+    struct Step {
+        const char* path;
+        const char* language;
+        bool success;
+        const char* text;
+        qint64 streamStatus;
+    };
+    // cam-garden broadcasts without recording.
+    const Step steps[] = {
+        {"DisconnectStreaming", "en", true, "The camera broadcast has been stopped.", 5},
+        {"StartRecording", "en", false, "The camera broadcast must be active to start a recording.", 5},
+        {"StartRecording", "tr", false, "Kayıt başlatmak için kamera yayını açık olmalıdır.", 5},
+        {"ConnectStreaming", "en", true, "The camera broadcast has been started.", 1},
+        {"StartRecording", "en", true, "The camera recording has been started.", 4},
+        {"DisconnectStreaming", "en", false, "You must stop the recording before stopping the broadcast.", 4},
+        {"StopRecording", "tr", true, "Kamera kaydı durduruldu.", 1},
+    };
+    for (const Step& step : steps) {
+        const auto answer = read<GenericApiResponseModel>(
+            put(std::string("/api/v1/Stream/") + step.path + "/cam-garden", step.language));
+        ASSERT_TRUE(answer) << step.path;
+        EXPECT_EQ(answer->success, step.success) << step.path;
+        EXPECT_EQ(step.success ? answer->message : answer->errorMessage, QString::fromUtf8(step.text));
+        EXPECT_EQ(camera("cam-garden")->model->liveStream->streamStatus, step.streamStatus) << step.path;
+    }
+    const auto offline = read<GenericApiResponseModel>(put("/api/v1/Stream/ConnectStreaming/cam-warehouse"));
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(offline->success, false);
+    EXPECT_EQ(put("/api/v1/Stream/ConnectStreaming/no-such-camera")->status, 404);
+}
+
+TEST_F(SimServiceTest, DayRangesAndTotalSpanAgreeAndRecordingGrowsTheSpan) {
+    const auto total = read<StreamDvrTotalRangeModel>(get("/api/v1/Stream/GetRecordedDvrInfo/cam-entrance"));
+    ASSERT_TRUE(total && total->model);
+    const qint64 from = *total->model->from;
+    const qint64 to = *total->model->to;
+    EXPECT_GE(to - from, 4 * 86400) << "several days of recording";
+    // Walk the days of the span: ranges stay inside their day, in order, with gaps, and add up.
+    QDate day = QDateTime::fromSecsSinceEpoch(from).date();
+    const QDate last = QDateTime::fromSecsSinceEpoch(to).date();
+    qint64 earliest = 0;
+    qint64 latest = 0;
+    int gaps = 0;
+    for (; day <= last; day = day.addDays(1)) {
+        const auto daily =
+            read<DvrDailyResponseModel>(get("/api/v1/Stream/RecordedDvrRanges/cam-entrance?dateFrom=" +
+                                            day.toString(QStringLiteral("ddMMyyyy")).toStdString()));
+        ASSERT_TRUE(daily && daily->model && daily->model->ranges);
+        qint64 previousEnd = day.startOfDay().toSecsSinceEpoch();
+        for (const auto& range : *daily->model->ranges) {
+            EXPECT_GE(*range.from, previousEnd);
+            gaps += *range.from > previousEnd ? 1 : 0;
+            previousEnd = *range.from + *range.duration;
+            EXPECT_LE(previousEnd, day.addDays(1).startOfDay().toSecsSinceEpoch());
+            earliest = earliest == 0 ? *range.from : earliest;
+            latest = previousEnd;
+        }
+    }
+    EXPECT_EQ(earliest, from);
+    EXPECT_GE(latest, to);
+    EXPECT_GT(gaps, 4);
+    const auto empty =
+        read<DvrDailyResponseModel>(get("/api/v1/Stream/RecordedDvrRanges/cam-entrance?dateFrom=01011990"));
+    ASSERT_TRUE(empty && empty->model && empty->model->ranges);
+    EXPECT_TRUE(empty->model->ranges->isEmpty());
+    for (const char* bad : {"", "1012024", "32012024", "2024-01-01"})
+        EXPECT_EQ(get(std::string("/api/v1/Stream/RecordedDvrRanges/cam-entrance?dateFrom=") + bad)->status,
+                  400)
+            << bad;
+
+    // A camera that never recorded answers 0 for both ends.
+    const auto never = read<StreamDvrTotalRangeModel>(get("/api/v1/Stream/GetRecordedDvrInfo/cam-shop-till"));
+    ASSERT_TRUE(never && never->model);
+    EXPECT_EQ(never->model->from, 0);
+    EXPECT_EQ(never->model->to, 0);
+}
+
+TEST_F(SimServiceTest, DvrPlaylistIsServedOnlyForRecordedStartsAndAfterTheConfiguredNotReadyAnswers) {
+    const auto total =
+        read<StreamDvrTotalRangeModel>(get("/api/v1/Stream/GetRecordedDvrInfo/cam-office-desk"));
+    ASSERT_TRUE(total && total->model);
+    const auto live = camera("cam-office-desk")->model->liveStream->streamUrl->toStdString();
+    const std::string livePath = QUrl(QString::fromStdString(live)).path().toStdString();
+    const auto dvrPath = [&](qint64 start) {
+        return QString::fromStdString(livePath)
+            .replace(QStringLiteral(".m3u8"), QStringLiteral("-%1-3600.m3u8").arg(start))
+            .toStdString();
+    };
+    // A recorded moment: the first request finds it, the next two (--dvr-not-ready 2) find it being
+    // prepared, and from then on it is served. Each URL counts for itself.
+    const qint64 recorded = *total->model->to - 120;
+    std::vector<int> statuses;
+    for (int i = 0; i < 5; ++i)
+        statuses.push_back(m_client->Get(dvrPath(recorded).c_str())->status);
+    EXPECT_EQ(statuses, (std::vector<int>{200, 404, 404, 200, 200}));
+    EXPECT_EQ(m_client->Get(dvrPath(recorded - 1).c_str())->status, 200);
+
+    const auto playlist = m_client->Get(dvrPath(recorded).c_str());
+    EXPECT_NE(playlist->body.find("#EXT-X-ENDLIST"), std::string::npos);
+    const auto segmentLine = playlist->body.find("http://");
+    ASSERT_NE(segmentLine, std::string::npos);
+    const auto segmentUrl =
+        playlist->body.substr(segmentLine, playlist->body.find('\n', segmentLine) - segmentLine);
+    const auto segment = m_client->Get(QUrl(QString::fromStdString(segmentUrl)).path().toStdString().c_str());
+    ASSERT_TRUE(segment);
+    EXPECT_EQ(segment->status, 200);
+    EXPECT_EQ(segment->body[0], 'G') << "an MPEG-TS packet";
+
+    // Before the recording, and in the future, nothing is served, however often asked.
+    for (const qint64 start : {*total->model->from - 60, QDateTime::currentSecsSinceEpoch() + 3600}) {
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(m_client->Get(dvrPath(start).c_str())->status, 404);
+    }
+    // A camera without any recording never has a DVR playlist.
+    EXPECT_EQ(
+        m_client->Get(("/hls/cam-shop-till/live-" + std::to_string(recorded) + "-3600.m3u8").c_str())->status,
+        404);
+    const auto livePlaylist = m_client->Get(livePath.c_str());
+    ASSERT_TRUE(livePlaylist);
+    EXPECT_EQ(livePlaylist->status, 200);
+    EXPECT_EQ(livePlaylist->body.find("#EXT-X-ENDLIST"), std::string::npos);
+    EXPECT_EQ(m_client->Get("/hls/cam-warehouse/live.m3u8")->status, 404) << "no broadcast, no live playlist";
+}
+
+TEST_F(SimServiceTest, ClipRequestsAreValidatedAndClipsBecomeReady) {
+    const auto total = read<StreamDvrTotalRangeModel>(get("/api/v1/Stream/GetRecordedDvrInfo/cam-entrance"));
+    ASSERT_TRUE(total && total->model);
+    const qint64 end = *total->model->to / 60 * 60;
+    const auto post = [&](const std::string& body, const std::string& language = "en") {
+        return m_client->Post("/api/v1/Stream/DownloadDvrClip/cam-entrance", bearer(m_token, language), body,
+                              "application/json");
+    };
+    struct Case {
+        std::string body;
+        const char* error;
+    };
+    const Case refusals[] = {
+        {clipBody(end - 600, end - 600), "The clip must end after it starts."},
+        {clipBody(end - 600, end - 1200), "The clip must end after it starts."},
+        {clipBody(end - 3 * 3600 - 60, end), "A clip can be at most 3 hours long."},
+        {clipBody(*total->model->from - 7200, *total->model->from - 600),
+         "There is no recording in the chosen range."},
+        {R"({"startDate":"2024","endDate":"050320241030"})",
+         "The clip start and end must have the form \"ddMMyyyyHHmm\"."},
+        {R"({"endDate":"050320241030"})", "The clip start and end must have the form \"ddMMyyyyHHmm\"."},
+    };
+    for (const Case& c : refusals) {
+        const auto answer = read<AddNewClipResponseModel>(post(c.body));
+        ASSERT_TRUE(answer) << c.body;
+        EXPECT_EQ(answer->success, false) << c.body;
+        EXPECT_EQ(answer->errorMessage, QString::fromUtf8(c.error)) << c.body;
+    }
+    EXPECT_EQ(post(R"({"startDate":5,"endDate":"050320241030"})")->status, 400);
+    EXPECT_EQ(post("not json")->status, 400);
+
+    const auto before =
+        read<StreamClipListResponseModel>(get("/api/v1/Stream/DownloadRequest/cam-entrance?per_page=1000"));
+    ASSERT_TRUE(before && before->model);
+    // Exactly three hours is allowed.
+    const auto created = read<AddNewClipResponseModel>(post(clipBody(end - 3 * 3600, end), "tr"));
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->success, true);
+    EXPECT_TRUE(created->message && !created->message->isEmpty());
+
+    const auto listed =
+        read<StreamClipListResponseModel>(get("/api/v1/Stream/DownloadRequest/cam-entrance?per_page=1000"));
+    ASSERT_TRUE(listed && listed->model);
+    ASSERT_EQ(listed->model->size(), before->model->size() + 1);
+    const auto clip = listed->model->last();
+    EXPECT_EQ(clip.status, 1);
+    EXPECT_EQ(clip.clipStartTime,
+              QDateTime::fromSecsSinceEpoch(end - 3 * 3600).toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    const std::string clipPath = QUrl(*clip.fileUrl).path().toStdString();
+    EXPECT_EQ(m_client->Get(clipPath.c_str())->status, 404) << "not playable while processing";
+
+    // --clip-ready-delay 1: ready within a bounded wait.
+    std::optional<qint64> status;
+    for (QDeadlineTimer deadline(10'000); !deadline.hasExpired() && status != 4; QThread::msleep(200)) {
+        const auto list = read<StreamClipListResponseModel>(
+            get("/api/v1/Stream/DownloadRequest/cam-entrance?per_page=1000"));
+        status = list && list->model ? list->model->last().status : std::nullopt;
+    }
+    EXPECT_EQ(status, 4);
+    const auto playlist = m_client->Get(clipPath.c_str());
+    ASSERT_TRUE(playlist);
+    EXPECT_EQ(playlist->status, 200);
+    EXPECT_NE(playlist->body.find("#EXT-X-ENDLIST"), std::string::npos);
+    // The seeded failed and deleted clips are listed with their own codes.
+    QSet<qint64> statuses;
+    for (const auto& entry : *listed->model)
+        statuses.insert(entry.status.value_or(-1));
+    EXPECT_TRUE(statuses.contains(2) && statuses.contains(5));
+}
+
+TEST(SimServiceTokens, ATokenStopsWorkingWhenItsLifetimeEnds) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({QStringLiteral("--token-lifetime"), QStringLiteral("1")}));
+    const auto client = sim.client();
+    const auto token = loginDemo(*client);
+    ASSERT_TRUE(token);
+    // The token is issued for one second; it must be refused within a bounded wait, and a new login
+    // gives a working one again.
+    int status = 0;
+    for (QDeadlineTimer deadline(10'000); !deadline.hasExpired() && status != 401; QThread::msleep(100))
+        status = client->Get("/api/v1/Category?per_page=1000", bearer(*token))->status;
+    EXPECT_EQ(status, 401);
+    const auto renewed = loginDemo(*client);
+    ASSERT_TRUE(renewed);
+    const auto answer = client->Get("/api/v1/Category?per_page=1000", bearer(*renewed));
+    EXPECT_TRUE(answer->status == 200 || answer->status == 401)
+        << "a one-second token may expire again at once";
+}
+
+TEST(SimServiceTokens, TokensOfOneStartAreRefusedByTheNextUnlessTheSecretIsGiven) {
+    std::string token;
+    {
+        SimProcess first;
+        ASSERT_TRUE(first.start());
+        token = loginDemo(*first.client()).value_or("");
+    }
+    SimProcess second;
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(second.client()->Get("/api/v1/Category", bearer(token))->status, 401)
+        << "a random secret per start";
+
+    const QStringList secret = {QStringLiteral("--jwt-secret"),
+                                QStringLiteral("a-test-secret-of-32-characters!!")};
+    {
+        SimProcess first;
+        ASSERT_TRUE(first.start(secret));
+        token = loginDemo(*first.client()).value_or("");
+    }
+    SimProcess third;
+    ASSERT_TRUE(third.start(secret));
+    EXPECT_EQ(third.client()->Get("/api/v1/Category", bearer(token))->status, 200);
+}
+
+TEST(SimServiceFaults, FlagsAndTheAdminEndpointInjectEachKind) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({QStringLiteral("--fault"), QStringLiteral("getCategories=status:503"),
+                           QStringLiteral("--fault"), QStringLiteral("getKvkkText=malformed:string")}));
+    const auto client = sim.client();
+    const auto token = loginDemo(*client);
+    ASSERT_TRUE(token);
+    EXPECT_EQ(client->Get("/api/v1/Category", bearer(*token))->status, 503);
+    EXPECT_EQ(client->Get("/api/v1/Settings/TermOfUse")->body, "\"unexpected\"");
+
+    struct Case {
+        const char* fault;
+        int status;
+        const char* body; // nullptr: any
+        bool readable;
+    };
+    const Case cases[] = {
+        {"malformed:array", 200, "[]", false}, {"malformed:string", 200, "\"unexpected\"", false},
+        {"malformed:empty", 200, "", false},   {"malformed:types", 200, nullptr, false},
+        {"status:500", 500, nullptr, true},    {"latency:300", 200, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        const nlohmann::json rule = {{"route", "getStreams"}, {"fault", c.fault}};
+        ASSERT_EQ(client->Delete("/admin/faults/getStreams")->status, 200);
+        ASSERT_EQ(client->Post("/admin/faults", rule.dump(), "application/json")->status, 200) << c.fault;
+        const auto result = client->Get("/api/v1/Stream?per_page=1000", bearer(*token));
+        ASSERT_TRUE(result) << c.fault;
+        EXPECT_EQ(result->status, c.status) << c.fault;
+        if (c.body) {
+            EXPECT_EQ(result->body, c.body) << c.fault;
+        }
+        EXPECT_EQ(StreamListResponseModel::fromJson(nlohmann::json::parse(result->body, nullptr, false))
+                      .has_value(),
+                  c.readable)
+            << c.fault;
+    }
+    // A dropped connection gives the client no answer at all.
+    ASSERT_EQ(
+        client->Post("/admin/faults", R"({"route":"getStreams","fault":"drop"})", "application/json")->status,
+        200);
+    EXPECT_FALSE(client->Get("/api/v1/Stream?per_page=1000", bearer(*token)));
+    // The wildcard covers routes without faults of their own; DELETE clears everything.
+    ASSERT_EQ(
+        client->Post("/admin/faults", R"([{"route":"*","fault":"status:502"}])", "application/json")->status,
+        200);
+    EXPECT_EQ(client->Get("/api/v1/Stream/cam-entrance", bearer(*token))->status, 502);
+    EXPECT_EQ(client->Post("/admin/faults", R"({"route":"getStreams","fault":"explode"})", "application/json")
+                  ->status,
+              400);
+    EXPECT_EQ(client->Delete("/admin/faults")->body, "[]");
+    EXPECT_EQ(client->Get("/api/v1/Stream?per_page=1000", bearer(*token))->status, 200);
+    EXPECT_EQ(client->Get("/api/v1/Category", bearer(*token))->status, 200);
+}
+
+TEST(SimServiceStart, RefusesHostsOtherThanLoopback) {
+    QProcess process;
+    process.start(simBinary(), {QStringLiteral("--host"), QStringLiteral("0.0.0.0")});
+    ASSERT_TRUE(process.waitForFinished(10'000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(process.readAllStandardError().contains("127.0.0.1 only"));
+}
+
+} // namespace
+} // namespace merova::test

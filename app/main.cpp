@@ -7,6 +7,7 @@
 #include "utilities/app_assets.h"
 #include "utilities/deployment_settings.h"
 #include "utilities/window_preparation.h"
+#include "widgets/connectivity_helper.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -40,8 +41,10 @@ extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
     if (!settings)
         return fail(error);
     settings->apply();
-    if (auto* reachability = engine->registrar().find<NetworkReachability>())
+    if (auto* reachability = engine->registrar().find<NetworkReachability>()) {
         reachability->setServiceHost(QUrl(settings->baseUrl()).host());
+        ConnectivityHelper::setReachability(reachability);
+    }
 
     if (!SecureStorageHelper::initialize())
         return fail(QStringLiteral("the local store cannot be opened"));

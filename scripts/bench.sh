@@ -6,8 +6,15 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${MEROVA_BENCH_BUILD:-$here/build-bench}"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" records_bench
+ninja -C "$build" records_bench bench_startup
 "$build/bin/records_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# Start-up to the first frame, against a trivial Qt window; needs a display (a virtual one here).
+if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/bench_startup" "${MEROVA_STARTUP_RUNS:-9}"
+else
+    "$build/bin/bench_startup" "${MEROVA_STARTUP_RUNS:-9}"
+fi
 
 # Long fuzz runs of the service records (clang with libFuzzer, AddressSanitizer and UBSan).
 if command -v clang++ >/dev/null; then

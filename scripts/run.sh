@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds, starts the local camera service (when built) on 127.0.0.1 and
+# Installs the dependencies, builds, starts the local camera service on 127.0.0.1 and
 # the client pointed at it. The service stops when the client exits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,12 +24,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [[ -x "$build_dir/bin/merova-sim" ]]; then
-    "$build_dir/bin/merova-sim" --host 127.0.0.1 --port "$port" &
-    sim_pid=$!
-    echo "merova-sim listening on 127.0.0.1:${port} (pid ${sim_pid})"
-else
-    echo "merova-sim is not built yet: the client starts without a local service"
+sim_log=$(mktemp)
+"$build_dir/bin/merova-sim" --host 127.0.0.1 --port "$port" >"$sim_log" 2>&1 &
+sim_pid=$!
+# The first start makes the cameras' video segments with ffmpeg (about 15 s); later starts reuse them.
+echo "starting merova-sim (pid ${sim_pid})..."
+for _ in $(seq 1 240); do
+    if grep -q "listening on" "$sim_log"; then break; fi
+    if ! kill -0 "$sim_pid" 2>/dev/null; then
+        cat "$sim_log" >&2
+        echo "merova-sim did not start" >&2
+        exit 1
+    fi
+    sleep 0.5
+done
+if ! grep -q "listening on" "$sim_log"; then
+    echo "merova-sim did not start listening within 120 s" >&2
+    exit 1
 fi
+echo "merova-sim: $(grep -m1 'listening on' "$sim_log")"
+echo "demo account: demo@merova.local / merova-demo"
 
 "$build_dir/bin/merova" "$@"

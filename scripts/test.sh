@@ -13,6 +13,16 @@ cmake --build "$build_dir" -j "$jobs"
 # The Windows-only host files are compile-checked with mingw-w64 wherever it is installed.
 bash scripts/check-win32.sh
 
+# The record fuzzers (clang, libFuzzer, AddressSanitizer, UBSan): a short bounded run each.
+fuzz_dir=""
+if command -v clang++ >/dev/null; then
+    fuzz_dir="$build_dir-fuzz"
+    CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DMEROVA_FUZZ=ON -DMEROVA_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$fuzz_dir" -j "$jobs" --target fuzz_account_records fuzz_stream_records fuzz_dvr_clip_records
+    (cd "$fuzz_dir" && ctest --output-on-failure -R '^fuzz_' -j "$jobs")
+fi
+
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 cd "$build_dir"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/network_reachability.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace merova {
+
+// Tells a screen whether a network connection is there before it calls the service; when there is
+// none it opens the network dialog over the screen and answers false.
+class ConnectivityHelper final {
+public:
+    ConnectivityHelper() = delete;
+
+    // The reachability plug-in (set at start-up; tests set a fake). Without one, there is a network.
+    static void setReachability(NetworkReachability* reachability);
+    static NetworkReachability* reachability();
+
+    static bool checkConnection(QWidget* context);
+};
+
+} // namespace merova

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace merova {
+
+// The application's one modal progress dialog. show() opens it over a screen unless it is open;
+// dismiss() closes it; the user cannot close it.
+class LoadingIndicatorDialog final : public QObject {
+    Q_OBJECT
+public:
+    static LoadingIndicatorDialog& instance();
+
+    void show(QWidget* context);
+    void dismiss();
+    bool isDisplayed() const { return m_isDisplayed; }
+    // The open dialog widget, if any (tests look at it).
+    QWidget* dialog() const { return m_dialog; }
+
+    static void resetForTests();
+
+private:
+    LoadingIndicatorDialog() = default;
+
+    bool m_isDisplayed = false;
+    QPointer<QWidget> m_dialog;
+};
+
+} // namespace merova

@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 #include "engine/network_reachability.h"
+#include "engine/url_launcher.h"
 #include "engine/video_player.h"
 #include "engine/window_manager.h"
 #include "helpers/secure_storage_helper.h"
@@ -8,6 +9,7 @@
 #include "utilities/deployment_settings.h"
 #include "utilities/window_preparation.h"
 #include "widgets/connectivity_helper.h"
+#include "widgets/external_links.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -45,6 +47,8 @@ extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
         reachability->setServiceHost(QUrl(settings->baseUrl()).host());
         ConnectivityHelper::setReachability(reachability);
     }
+    if (auto* launcher = engine->registrar().find<UrlLauncher>())
+        ExternalLinks::setLauncher(launcher);
 
     if (!SecureStorageHelper::initialize())
         return fail(QStringLiteral("the local store cannot be opened"));

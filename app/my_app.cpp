@@ -48,12 +48,15 @@ void MyApp::setLocale(const QObject* context, const QLocale& locale) {
 }
 
 MyAppState::MyAppState(Engine& engine, QObject* parent) : QObject(parent), m_engine(engine) {
+    LocaleRoot::setProcessRoot(this);
     initState();
     didChangeDependencies();
     build();
 }
 
 MyAppState::~MyAppState() {
+    if (LocaleRoot::processRoot() == this)
+        LocaleRoot::setProcessRoot(nullptr);
     if (m_navigator)
         delete m_navigator.data();
 }

@@ -11,20 +11,31 @@ public:
     virtual ~LocaleRoot() = default;
     virtual void setLocale(const QLocale& locale) = 0;
 
-    // The nearest root at or above the context in its parent chain; null when there is none.
+    // The nearest root at or above the context in its parent chain, else the process's root (pages
+    // live in the engine's view, outside the root object's parent chain); null when there is none.
     static LocaleRoot* find(const QObject* context) {
         for (QObject* object = const_cast<QObject*>(context); object != nullptr; object = object->parent()) {
             if (auto* root = dynamic_cast<LocaleRoot*>(object)) {
                 return root;
             }
         }
-        return nullptr;
+        return processRootSlot();
     }
+
+    // The root of the running application; it clears itself (null) before it goes.
+    static void setProcessRoot(LocaleRoot* root) { processRootSlot() = root; }
+    static LocaleRoot* processRoot() { return processRootSlot(); }
 
 protected:
     LocaleRoot() = default;
     LocaleRoot(const LocaleRoot&) = default;
     LocaleRoot& operator=(const LocaleRoot&) = default;
+
+private:
+    static LocaleRoot*& processRootSlot() {
+        static LocaleRoot* root = nullptr;
+        return root;
+    }
 };
 
 } // namespace merova

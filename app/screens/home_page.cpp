@@ -1,14 +1,222 @@
 #include "screens/home_page.h"
 
+#include "languages/languages.h"
+#include "languages/localization_scope.h"
+#include "screens/camera_id_page.h"
+#include "screens/home_page_state.h"
+#include "state/camera_catalog.h"
+#include "utilities/app_assets.h"
+#include "widgets/camera_grid.h"
+#include "widgets/drawer_menu.h"
+#include "widgets/navigator.h"
+#include "widgets/thumbnail_loader.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QPainter>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace merova {
 
-HomePage::HomePage(QString title, QWidget* parent) : QWidget(parent), m_title(std::move(title)) {
+namespace {
+
+constexpr int kDrawerWidth = 304;
+
+// The dimmed rest of the screen while the drawer is open; a click on it closes the drawer.
+class Scrim final : public QWidget {
+public:
+    Scrim(QWidget* parent, std::function<void()> onClick) : QWidget(parent), m_onClick(std::move(onClick)) {
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 138);"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { m_onClick(); }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+// Three white bars.
+QIcon menuIcon() {
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+    for (int y : {14, 24, 34})
+        painter.drawLine(QPointF(8, y), QPointF(40, y));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+HomePage::HomePage(QString title, QWidget* parent)
+    : QWidget(parent), m_title(std::move(title)), m_state(new HomePageState(this)),
+      m_menu(new QToolButton(this)), m_categories(new QComboBox(this)),
+      m_grid(new CameraGrid(ThumbnailLoader::shared(), this)) {
     setObjectName(QStringLiteral("homePage"));
+    build();
+    connect(&CameraCatalog::instance(), &CameraCatalog::changed, this, &HomePage::refresh);
+    connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this, &HomePage::retranslate);
+    connect(m_grid, &CameraGrid::playRequested, this, &HomePage::goToDetailPage);
+    connect(m_categories, &QComboBox::activated, this, [this](int index) {
+        const QString value = m_categories->itemData(index).toString();
+        m_state->chooseCategory(value);
+    });
+    connect(m_menu, &QToolButton::clicked, this, &HomePage::openDrawer);
+    retranslate();
+    refresh();
+}
+
+void HomePage::build() {
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    setPalette(colours);
+
+    auto* topBar = new QWidget(this);
+    topBar->setObjectName(QStringLiteral("homeTopBar"));
+    topBar->setAttribute(Qt::WA_StyledBackground);
+    topBar->setStyleSheet(QStringLiteral("#homeTopBar { background: #101010; }"));
+    m_menu->setIcon(menuIcon());
+    m_menu->setIconSize(QSize(28, 28));
+    m_menu->setAutoRaise(true);
+    m_menu->setFocusPolicy(Qt::StrongFocus);
+    auto* logo = new QLabel(topBar);
+    QPixmap logoPicture(AppAssets::image(QStringLiteral("merova_logo.png")));
+    if (!logoPicture.isNull()) {
+        // Drawn at half its pixel size.
+        logoPicture.setDevicePixelRatio(2.0);
+        logo->setPixmap(logoPicture);
+    }
+    auto* barLayout = new QHBoxLayout(topBar);
+    barLayout->setContentsMargins(8, 6, 8, 6);
+    barLayout->addWidget(m_menu);
+    barLayout->addStretch(1);
+    barLayout->addWidget(logo);
+    barLayout->addStretch(1);
+    // Balances the menu button so that the logo sits in the middle.
+    barLayout->addSpacing(m_menu->sizeHint().width());
+
+    m_categories->setObjectName(QStringLiteral("categoryBox"));
+    m_categories->setFixedSize(200, 50);
+    m_categories->setFocusPolicy(Qt::StrongFocus);
+    m_categories->setStyleSheet(
+        QStringLiteral("QComboBox { color: white; background: #202020; font-family: Roboto; font-size: 18px;"
+                       " border: 1px solid #606060; border-radius: 4px; padding-left: 8px; }"
+                       "QComboBox:focus { border: 2px solid #2196F3; }"
+                       "QComboBox QAbstractItemView { color: white; background: #202020; font-family: Roboto;"
+                       " font-size: 18px; selection-background-color: #2196F3; }"));
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 12, 10, 0);
+    body->setSpacing(16);
+    body->addWidget(m_categories, 0, Qt::AlignHCenter);
+    body->addWidget(m_grid, 1);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(m_title, this), 0, Qt::AlignCenter);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(topBar);
+    layout->addLayout(body, 1);
+    setTabOrder(m_menu, m_categories);
+    setTabOrder(m_categories, m_grid);
+    setFocusProxy(m_menu);
+}
+
+void HomePage::refresh() {
+    const CameraCatalog& catalog = CameraCatalog::instance();
+    {
+        const QSignalBlocker blocker(m_categories);
+        m_categories->clear();
+        const auto& entries = catalog.categoriesList();
+        m_categories->setEnabled(entries.has_value());
+        if (entries) {
+            for (const auto& entry : *entries)
+                m_categories->addItem(entry.label, entry.value);
+        }
+        const auto& selected = catalog.selectedCategoryId();
+        m_categories->setCurrentIndex(selected ? m_categories->findData(*selected) : -1);
+    }
+    const auto& streams = catalog.streamListResponse();
+    const bool showGrid = streams && streams->success == true;
+    m_grid->setCameras(catalog.cameras());
+    m_grid->setVisible(showGrid);
+}
+
+void HomePage::retranslate() {
+    const Languages& texts = Languages::of(this);
+    m_categories->setPlaceholderText(texts.allCategories());
+    m_menu->setToolTip(texts.drawerHome());
+    m_menu->setAccessibleName(texts.drawerHome());
+}
+
+void HomePage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_loadStarted)
+        return;
+    m_loadStarted = true;
+    // After the first frame; the task runs on by itself and checks that the screen is still there.
+    QTimer::singleShot(0, m_state, [state = m_state] { state->openingLoad(); });
+}
+
+void HomePage::goToDetailPage(const QString& cameraId) {
+    if (cameraId.isEmpty())
+        return;
+    if (auto* navigator = Navigator::of(this))
+        navigator->pushDialogPage(std::make_unique<CameraIdPage>(cameraId));
+}
+
+DrawerMenu* HomePage::drawer() const { return m_drawer; }
+
+void HomePage::openDrawer() {
+    if (m_drawer)
+        return;
+    m_scrim = new Scrim(this, [this] { closeDrawer(); });
+    m_drawer = new DrawerMenu(this);
+    placeDrawer();
+    m_scrim->show();
+    m_drawer->show();
+    m_drawer->raise();
+    m_drawer->homeEntry()->setFocus(Qt::PopupFocusReason);
+}
+
+void HomePage::closeDrawer() {
+    if (m_drawer)
+        m_drawer->deleteLater();
+    if (m_scrim)
+        m_scrim->deleteLater();
+    m_drawer = nullptr;
+    m_scrim = nullptr;
+    m_menu->setFocus(Qt::PopupFocusReason);
+}
+
+void HomePage::placeDrawer() {
+    if (m_scrim)
+        m_scrim->setGeometry(rect());
+    if (m_drawer)
+        m_drawer->setGeometry(0, 0, qMin(kDrawerWidth, width()), height());
+}
+
+void HomePage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeDrawer();
+}
+
+void HomePage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_drawer) {
+        closeDrawer();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace merova

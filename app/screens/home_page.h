@@ -1,11 +1,20 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+class QComboBox;
+class QToolButton;
+
 namespace merova {
 
-// The camera grid.
+class CameraGrid;
+class DrawerMenu;
+class HomePageState;
+
+// The camera grid below a category drop-down. It shows the process-wide lists of CameraCatalog at
+// once and reloads them after its first frame.
 class HomePage final : public QWidget {
     Q_OBJECT
 public:
@@ -13,8 +22,36 @@ public:
 
     QString title() const { return m_title; }
 
+    HomePageState& state() const { return *m_state; }
+    QComboBox* categoryBox() const { return m_categories; }
+    CameraGrid* grid() const { return m_grid; }
+    QToolButton* menuButton() const { return m_menu; }
+    DrawerMenu* drawer() const;
+
+    void openDrawer();
+    void closeDrawer();
+    // Opens the page of the camera over the home screen; nothing for an empty id.
+    void goToDetailPage(const QString& cameraId);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void build();
+    void refresh();
+    void retranslate();
+    void placeDrawer();
+
     QString m_title;
+    HomePageState* m_state;
+    QToolButton* m_menu;
+    QComboBox* m_categories;
+    CameraGrid* m_grid;
+    QPointer<DrawerMenu> m_drawer;
+    QPointer<QWidget> m_scrim;
+    bool m_loadStarted = false;
 };
 
 } // namespace merova

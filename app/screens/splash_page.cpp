@@ -9,7 +9,9 @@
 
 namespace merova {
 
-SplashPage::SplashPage(QWidget* parent) : QWidget(parent), m_logo(AppAssets::image(QStringLiteral("logo_mobil.png"))) {
+SplashPage::SplashPage(QWidget* parent)
+    : QWidget(parent), m_logo(AppAssets::image(QStringLiteral("logo_mobil.png"))),
+      m_state(new SplashPageState(this)) {
     setObjectName(QStringLiteral("splashPage"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_fadeIn.setStartValue(0.0);
@@ -20,6 +22,8 @@ SplashPage::SplashPage(QWidget* parent) : QWidget(parent), m_logo(AppAssets::ima
         m_opacity = value.toDouble();
         update();
     });
+    // The decision does not wait for the fade-in.
+    m_state->initState();
 }
 
 QRect SplashPage::logoRect(const QSize& pageSize, const QSize& logoSize) {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "screens/splash_page_state.h"
+
 #include <QPixmap>
 #include <QVariantAnimation>
 #include <QWidget>
 
 namespace merova {
 
-// The first screen: the logo fading in on black. The session decision after it comes with sign-in.
+// The first screen: the logo fading in on black while its state decides, after three seconds,
+// where the session goes on.
 class SplashPage final : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +27,7 @@ private:
     QPixmap m_logo;
     double m_opacity = 0.0;
     QVariantAnimation m_fadeIn;
+    SplashPageState* m_state;
 };
 
 } // namespace merova

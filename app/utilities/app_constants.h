@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utilities/language_list_data_model.h"
+
 #include <QLocale>
 #include <QString>
 #include <QVector>
@@ -31,6 +33,15 @@ public:
     // Turkish, then English; both without a country.
     static QVector<QLocale::Language> supportedLanguages() { return {QLocale::Turkish, QLocale::English}; }
     static QStringList supportedLanguageCodes() { return {QStringLiteral("tr"), QStringLiteral("en")}; }
+
+    // The languages of the settings' drop-down, in this order.
+    static const QVector<LanguageListDataModel>& languageDataList() {
+        static const QVector<LanguageListDataModel> list{
+            {QStringLiteral("Türkçe"), QStringLiteral("tr"), QStringLiteral("assets/images/turkey.png")},
+            {QStringLiteral("English"), QStringLiteral("en"), QStringLiteral("assets/images/united-states.png")},
+        };
+        return list;
+    }
 
     // "tr" or "en"; sent with every request as "Content-Language".
     static inline QString languageCode;

@@ -1,5 +1,11 @@
 #include "widgets/connectivity_helper.h"
 
+#include "languages/languages.h"
+#include "screens/network_error_dialog.h"
+#include "widgets/snack_bar.h"
+
+#include <memory>
+
 namespace merova {
 
 namespace {
@@ -7,17 +13,50 @@ QPointer<NetworkReachability>& currentReachability() {
     static QPointer<NetworkReachability> reachability;
     return reachability;
 }
+
+bool networkPresent() {
+    auto* reachability = currentReachability().data();
+    return !reachability || reachability->isReachable();
+}
 } // namespace
 
 void ConnectivityHelper::setReachability(NetworkReachability* reachability) {
     currentReachability() = reachability;
 }
 
-NetworkReachability* ConnectivityHelper::reachability() { return currentReachability(); }
+NetworkReachability* ConnectivityHelper::reachability() {
+    return currentReachability();
+}
 
-bool ConnectivityHelper::checkConnection(QWidget*) {
-    auto* reachability = currentReachability().data();
-    return !reachability || reachability->isReachable();
+bool ConnectivityHelper::checkConnection(QWidget* context) {
+    if (networkPresent())
+        return true;
+    openNetworkDialog(context);
+    return false;
+}
+
+NetworkErrorDialog* ConnectivityHelper::openNetworkDialog(QWidget* context) {
+    QWidget* window = context ? context->window() : nullptr;
+    // The retry needs the dialog it belongs to, which exists only once the retry has been given.
+    auto self = std::make_shared<QPointer<NetworkErrorDialog>>();
+    QPointer<QWidget> screen = context;
+    auto* dialog = new NetworkErrorDialog(
+        [self, screen] {
+            NetworkErrorDialog* dialog = self->data();
+            if (!dialog)
+                return;
+            if (networkPresent()) {
+                dialog->finish();
+                return;
+            }
+            // The screen may have gone meanwhile; the message then appears on the dialog itself.
+            QWidget* where = screen ? screen.data() : dialog;
+            SnackBar::show(where, Languages::of(where).activateInternetConnection(), 4000);
+        },
+        window);
+    *self = dialog;
+    dialog->open();
+    return dialog;
 }
 
 } // namespace merova

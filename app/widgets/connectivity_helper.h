@@ -7,6 +7,8 @@
 
 namespace merova {
 
+class NetworkErrorDialog;
+
 // Tells a screen whether a network connection is there before it calls the service; when there is
 // none it opens the network dialog over the screen and answers false.
 class ConnectivityHelper final {
@@ -18,6 +20,11 @@ public:
     static NetworkReachability* reachability();
 
     static bool checkConnection(QWidget* context);
+
+private:
+    // Opens the network dialog over the context's window; its button re-checks the network and
+    // closes the dialog once there is one.
+    static NetworkErrorDialog* openNetworkDialog(QWidget* context);
 };
 
 } // namespace merova

@@ -1,16 +1,105 @@
 #include "widgets/loading_indicator_dialog.h"
 
+#include "languages/languages.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPen>
+#include <QTimer>
+#include <QVBoxLayout>
+
 namespace merova {
+
+namespace {
+
+// An indeterminate circular progress indicator: a blue arc turning around its centre.
+class CircularProgressIndicator final : public QWidget {
+public:
+    explicit CircularProgressIndicator(QWidget* parent) : QWidget(parent), m_timer(this) {
+        setFixedSize(kSize, kSize);
+        m_timer.setInterval(16);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_angle = (m_angle + kStepDegrees) % 360;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { m_timer.start(); }
+    void hideEvent(QHideEvent*) override { m_timer.stop(); }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(QColor(0x21, 0x96, 0xF3), kStroke);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        const qreal inset = kStroke / 2.0;
+        const QRectF ring = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+        // Qt measures arcs in sixteenths of a degree, counter-clockwise; turn clockwise.
+        painter.drawArc(ring, -m_angle * 16, kArcDegrees * 16);
+    }
+
+private:
+    static constexpr int kSize = 36;
+    static constexpr int kStroke = 4;
+    static constexpr int kArcDegrees = 270;
+    static constexpr int kStepDegrees = 6;
+
+    QTimer m_timer;
+    int m_angle = 0;
+};
+
+PersistentDialog* buildProgressDialog(QWidget* parent) {
+    auto* dialog = new PersistentDialog(parent);
+    auto* column = new QVBoxLayout(dialog);
+    // Indicator padded 16 left, top and right; the text padded 16 on every side below it.
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->addWidget(new CircularProgressIndicator(dialog), 0, Qt::AlignHCenter);
+    auto* text = new QLabel(Languages::of(dialog).pleaseWait(), dialog);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    return dialog;
+}
+
+} // namespace
 
 LoadingIndicatorDialog& LoadingIndicatorDialog::instance() {
     static LoadingIndicatorDialog dialog;
     return dialog;
 }
 
-void LoadingIndicatorDialog::show(QWidget*) { m_isDisplayed = true; }
+void LoadingIndicatorDialog::show(QWidget* context) {
+    if (m_isDisplayed)
+        return;
+    m_isDisplayed = true;
+    m_context = context;
+    // The dialog belongs to the screen's window; it goes with that window when nobody dismissed it.
+    QWidget* window = context ? context->window() : nullptr;
+    m_dialog = buildProgressDialog(window);
+    connect(m_dialog, &QObject::destroyed, this, [this](QObject* gone) {
+        // A dialog destroyed with its window must not leave the next show() believing one is open.
+        if (m_dialog == nullptr || m_dialog == gone)
+            m_isDisplayed = false;
+    });
+    m_dialog->open();
+}
 
-void LoadingIndicatorDialog::dismiss() { m_isDisplayed = false; }
+void LoadingIndicatorDialog::dismiss() {
+    if (!m_isDisplayed)
+        return;
+    m_isDisplayed = false;
+    if (m_dialog)
+        m_dialog->finish();
+    m_dialog = nullptr;
+}
 
-void LoadingIndicatorDialog::resetForTests() { instance().dismiss(); }
+void LoadingIndicatorDialog::resetForTests() {
+    auto& self = instance();
+    self.dismiss();
+    self.m_context = nullptr;
+}
 
 } // namespace merova

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/persistent_dialog.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -18,6 +20,8 @@ public:
     bool isDisplayed() const { return m_isDisplayed; }
     // The open dialog widget, if any (tests look at it).
     QWidget* dialog() const { return m_dialog; }
+    // The screen the open dialog was shown for, if it still exists.
+    QWidget* context() const { return m_context; }
 
     static void resetForTests();
 
@@ -25,7 +29,8 @@ private:
     LoadingIndicatorDialog() = default;
 
     bool m_isDisplayed = false;
-    QPointer<QWidget> m_dialog;
+    QPointer<PersistentDialog> m_dialog;
+    QPointer<QWidget> m_context;
 };
 
 } // namespace merova

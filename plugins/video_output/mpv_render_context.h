@@ -1,6 +1,10 @@
 #pragma once
 
+#include "plugins/video_player/mpv_library.h"
+
 #include <mpv/render.h>
+
+#include <cstdint>
 
 namespace merova {
 
@@ -17,16 +21,25 @@ public:
     MpvRenderContext(const MpvRenderContext&) = delete;
     MpvRenderContext& operator=(const MpvRenderContext&) = delete;
 
-    // Empty when libmpv refuses (for instance a second context on the same core).
-    static MpvRenderContext create(mpv_handle* core, mpv_render_param* params, int* error = nullptr);
+    // Empty when libmpv refuses (for instance a second context on the same core). `api` is the
+    // library `core` came from; it must outlive the context.
+    static MpvRenderContext create(const MpvApi& api, mpv_handle* core, mpv_render_param* params,
+                                   int* error = nullptr);
 
     mpv_render_context* get() const { return m_context; }
     explicit operator bool() const { return m_context != nullptr; }
     void reset();
 
+    // The calls below need a context.
+    void setUpdateCallback(mpv_render_update_fn callback, void* data) const;
+    // MPV_RENDER_UPDATE_* flags.
+    std::uint64_t update() const;
+    int render(mpv_render_param* params) const;
+
 private:
-    explicit MpvRenderContext(mpv_render_context* context) : m_context(context) {}
+    MpvRenderContext(mpv_render_context* context, const MpvApi& api) : m_context(context), m_api(&api) {}
     mpv_render_context* m_context = nullptr;
+    const MpvApi* m_api = nullptr;
 };
 
 } // namespace merova

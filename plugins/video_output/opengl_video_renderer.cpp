@@ -48,12 +48,12 @@ void OpenGlVideoRenderer::initializeGL() {
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     int error = 0;
-    m_context = MpvRenderContext::create(m_player->handle(), params, &error);
+    m_context = MpvRenderContext::create(*m_player->mpv(), m_player->handle(), params, &error);
     if (!m_context) {
-        qCWarning(lcVideo) << "OpenGL render context refused:" << mpv_error_string(error);
+        qCWarning(lcVideo) << "OpenGL render context refused:" << m_player->mpv()->errorString(error);
         return;
     }
-    m_relay.listenTo(m_context.get());
+    m_relay.listenTo(m_context);
     m_player->rendererAttached();
 }
 
@@ -73,11 +73,11 @@ void OpenGlVideoRenderer::paintGL() {
         {MPV_RENDER_PARAM_FLIP_Y, &flipY},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    mpv_render_context_render(m_context.get(), params);
+    m_context.render(params);
 }
 
 void OpenGlVideoRenderer::onRenderUpdate() {
-    if (m_context && (mpv_render_context_update(m_context.get()) & MPV_RENDER_UPDATE_FRAME))
+    if (m_context && (m_context.update() & MPV_RENDER_UPDATE_FRAME))
         update();
 }
 

@@ -9,8 +9,8 @@ namespace merova {
 RenderUpdateRelay::RenderUpdateRelay(QObject* receiver, std::function<void()> onUpdate)
     : m_receiver(receiver), m_onUpdate(std::move(onUpdate)) {}
 
-void RenderUpdateRelay::listenTo(mpv_render_context* context) {
-    mpv_render_context_set_update_callback(context, &RenderUpdateRelay::notify, this);
+void RenderUpdateRelay::listenTo(const MpvRenderContext& context) {
+    context.setUpdateCallback(&RenderUpdateRelay::notify, this);
 }
 
 void RenderUpdateRelay::notify(void* relay) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "plugins/video_output/mpv_render_context.h"
 
-#include <mpv/render.h>
+#include <QObject>
 
 #include <atomic>
 #include <functional>
@@ -18,7 +18,7 @@ public:
     RenderUpdateRelay(const RenderUpdateRelay&) = delete;
     RenderUpdateRelay& operator=(const RenderUpdateRelay&) = delete;
 
-    void listenTo(mpv_render_context* context);
+    void listenTo(const MpvRenderContext& context);
 
 private:
     static void notify(void* relay);

@@ -39,15 +39,15 @@ SoftwareVideoRenderer::SoftwareVideoRenderer(MpvPlayer& player, QWidget* parent)
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     int error = 0;
-    m_context = MpvRenderContext::create(player.handle(), params, &error);
+    m_context = MpvRenderContext::create(*player.mpv(), player.handle(), params, &error);
     if (!m_context) {
-        qCWarning(lcVideo) << "software render context refused:" << mpv_error_string(error);
+        qCWarning(lcVideo) << "software render context refused:" << player.mpv()->errorString(error);
         return;
     }
-    m_relay.listenTo(m_context.get());
+    m_relay.listenTo(m_context);
     // Cheaper scaling for CPU rendering; an mpv without the profile keeps its defaults.
     const char* applyProfile[] = {"apply-profile", "sw-fast", nullptr};
-    mpv_command_async(player.handle(), 0, applyProfile);
+    player.mpv()->commandAsync(player.handle(), 0, applyProfile);
     connect(&player, &MpvPlayer::aboutToRelease, this, [this] {
         release();
         update();
@@ -68,7 +68,7 @@ void SoftwareVideoRenderer::release() {
 }
 
 void SoftwareVideoRenderer::onRenderUpdate() {
-    if (m_context && (mpv_render_context_update(m_context.get()) & MPV_RENDER_UPDATE_FRAME)) {
+    if (m_context && (m_context.update() & MPV_RENDER_UPDATE_FRAME)) {
         m_frameDirty = true;
         update();
     }
@@ -98,8 +98,8 @@ void SoftwareVideoRenderer::renderFrame(const QSize& size) {
         {MPV_RENDER_PARAM_SW_STRIDE, &stride},  {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (const int error = mpv_render_context_render(m_context.get(), params); error < 0) {
-        qCWarning(lcVideo) << "software render failed:" << mpv_error_string(error);
+    if (const int error = m_context.render(params); error < 0) {
+        qCWarning(lcVideo) << "software render failed:" << m_player->mpv()->errorString(error);
         m_frame.fill(Qt::black);
     }
     m_frameDirty = false;

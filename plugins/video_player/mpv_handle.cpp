@@ -4,17 +4,21 @@
 
 namespace merova {
 
+MpvHandle::MpvHandle(MpvHandle&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, nullptr)), m_api(other.m_api) {}
+
 MpvHandle& MpvHandle::operator=(MpvHandle&& other) noexcept {
     if (this != &other) {
         reset();
         m_handle = std::exchange(other.m_handle, nullptr);
+        m_api = other.m_api;
     }
     return *this;
 }
 
 void MpvHandle::reset() {
     if (auto* handle = std::exchange(m_handle, nullptr))
-        mpv_terminate_destroy(handle);
+        m_api->terminateDestroy(handle);
 }
 
 } // namespace merova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/video_player/mpv_library.h"
 #include "plugins/video_player/video_player_export.h"
 
 #include <mpv/client.h>
@@ -7,14 +8,14 @@
 namespace merova {
 
 // Sole owner of one mpv core: mpv_terminate_destroy runs exactly once, when the owner is reset or
-// destroyed. Move-only.
+// destroyed. Move-only. `api` is the library the core came from; it must outlive the owner.
 class MEROVA_VIDEO_PLAYER_EXPORT MpvHandle final {
 public:
     MpvHandle() = default;
-    explicit MpvHandle(mpv_handle* handle) : m_handle(handle) {}
+    MpvHandle(mpv_handle* handle, const MpvApi& api) : m_handle(handle), m_api(&api) {}
     ~MpvHandle() { reset(); }
 
-    MpvHandle(MpvHandle&& other) noexcept : m_handle(other.m_handle) { other.m_handle = nullptr; }
+    MpvHandle(MpvHandle&& other) noexcept;
     MpvHandle& operator=(MpvHandle&& other) noexcept;
     MpvHandle(const MpvHandle&) = delete;
     MpvHandle& operator=(const MpvHandle&) = delete;
@@ -27,6 +28,7 @@ public:
 
 private:
     mpv_handle* m_handle = nullptr;
+    const MpvApi* m_api = nullptr;
 };
 
 } // namespace merova

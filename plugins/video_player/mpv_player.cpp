@@ -47,8 +47,10 @@ std::optional<VideoSize> videoSizeOf(const mpv_node& node) {
     return size;
 }
 
-MpvHandle createCore(const MpvPlayer::Outputs& outputs) {
-    MpvHandle core(mpv_create());
+MpvHandle createCore(const MpvApi* api, const MpvPlayer::Outputs& outputs) {
+    if (!api)
+        return {};
+    MpvHandle core(api->create(), *api);
     if (!core) {
         qCWarning(lcVideo) << "mpv_create failed (LC_NUMERIC must be \"C\")";
         return {};
@@ -65,14 +67,14 @@ MpvHandle createCore(const MpvPlayer::Outputs& outputs) {
         {"ao", ao.constData()},
     }};
     for (const auto& [name, value] : options) {
-        if (const int error = mpv_set_option_string(core.get(), name, value); error < 0) {
+        if (const int error = api->setOptionString(core.get(), name, value); error < 0) {
             qCWarning(lcVideo) << "mpv option" << name << "=" << value
-                               << "refused:" << mpv_error_string(error);
+                               << "refused:" << api->errorString(error);
             return {};
         }
     }
-    if (const int error = mpv_initialize(core.get()); error < 0) {
-        qCWarning(lcVideo) << "mpv_initialize failed:" << mpv_error_string(error);
+    if (const int error = api->initialize(core.get()); error < 0) {
+        qCWarning(lcVideo) << "mpv_initialize failed:" << api->errorString(error);
         return {};
     }
     return core;
@@ -81,16 +83,22 @@ MpvHandle createCore(const MpvPlayer::Outputs& outputs) {
 } // namespace
 
 MpvPlayer::MpvPlayer(const Outputs& outputs, QObject* parent)
-    : VideoPlayer(parent), m_handle(createCore(outputs)), m_waitsForRenderer(outputs.video == "libmpv") {
-    if (!m_handle)
+    : MpvPlayer(MpvLibrary::shared(), outputs, parent) {}
+
+MpvPlayer::MpvPlayer(MpvLibrary& library, const Outputs& outputs, QObject* parent)
+    : VideoPlayer(parent), m_api(library.api()), m_handle(createCore(m_api, outputs)),
+      m_waitsForRenderer(outputs.video == "libmpv") {
+    if (!m_handle) {
+        m_unavailable = m_api ? QStringLiteral("the video player cannot start") : library.error();
         return;
+    }
     mpv_handle* core = m_handle.get();
-    mpv_observe_property(core, kPause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(core, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(core, kVideoParams, "video-params", MPV_FORMAT_NODE);
-    mpv_observe_property(core, kSpeed, "speed", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(core, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_set_wakeup_callback(core, &MpvPlayer::wakeup, this);
+    m_api->observeProperty(core, kPause, "pause", MPV_FORMAT_FLAG);
+    m_api->observeProperty(core, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    m_api->observeProperty(core, kVideoParams, "video-params", MPV_FORMAT_NODE);
+    m_api->observeProperty(core, kSpeed, "speed", MPV_FORMAT_DOUBLE);
+    m_api->observeProperty(core, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    m_api->setWakeupCallback(core, &MpvPlayer::wakeup, this);
 }
 
 MpvPlayer::~MpvPlayer() {
@@ -107,7 +115,7 @@ void MpvPlayer::wakeup(void* player) {
 void MpvPlayer::drainEvents() {
     m_drainQueued = false;
     while (m_handle) {
-        const mpv_event* event = mpv_wait_event(m_handle.get(), 0);
+        const mpv_event* event = m_api->waitEvent(m_handle.get(), 0);
         if (event->event_id == MPV_EVENT_NONE)
             return;
         if (!handleEvent(*event))
@@ -131,7 +139,7 @@ bool MpvPlayer::handleEvent(const mpv_event& event) {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
         m_fileLoaded = false;
         const bool failed = end->reason == MPV_END_FILE_REASON_ERROR;
-        const QString message = failed ? QString::fromUtf8(mpv_error_string(end->error)) : QString();
+        const QString message = failed ? QString::fromUtf8(m_api->errorString(end->error)) : QString();
         if (!updatePlaying())
             return false;
         if (failed) {
@@ -145,7 +153,7 @@ bool MpvPlayer::handleEvent(const mpv_event& event) {
     case MPV_EVENT_COMMAND_REPLY:
     case MPV_EVENT_SET_PROPERTY_REPLY:
         if (event.error < 0)
-            qCWarning(lcVideo) << "mpv request failed:" << mpv_error_string(event.error);
+            qCWarning(lcVideo) << "mpv request failed:" << m_api->errorString(event.error);
         return true;
     default:
         return true;
@@ -208,7 +216,7 @@ void MpvPlayer::open(const QString& url) {
     if (m_disposed)
         return;
     if (!m_handle) {
-        reportLater(QStringLiteral("player unavailable"));
+        reportLater(m_unavailable);
         return;
     }
     if (m_waitsForRenderer && !m_rendererReady) {
@@ -222,8 +230,8 @@ void MpvPlayer::loadFile(const QString& url) {
     setFlag("pause", false);
     const QByteArray target = url.toUtf8();
     const char* command[] = {"loadfile", target.constData(), "replace", nullptr};
-    if (const int error = mpv_command_async(m_handle.get(), 0, command); error < 0)
-        reportLater(QString::fromUtf8(mpv_error_string(error)));
+    if (const int error = m_api->commandAsync(m_handle.get(), 0, command); error < 0)
+        reportLater(QString::fromUtf8(m_api->errorString(error)));
 }
 
 void MpvPlayer::rendererAttached() {
@@ -260,7 +268,7 @@ void MpvPlayer::dispose() {
     if (std::exchange(m_disposed, true) || !m_handle)
         return;
     emit aboutToRelease();
-    mpv_set_wakeup_callback(m_handle.get(), nullptr, nullptr);
+    m_api->setWakeupCallback(m_handle.get(), nullptr, nullptr);
     m_handle.reset();
     m_pendingUrl.reset();
     m_fileLoaded = false;
@@ -269,13 +277,13 @@ void MpvPlayer::dispose() {
 
 void MpvPlayer::setDouble(const char* name, double value) {
     if (m_handle)
-        mpv_set_property_async(m_handle.get(), 0, name, MPV_FORMAT_DOUBLE, &value);
+        m_api->setPropertyAsync(m_handle.get(), 0, name, MPV_FORMAT_DOUBLE, &value);
 }
 
 void MpvPlayer::setFlag(const char* name, bool value) {
     int flag = value ? 1 : 0;
     if (m_handle)
-        mpv_set_property_async(m_handle.get(), 0, name, MPV_FORMAT_FLAG, &flag);
+        m_api->setPropertyAsync(m_handle.get(), 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvPlayer::reportLater(const QString& error) {

@@ -2,6 +2,7 @@
 
 #include "engine/video_player.h"
 #include "plugins/video_player/mpv_handle.h"
+#include "plugins/video_player/mpv_library.h"
 #include "plugins/video_player/video_player_export.h"
 
 #include <QString>
@@ -15,7 +16,8 @@ namespace merova {
 // VideoPlayer on one libmpv core. Talks only to libmpv; the picture is drawn by a surface of the
 // video output plug-in, which binds a render context to handle().
 //
-// Needs LC_NUMERIC "C" (MpvVideoPlayerLibrary::ensureInitialized sets it). Reports arrive on the
+// Needs LC_NUMERIC "C" (MpvVideoPlayerLibrary::ensureInitialized sets it). Construction waits for
+// libmpv to be loaded; without it the player has no core and open() reports why. Reports arrive on the
 // thread that owns the object: libmpv's wakeup callback only queues one call that drains the events.
 class MEROVA_VIDEO_PLAYER_EXPORT MpvPlayer final : public VideoPlayer {
     Q_OBJECT
@@ -26,7 +28,10 @@ public:
         QString audio = QStringLiteral("auto");
     };
 
+    // On the process-wide libmpv (MpvLibrary::shared()).
     explicit MpvPlayer(const Outputs& outputs, QObject* parent = nullptr);
+    // On `library`, which must outlive the player.
+    MpvPlayer(MpvLibrary& library, const Outputs& outputs, QObject* parent = nullptr);
     ~MpvPlayer() override;
 
     // Replaces what was playing and starts playback by itself. With the "libmpv" video output the
@@ -45,6 +50,8 @@ public:
 
     // The core, for a render context; nullptr when creation failed or after dispose().
     mpv_handle* handle() const { return m_handle.get(); }
+    // The libmpv entry points for handle(); nullptr when libmpv could not be loaded.
+    const MpvApi* mpv() const { return m_api; }
     bool waitsForRenderer() const { return m_waitsForRenderer; }
     // Called by the surface right after it created, or right after it freed, its render context.
     void rendererAttached();
@@ -67,6 +74,9 @@ private:
     void setFlag(const char* name, bool value);
     void reportLater(const QString& error);
 
+    const MpvApi* m_api;
+    // Why there is no core, for the error open() reports.
+    QString m_unavailable;
     MpvHandle m_handle;
     std::atomic_bool m_drainQueued{false};
     bool m_disposed = false;

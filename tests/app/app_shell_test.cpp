@@ -9,6 +9,8 @@
 #include "utilities/window_preparation.h"
 #include "widgets/navigator.h"
 
+#include "support/wait.h"
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,7 +47,7 @@ TEST(WindowPreparation, PreparesThenShowsFocusesAndTitlesOnTheNextTurn) {
     WindowPreparation::run(manager);
     EXPECT_EQ(manager.calls, QStringList({"titleBarNormal", "leaveFullScreen", "size 1280x720", "center",
                                           "minimum 1280x720", "skipTaskbar 0"}));
-    QTRY_COMPARE_WITH_TIMEOUT(manager.title(), QString("Merova AI"), 5000);
+    MEROVA_TRY_COMPARE(manager.title(), QString("Merova AI"), 5000);
     EXPECT_EQ(manager.calls.mid(6), QStringList({"show", "focus", "title Merova AI"}));
 }
 

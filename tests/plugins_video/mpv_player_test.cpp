@@ -26,7 +26,7 @@ MpvPlayer::Outputs headless() {
 
 double coreDouble(const MpvPlayer& player, const char* name) {
     double value = std::numeric_limits<double>::quiet_NaN();
-    mpv_get_property(player.handle(), name, MPV_FORMAT_DOUBLE, &value);
+    player.mpv()->getProperty(player.handle(), name, MPV_FORMAT_DOUBLE, &value);
     return value;
 }
 

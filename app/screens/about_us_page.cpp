@@ -1,0 +1,243 @@
+#include "screens/about_us_page.h"
+
+#include "languages/languages.h"
+#include "languages/localization_scope.h"
+#include "screens/kvkk_dialog.h"
+#include "utilities/app_assets.h"
+#include "utilities/app_version.h"
+#include "widgets/drawer_menu.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace merova {
+
+namespace {
+
+constexpr int kDrawerWidth = 304;
+
+// The white circle with the round logo at its own size, cut to the circle.
+class LogoCircle final : public QWidget {
+public:
+    explicit LogoCircle(QWidget* parent)
+        : QWidget(parent), m_logo(AppAssets::image(QStringLiteral("logo.png"))) {
+        setFixedSize(120, 120);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(circle);
+        if (m_logo.isNull())
+            return;
+        QPainterPath clip;
+        clip.addEllipse(circle);
+        painter.setClipPath(clip);
+        const QSize logical = m_logo.deviceIndependentSize().toSize();
+        painter.drawPixmap(
+            QRect(QPoint((width() - logical.width()) / 2, (height() - logical.height()) / 2), logical),
+            m_logo);
+    }
+
+private:
+    QPixmap m_logo;
+};
+
+// The dimmed rest of the screen while the drawer is open; a click on it closes the drawer.
+class Scrim final : public QWidget {
+public:
+    Scrim(QWidget* parent, std::function<void()> onClick) : QWidget(parent), m_onClick(std::move(onClick)) {
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 138);"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { m_onClick(); }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+// Three white bars.
+QIcon menuIcon() {
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+    for (int y : {14, 24, 34})
+        painter.drawLine(QPointF(8, y), QPointF(40, y));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+AboutUsPage::AboutUsPage(QWidget* parent)
+    : QWidget(parent), m_menu(new QToolButton(this)), m_name(new QLabel(this)),
+      m_presentation(new QLabel(this)), m_kvkkLink(new QPushButton(this)), m_version(new QLabel(this)),
+      m_maker(new QLabel(this)) {
+    setObjectName(QStringLiteral("aboutUsPage"));
+    build();
+    connect(&m_state, &MyAboutUsPageState::changed, this, &AboutUsPage::retranslate);
+    connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this,
+            &AboutUsPage::retranslate);
+    retranslate();
+    QTimer::singleShot(0, this, [this] { m_state.afterFirstFrame(this); });
+}
+
+void AboutUsPage::build() {
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral(
+        "#aboutUsPage, #aboutBody { background: black; }"
+        "#aboutTopBar { background: black; border-bottom: 2px solid #202020; }"
+        "QToolButton { background: transparent; border: none; }"
+        "QToolButton:focus { border: 1px solid #2196F3; border-radius: 4px; }"
+        "#aboutName { color: white; font-family: Poppins; font-size: 24px; font-weight: bold; }"
+        "#aboutPresentation { color: white; font-family: Roboto; }"
+        "#aboutKvkkLink { color: #2196F3; background: black; border: none; padding: 0px;"
+        " font-family: Roboto; font-size: 18px; }"
+        "#aboutKvkkLink:focus { text-decoration: underline; }"
+        "#aboutVersion { color: white; font-size: 10px; }"
+        "#aboutMaker { color: white; font-family: Roboto; font-size: 14px; }"));
+
+    auto* topBar = new QWidget(this);
+    topBar->setObjectName(QStringLiteral("aboutTopBar"));
+    topBar->setAttribute(Qt::WA_StyledBackground);
+    auto* barLayout = new QHBoxLayout(topBar);
+    m_menu->setObjectName(QStringLiteral("aboutMenu"));
+    m_menu->setIcon(menuIcon());
+    m_menu->setIconSize(QSize(24, 24));
+    m_menu->setFocusPolicy(Qt::StrongFocus);
+    connect(m_menu, &QToolButton::clicked, this, &AboutUsPage::openDrawer);
+    barLayout->addWidget(m_menu);
+    auto* brand = new QLabel(topBar);
+    const QPixmap logo(AppAssets::image(QStringLiteral("merova_logo.png")));
+    if (!logo.isNull())
+        brand->setPixmap(logo.scaledToHeight(qMax(1, qRound(logo.height() / 2.0)), Qt::SmoothTransformation));
+    barLayout->addWidget(brand, 1, Qt::AlignCenter);
+    barLayout->addSpacing(m_menu->sizeHint().width());
+
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("aboutBody"));
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    column->addSpacing(16);
+    auto* circle = new LogoCircle(body);
+    column->addSpacing(20);
+    column->addWidget(circle, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
+    m_name->setObjectName(QStringLiteral("aboutName"));
+    m_presentation->setObjectName(QStringLiteral("aboutPresentation"));
+    m_kvkkLink->setObjectName(QStringLiteral("aboutKvkkLink"));
+    m_version->setObjectName(QStringLiteral("aboutVersion"));
+    m_maker->setObjectName(QStringLiteral("aboutMaker"));
+    m_presentation->setWordWrap(true);
+    m_maker->setWordWrap(true);
+    m_kvkkLink->setFlat(true);
+    m_kvkkLink->setCursor(Qt::PointingHandCursor);
+    m_kvkkLink->setFocusPolicy(Qt::StrongFocus);
+    connect(m_kvkkLink, &QPushButton::clicked, this, &AboutUsPage::openKvkkDialog);
+    for (QWidget* item :
+         std::initializer_list<QWidget*>{m_name, m_presentation, m_kvkkLink, m_version, m_maker}) {
+        column->addSpacing(16);
+        item->setParent(body);
+        column->addWidget(item, 0, Qt::AlignHCenter);
+    }
+    m_presentation->setAlignment(Qt::AlignCenter);
+    m_maker->setAlignment(Qt::AlignCenter);
+    column->addStretch(1);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(body);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(topBar);
+    layout->addWidget(scroll, 1);
+    setTabOrder(m_menu, m_kvkkLink);
+}
+
+void AboutUsPage::retranslate() {
+    const Languages& texts = Languages::of(this);
+    m_menu->setToolTip(texts.drawerHome());
+    m_menu->setAccessibleName(texts.drawerHome());
+    m_name->setText(texts.productName());
+    m_presentation->setText(texts.aboutPresentation());
+    m_kvkkLink->setText(texts.personalDataProtection());
+    m_version->setText(AppVersion::line(texts.version()));
+    m_maker->setText(texts.makerLine());
+}
+
+QString AboutUsPage::versionLine() const {
+    return m_version->text();
+}
+
+KvkkDialog* AboutUsPage::openKvkkDialog() {
+    auto* dialog = new KvkkDialog(m_state.kvkkText().value_or(QString()), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
+void AboutUsPage::openDrawer() {
+    if (m_drawer)
+        return;
+    m_scrim = new Scrim(this, [this] { closeDrawer(); });
+    m_drawer = new DrawerMenu(this);
+    placeDrawer();
+    m_scrim->show();
+    m_drawer->show();
+    m_drawer->raise();
+    m_drawer->homeEntry()->setFocus(Qt::PopupFocusReason);
+}
+
+void AboutUsPage::closeDrawer() {
+    if (m_drawer)
+        m_drawer->deleteLater();
+    if (m_scrim)
+        m_scrim->deleteLater();
+    m_drawer = nullptr;
+    m_scrim = nullptr;
+    m_menu->setFocus(Qt::PopupFocusReason);
+}
+
+void AboutUsPage::placeDrawer() {
+    if (m_scrim)
+        m_scrim->setGeometry(rect());
+    if (m_drawer)
+        m_drawer->setGeometry(0, 0, qMin(kDrawerWidth, width()), height());
+}
+
+void AboutUsPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeDrawer();
+}
+
+void AboutUsPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_drawer) {
+        closeDrawer();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace merova

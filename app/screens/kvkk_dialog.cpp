@@ -1,0 +1,54 @@
+#include "screens/kvkk_dialog.h"
+
+#include "languages/languages.h"
+#include "languages/localization_scope.h"
+#include "widgets/safe_text_browser.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace merova {
+
+KvkkDialog::KvkkDialog(const QString& html, QWidget* parent)
+    : QDialog(parent), m_title(new QLabel(this)), m_text(new SafeTextBrowser(this)),
+      m_close(new QPushButton(this)) {
+    setObjectName(QStringLiteral("kvkkDialog"));
+    setModal(true);
+    setStyleSheet(QStringLiteral("QDialog#kvkkDialog { background: white; border-radius: 2px; }"
+                                 "QLabel { color: black; font-weight: bold; }"
+                                 "QTextBrowser { background: white; color: black; border: none; }"
+                                 "QPushButton { color: black; font-weight: bold; background: transparent;"
+                                 " border: none; padding: 8px 16px; }"
+                                 "QPushButton:focus { border: 1px solid #2196F3; }"));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    m_text->setObjectName(QStringLiteral("kvkkText"));
+    m_text->setUntrustedHtml(html);
+    m_close->setObjectName(QStringLiteral("kvkkClose"));
+    m_close->setDefault(true);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+
+    const QWidget* window = parent ? parent->window() : nullptr;
+    const QSize area = window ? window->size() : QSize(1280, 720);
+    m_text->setFixedSize(qRound(area.width() * 0.85), qRound(area.height() * 0.55));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_title);
+    layout->addWidget(m_text);
+    layout->addWidget(m_close, 0, Qt::AlignRight);
+    setTabOrder(m_text, m_close);
+
+    connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this,
+            &KvkkDialog::retranslate);
+    retranslate();
+}
+
+void KvkkDialog::retranslate() {
+    const Languages& texts = Languages::of(this);
+    m_title->setText(texts.personalDataProtection());
+    setWindowTitle(texts.personalDataProtection());
+    m_close->setText(texts.close());
+}
+
+} // namespace merova

@@ -1,0 +1,135 @@
+#include "screens/splash_page_state.h"
+
+#include "helpers/crypto_helper.h"
+#include "helpers/secure_storage_helper.h"
+#include "helpers/token_expiry.h"
+#include "screens/home_page.h"
+#include "screens/login_page.h"
+#include "services/api_service.h"
+#include "utilities/app_constants.h"
+#include "widgets/connectivity_helper.h"
+#include "widgets/navigator.h"
+
+#include <QDateTime>
+
+namespace merova {
+
+namespace {
+
+bool remembersCredentials(const std::optional<QString>& rememberMe) {
+    return rememberMe && !rememberMe->isEmpty() && *rememberMe != QLatin1String("0");
+}
+
+} // namespace
+
+SplashPageState::SplashPageState(QWidget* screen, Clock now)
+    : QObject(screen), m_screen(screen),
+      m_now(now ? std::move(now) : Clock([] { return QDateTime::currentSecsSinceEpoch(); })) {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kDecisionDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { checkUserIsLogged(); });
+}
+
+void SplashPageState::initState() {
+    m_timer.start();
+}
+
+QCoro::Task<void> SplashPageState::checkUserIsLogged() {
+    const auto token = SecureStorageHelper::getValue(StoreKeys::userToken);
+    if (!token || token->isEmpty()) {
+        goToLogin();
+        co_return;
+    }
+    const auto expiry = TokenExpiry::read(*token);
+    if (!expiry) {
+        goToLogin();
+        co_return;
+    }
+    if (TokenExpiry::isExpired(*expiry, m_now()))
+        co_await renewSession();
+    else
+        co_await probeToken();
+}
+
+QCoro::Task<void> SplashPageState::probeToken() {
+    const QPointer<SplashPageState> self(this);
+    const auto categories = co_await ApiService().getCategories(1000);
+    if (!self)
+        co_return;
+    if (!categories) {
+        goToLogin();
+        co_return;
+    }
+    AppConstants::userFirstName = SecureStorageHelper::getValue(StoreKeys::userFirstName).value_or(QString());
+    AppConstants::userLastName = SecureStorageHelper::getValue(StoreKeys::userLastName).value_or(QString());
+    AppConstants::userEmail = SecureStorageHelper::getValue(StoreKeys::userEmail).value_or(QString());
+    AppConstants::userProfilePhotoUrl =
+        SecureStorageHelper::getValue(StoreKeys::userProfilePhotoUrl).value_or(QString());
+    goToHome();
+}
+
+QCoro::Task<void> SplashPageState::renewSession() {
+    if (!remembersCredentials(SecureStorageHelper::getValue(StoreKeys::rememberMe))) {
+        goToLogin();
+        co_return;
+    }
+    if (!ConnectivityHelper::checkConnection(m_screen)) {
+        goToLogin();
+        co_return;
+    }
+    const auto email = SecureStorageHelper::getValue(StoreKeys::userEmail);
+    const auto storedPassword = SecureStorageHelper::getValue(StoreKeys::userPassword);
+    const auto password = storedPassword ? CryptoHelper::decryptStoredForm(*storedPassword) : std::nullopt;
+    if (!password) {
+        goToLogin();
+        co_return;
+    }
+
+    const QPointer<SplashPageState> self(this);
+    const auto response = co_await ApiService().login(email.value_or(QString()), *password);
+    if (!self)
+        co_return;
+    if (!response || !response->model || (response->model->token && response->model->token->isEmpty())) {
+        goToLogin();
+        co_return;
+    }
+    const auto& user = *response->model;
+    // The same password under the same key gives the same stored form; made before anything is
+    // saved so that a failure leaves no half-written profile.
+    const auto newStoredPassword = CryptoHelper::encryptToStoredForm(*password);
+    if (!user.userId || !newStoredPassword) {
+        goToLogin();
+        co_return;
+    }
+    SecureStorageHelper::saveValue(StoreKeys::userId, user.userId);
+    SecureStorageHelper::saveValue(StoreKeys::userEmail, email);
+    SecureStorageHelper::saveValue(StoreKeys::userPassword, newStoredPassword);
+    SecureStorageHelper::saveValue(StoreKeys::userFirstName, user.firstName);
+    SecureStorageHelper::saveValue(StoreKeys::userLastName, user.lastName);
+    SecureStorageHelper::saveValue(StoreKeys::userProfilePhotoUrl, user.userProfilPhotoPath);
+    // A record without the profile is not a session; what was saved above stays.
+    if (!user.firstName || !user.lastName || !user.userProfilPhotoPath) {
+        goToLogin();
+        co_return;
+    }
+    AppConstants::userFirstName = *user.firstName;
+    AppConstants::userLastName = *user.lastName;
+    AppConstants::userEmail = email.value_or(QString());
+    AppConstants::userProfilePhotoUrl = *user.userProfilPhotoPath;
+    // A record without a token member keeps the stored one.
+    if (user.token)
+        SecureStorageHelper::saveValue(StoreKeys::userToken, user.token);
+    goToHome();
+}
+
+void SplashPageState::goToLogin() {
+    if (auto* navigator = Navigator::of(m_screen))
+        navigator->replace(std::make_unique<LoginPage>());
+}
+
+void SplashPageState::goToHome() {
+    if (auto* navigator = Navigator::of(m_screen))
+        navigator->replace(std::make_unique<HomePage>(QStringLiteral("Merova")));
+}
+
+} // namespace merova

@@ -1,0 +1,326 @@
+#include "widgets/camera_grid.h"
+
+#include "utilities/app_assets.h"
+#include "widgets/thumbnail_loader.h"
+
+#include <QDebug>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace merova {
+
+namespace {
+
+// The picture drawn in one colour, keeping its shape.
+QPixmap tinted(const QString& path, const QColor& colour, int size) {
+    QPixmap source(path);
+    if (source.isNull())
+        return {};
+    QPixmap result(size, size);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPixmap scaled = source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    painter.drawPixmap((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(result.rect(), colour);
+    return result;
+}
+
+} // namespace
+
+CameraGrid::CameraGrid(ThumbnailLoader* loader, QWidget* parent)
+    : QAbstractScrollArea(parent), m_loader(loader),
+      m_liveMark(tinted(AppAssets::image(QStringLiteral("live.png")), QColor(0x4a, 0x82, 0xff), kMarkSize)),
+      m_recordingMark(tinted(AppAssets::image(QStringLiteral("rec.png")), Qt::red, kMarkSize)) {
+    setObjectName(QStringLiteral("cameraGrid"));
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(40);
+    if (m_loader) {
+        connect(m_loader, &ThumbnailLoader::pixmapReady, this, [this](const QUrl& url) {
+            const auto [first, last] = visibleRange();
+            for (int i = first; i < last; ++i) {
+                if (m_tiles[i].thumbnail == url)
+                    viewport()->update(viewportTileRect(i).toAlignedRect());
+            }
+        });
+    }
+}
+
+void CameraGrid::setCameras(const QVector<StreamListResponseModel::Model>& cameras) {
+    m_tiles.clear();
+    m_tiles.reserve(cameras.size());
+    for (const auto& camera : cameras) {
+        m_tiles.append({camera.id.value_or(QString()), camera.displayName.value_or(QString()),
+                        QUrl(camera.thumbnailUrl.value_or(QString())), TileMarks::forStatus(camera.status)});
+    }
+    m_current = m_tiles.isEmpty() ? -1 : std::clamp(m_current, 0, static_cast<int>(m_tiles.size()) - 1);
+    relayout();
+}
+
+GridLayoutMath CameraGrid::layoutMath() const {
+    return GridLayoutMath(viewport()->width(), static_cast<int>(m_tiles.size()));
+}
+
+void CameraGrid::relayout() {
+    const GridLayoutMath math = layoutMath();
+    auto* bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, static_cast<int>(std::ceil(math.contentHeight())) - viewport()->height()));
+    bar->setPageStep(viewport()->height());
+    viewport()->update();
+    requestThumbnails();
+}
+
+std::pair<int, int> CameraGrid::visibleRange() const {
+    const double top = verticalScrollBar()->value();
+    return layoutMath().indexRange(top, top + viewport()->height());
+}
+
+std::pair<int, int> CameraGrid::prefetchRange() const {
+    const double top = verticalScrollBar()->value();
+    return layoutMath().indexRange(top, top + 2.0 * viewport()->height());
+}
+
+void CameraGrid::requestThumbnails() {
+    if (!m_loader || !isVisible())
+        return;
+    // Visible tiles first, then the next screen.
+    const auto [first, last] = prefetchRange();
+    QList<QUrl> wanted;
+    wanted.reserve(last - first);
+    for (int i = first; i < last; ++i) {
+        if (!m_tiles[i].thumbnail.isEmpty())
+            wanted.append(m_tiles[i].thumbnail);
+    }
+    m_loader->setWanted(wanted);
+}
+
+QRectF CameraGrid::viewportTileRect(int index) const {
+    return layoutMath().tileRect(index).translated(0, -verticalScrollBar()->value());
+}
+
+QRect CameraGrid::playButtonRect(int index) const {
+    const QRectF tile = viewportTileRect(index);
+    // A little below the middle.
+    const QPointF centre(tile.center().x(), tile.center().y() + tile.height() * 0.08);
+    return QRectF(centre.x() - kPlayButtonDiameter / 2.0, centre.y() - kPlayButtonDiameter / 2.0,
+                  kPlayButtonDiameter, kPlayButtonDiameter)
+        .toRect();
+}
+
+int CameraGrid::playButtonAt(const QPoint& point) const {
+    const int index = layoutMath().indexAt(point.x(), point.y() + verticalScrollBar()->value());
+    if (index < 0)
+        return -1;
+    const QPointF centre = QRectF(playButtonRect(index)).center();
+    const QPointF offset = QPointF(point) - centre;
+    return std::hypot(offset.x(), offset.y()) <= kPlayButtonDiameter / 2.0 ? index : -1;
+}
+
+void CameraGrid::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), Qt::black);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const auto [first, last] = visibleRange();
+    for (int i = first; i < last; ++i) {
+        const QRectF rect = viewportTileRect(i);
+        if (rect.intersects(event->rect()))
+            paintTile(painter, i, rect);
+    }
+}
+
+void CameraGrid::paintTile(QPainter& painter, int index, const QRectF& rect) {
+    const Tile& tile = m_tiles[index];
+    painter.save();
+    painter.setClipRect(rect);
+    painter.fillRect(rect, Qt::white);
+    if (m_loader) {
+        if (const auto picture = m_loader->pixmap(tile.thumbnail)) {
+            // Cover the tile, cutting what overflows.
+            const QSizeF size = QSizeF(picture->size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
+            const QRectF target(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2,
+                                size.width(), size.height());
+            painter.drawPixmap(target, *picture, QRectF(picture->rect()));
+        }
+    }
+
+    // The name on a dark label at the top left.
+    QFont nameFont = font();
+    nameFont.setPixelSize(14);
+    painter.setFont(nameFont);
+    const QFontMetrics metrics(nameFont);
+    const int padding = 6;
+    const int maxTextWidth = std::max(0, static_cast<int>(rect.width()) - 4 * padding);
+    const QString name = metrics.elidedText(tile.name, Qt::ElideRight, maxTextWidth);
+    if (!name.isEmpty()) {
+        const QRectF label(rect.left() + padding, rect.top() + padding,
+                           metrics.horizontalAdvance(name) + 2 * padding, metrics.height() + padding);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 150));
+        painter.drawRoundedRect(label, 4, 4);
+        painter.setPen(Qt::white);
+        painter.drawText(label, Qt::AlignCenter, name);
+    }
+
+    // The play button: a dark circle with a white arrow.
+    const QRectF button = playButtonRect(index);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 140));
+    painter.drawEllipse(button);
+    const double arrow = 36.0;
+    const QPointF c = button.center();
+    QPainterPath triangle;
+    triangle.moveTo(c.x() - arrow * 0.3, c.y() - arrow * 0.4);
+    triangle.lineTo(c.x() + arrow * 0.45, c.y());
+    triangle.lineTo(c.x() - arrow * 0.3, c.y() + arrow * 0.4);
+    triangle.closeSubpath();
+    painter.setBrush(Qt::white);
+    painter.drawPath(triangle);
+
+    // The marks in one row at the bottom left.
+    double x = rect.left() + padding;
+    const double y = rect.bottom() - padding - kMarkSize;
+    if (tile.marks.live) {
+        painter.drawPixmap(QPointF(x, y), m_liveMark);
+        x += kMarkSize + 10;
+    }
+    if (tile.marks.recording)
+        painter.drawPixmap(QPointF(x, y), m_recordingMark);
+
+    if (index == m_current && hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 4));
+        painter.drawRect(rect.adjusted(2, 2, -2, -2));
+    }
+    painter.restore();
+}
+
+void CameraGrid::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void CameraGrid::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    relayout();
+}
+
+void CameraGrid::scrollContentsBy(int, int) {
+    viewport()->update();
+    requestThumbnails();
+}
+
+void CameraGrid::setCurrentIndex(int index) {
+    if (m_tiles.isEmpty())
+        return;
+    m_current = std::clamp(index, 0, static_cast<int>(m_tiles.size()) - 1);
+    ensureVisible(m_current);
+    viewport()->update();
+}
+
+void CameraGrid::ensureVisible(int index) {
+    const QRectF rect = layoutMath().tileRect(index);
+    auto* bar = verticalScrollBar();
+    if (rect.top() < bar->value())
+        bar->setValue(static_cast<int>(std::floor(rect.top())));
+    else if (rect.bottom() > bar->value() + viewport()->height())
+        bar->setValue(static_cast<int>(std::ceil(rect.bottom())) - viewport()->height());
+}
+
+void CameraGrid::keyPressEvent(QKeyEvent* event) {
+    if (m_tiles.isEmpty()) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int columns = layoutMath().columns();
+    const int rowsPerPage = std::max(
+        1, static_cast<int>(viewport()->height() / (layoutMath().tileHeight() + GridLayoutMath::kSpacing)));
+    const int current = std::max(0, m_current);
+    switch (event->key()) {
+    case Qt::Key_Left:
+        setCurrentIndex(current - 1);
+        break;
+    case Qt::Key_Right:
+        setCurrentIndex(current + 1);
+        break;
+    case Qt::Key_Up:
+        if (current - columns >= 0)
+            setCurrentIndex(current - columns);
+        break;
+    case Qt::Key_Down:
+        if (current + columns < m_tiles.size())
+            setCurrentIndex(current + columns);
+        break;
+    case Qt::Key_PageUp:
+        setCurrentIndex(std::max(current % columns, current - rowsPerPage * columns));
+        break;
+    case Qt::Key_PageDown:
+        setCurrentIndex(std::min(static_cast<int>(m_tiles.size()) - 1, current + rowsPerPage * columns));
+        break;
+    case Qt::Key_Home:
+        setCurrentIndex(0);
+        break;
+    case Qt::Key_End:
+        setCurrentIndex(static_cast<int>(m_tiles.size()) - 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        press(current);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CameraGrid::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton ? playButtonAt(event->position().toPoint()) : -1;
+    event->accept();
+}
+
+void CameraGrid::mouseReleaseEvent(QMouseEvent* event) {
+    const int index = event->button() == Qt::LeftButton ? playButtonAt(event->position().toPoint()) : -1;
+    if (index >= 0 && index == m_pressed) {
+        m_current = index;
+        press(index);
+    }
+    m_pressed = -1;
+    event->accept();
+}
+
+void CameraGrid::press(int index) {
+    if (index < 0 || index >= m_tiles.size())
+        return;
+    const QString id = m_tiles[index].id;
+    if (id.isEmpty())
+        return;
+    qDebug().noquote() << "IconButton pressed ... " + id;
+    emit playRequested(id);
+}
+
+void CameraGrid::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (m_current < 0 && !m_tiles.isEmpty())
+        m_current = std::clamp(visibleRange().first, 0, static_cast<int>(m_tiles.size()) - 1);
+    viewport()->update();
+}
+
+void CameraGrid::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+} // namespace merova

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "models/http/get/stream_list_response_model.h"
+#include "utilities/grid_layout_math.h"
+#include "utilities/tile_marks.h"
+
+#include <QAbstractScrollArea>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVector>
+
+#include <utility>
+
+namespace merova {
+
+class ThumbnailLoader;
+
+// The grid of camera tiles. It paints only the tiles in view and asks the thumbnail loader for the
+// pictures in view and one screen further down. Arrow keys, Home/End and Page Up/Down move the
+// current tile; Enter or Space presses its play button.
+class CameraGrid final : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int kPlayButtonDiameter = 60;
+    static constexpr int kMarkSize = 24;
+
+    struct Tile {
+        QString id;
+        QString name;
+        QUrl thumbnail;
+        TileMarks marks;
+    };
+
+    CameraGrid(ThumbnailLoader* loader, QWidget* parent = nullptr);
+
+    void setCameras(const QVector<StreamListResponseModel::Model>& cameras);
+    const QVector<Tile>& tiles() const { return m_tiles; }
+    GridLayoutMath layoutMath() const;
+
+    int currentIndex() const { return m_current; }
+    void setCurrentIndex(int index);
+    // Tiles (first, one past last) meeting the viewport, and those meeting the next screen too.
+    std::pair<int, int> visibleRange() const;
+    std::pair<int, int> prefetchRange() const;
+    // Where the play button of a tile is, in viewport coordinates.
+    QRect playButtonRect(int index) const;
+
+signals:
+    // The play button of the tile with this camera id was pressed (never with an empty id).
+    void playRequested(const QString& id);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void relayout();
+    void requestThumbnails();
+    void press(int index);
+    void paintTile(QPainter& painter, int index, const QRectF& rect);
+    QRectF viewportTileRect(int index) const;
+    int playButtonAt(const QPoint& point) const;
+    void ensureVisible(int index);
+
+    QPointer<ThumbnailLoader> m_loader;
+    QVector<Tile> m_tiles;
+    int m_current = -1;
+    int m_pressed = -1;
+    QPixmap m_liveMark;
+    QPixmap m_recordingMark;
+};
+
+} // namespace merova

@@ -1,0 +1,226 @@
+#include "widgets/drawer_menu.h"
+
+#include "languages/languages.h"
+#include "languages/localization_scope.h"
+#include "screens/about_us_page.h"
+#include "screens/authentication_helper.h"
+#include "screens/home_page.h"
+#include "screens/settings_page.h"
+#include "utilities/app_constants.h"
+#include "widgets/navigator.h"
+
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace merova {
+
+// The white circle of the drawer's header with the profile photo, scaled to the circle's height.
+class ProfileAvatar final : public QWidget {
+public:
+    explicit ProfileAvatar(QWidget* parent) : QWidget(parent) { setFixedSize(72, 72); }
+
+    void setPhoto(const QPixmap& photo) {
+        m_photo = photo;
+        update();
+    }
+    QPixmap photo() const { return m_photo; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF circle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(circle);
+        if (m_photo.isNull())
+            return;
+        QPainterPath clip;
+        clip.addEllipse(circle.adjusted(1, 1, -1, -1));
+        painter.setClipPath(clip);
+        const QPixmap scaled = m_photo.scaledToHeight(height(), Qt::SmoothTransformation);
+        painter.drawPixmap((width() - scaled.width()) / 2, 0, scaled);
+    }
+
+private:
+    QPixmap m_photo;
+};
+
+namespace {
+
+const QColor kIconColour(0x00, 0xA1, 0xDD);
+
+// The entries' icons, drawn in the icon colour on a transparent square.
+enum class Glyph { House, Building, Gear, Logout };
+
+QIcon glyphIcon(Glyph glyph) {
+    constexpr int size = 48;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kIconColour, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    switch (glyph) {
+    case Glyph::House:
+        painter.drawPolyline(QPolygonF({{6, 24}, {24, 8}, {42, 24}}));
+        painter.drawPolyline(QPolygonF({{12, 20}, {12, 40}, {36, 40}, {36, 20}}));
+        painter.drawRect(QRectF(20, 28, 8, 12));
+        break;
+    case Glyph::Building:
+        painter.drawRect(QRectF(10, 6, 28, 36));
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 2; ++column)
+                painter.drawPoint(QPointF(18 + column * 12, 14 + row * 8));
+        }
+        painter.drawLine(QPointF(24, 36), QPointF(24, 42));
+        break;
+    case Glyph::Gear: {
+        painter.drawEllipse(QPointF(24, 24), 11, 11);
+        painter.drawEllipse(QPointF(24, 24), 4, 4);
+        for (int tooth = 0; tooth < 8; ++tooth) {
+            const double angle = tooth * std::numbers::pi / 4;
+            painter.drawLine(QPointF(24 + 13 * std::cos(angle), 24 + 13 * std::sin(angle)),
+                             QPointF(24 + 18 * std::cos(angle), 24 + 18 * std::sin(angle)));
+        }
+        break;
+    }
+    case Glyph::Logout:
+        painter.drawPolyline(QPolygonF({{26, 8}, {8, 8}, {8, 40}, {26, 40}}));
+        painter.drawLine(QPointF(18, 24), QPointF(42, 24));
+        painter.drawPolyline(QPolygonF({{34, 16}, {42, 24}, {34, 32}}));
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+QPushButton* makeEntry(Glyph glyph, const QString& objectName, QWidget* parent) {
+    auto* entry = new QPushButton(glyphIcon(glyph), QString(), parent);
+    entry->setObjectName(objectName);
+    entry->setIconSize(QSize(24, 24));
+    entry->setFlat(true);
+    entry->setCursor(Qt::PointingHandCursor);
+    entry->setFocusPolicy(Qt::StrongFocus);
+    return entry;
+}
+
+} // namespace
+
+DrawerMenu::DrawerMenu(QWidget* parent)
+    : QWidget(parent), m_name(new QLabel(this)), m_email(new QLabel(this)), m_avatar(new ProfileAvatar(this)),
+      m_home(makeEntry(Glyph::House, QStringLiteral("drawerHome"), this)),
+      m_about(makeEntry(Glyph::Building, QStringLiteral("drawerAbout"), this)),
+      m_settings(makeEntry(Glyph::Gear, QStringLiteral("drawerSettings"), this)),
+      m_logout(makeEntry(Glyph::Logout, QStringLiteral("drawerLogout"), this)),
+      m_network(new QNetworkAccessManager(this)) {
+    setObjectName(QStringLiteral("drawerMenu"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral(
+        "#drawerMenu { background: black; }"
+        "#drawerHeader { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+        " stop:0 rgba(0, 0, 0, 66), stop:1 rgba(255, 255, 255, 26)); }"
+        "#drawerHeader QLabel { color: white; font-weight: bold; }"
+        "QPushButton { color: white; text-align: left; padding: 12px 16px; border: none; background: black; }"
+        "QPushButton:focus { background: #1A1A1A; border-left: 3px solid #00A1DD; }"
+        "QPushButton:hover { background: #1A1A1A; }"));
+
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("drawerHeader"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    auto* headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(16, 24, 16, 12);
+    headerLayout->setSpacing(6);
+    headerLayout->addWidget(m_avatar);
+    headerLayout->addWidget(m_name);
+    headerLayout->addWidget(m_email);
+    m_name->setObjectName(QStringLiteral("drawerAccountName"));
+    m_email->setObjectName(QStringLiteral("drawerAccountEmail"));
+    m_name->setText(AppConstants::userFirstName + QLatin1Char(' ') + AppConstants::userLastName);
+    m_email->setText(AppConstants::userEmail);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    for (QPushButton* entry : {m_home, m_about, m_settings, m_logout})
+        layout->addWidget(entry);
+    layout->addStretch(1);
+    setTabOrder(m_home, m_about);
+    setTabOrder(m_about, m_settings);
+    setTabOrder(m_settings, m_logout);
+
+    connect(m_home, &QPushButton::clicked, this, &DrawerMenu::openHome);
+    connect(m_about, &QPushButton::clicked, this, &DrawerMenu::openAbout);
+    connect(m_settings, &QPushButton::clicked, this, &DrawerMenu::openSettings);
+    connect(m_logout, &QPushButton::clicked, this, &DrawerMenu::logout);
+    connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this,
+            &DrawerMenu::retranslate);
+    retranslate();
+    loadPhoto();
+}
+
+QString DrawerMenu::accountName() const {
+    return m_name->text();
+}
+
+QString DrawerMenu::accountEmail() const {
+    return m_email->text();
+}
+
+QPixmap DrawerMenu::photo() const {
+    return m_avatar->photo();
+}
+
+void DrawerMenu::retranslate() {
+    const Languages& texts = Languages::of(this);
+    m_home->setText(texts.drawerHome());
+    m_about->setText(texts.drawerAbout());
+    m_settings->setText(texts.drawerSettings());
+    m_logout->setText(texts.drawerLogout());
+}
+
+void DrawerMenu::loadPhoto() {
+    const QUrl url(AppConstants::userProfilePhotoUrl);
+    if (AppConstants::userProfilePhotoUrl.isEmpty() || !url.isValid() || url.isRelative())
+        return;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(30000);
+    QNetworkReply* reply = m_network->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        QPixmap photo;
+        if (reply->error() == QNetworkReply::NoError && photo.loadFromData(reply->readAll()))
+            m_avatar->setPhoto(photo);
+        emit photoSettled();
+    });
+}
+
+void DrawerMenu::openHome() {
+    if (auto* navigator = Navigator::of(this))
+        navigator->pushDialogPage(std::make_unique<HomePage>(QStringLiteral("Merova")));
+}
+
+void DrawerMenu::openAbout() {
+    if (auto* navigator = Navigator::of(this))
+        navigator->pushDialogPage(std::make_unique<AboutUsPage>());
+}
+
+void DrawerMenu::openSettings() {
+    if (auto* navigator = Navigator::of(this))
+        navigator->pushDialogPage(std::make_unique<Settings>());
+}
+
+void DrawerMenu::logout() {
+    AuthenticationHelper::logout(this);
+}
+
+} // namespace merova

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QNetworkAccessManager;
+class QPushButton;
+
+namespace merova {
+
+class ProfileAvatar;
+
+// The navigation drawer of the home and about screens: the signed-in user's name, e-mail address
+// and photo, and the entries home, about, settings and logout. The pages it opens cover it; it stays
+// open beneath them.
+class DrawerMenu final : public QWidget {
+    Q_OBJECT
+public:
+    explicit DrawerMenu(QWidget* parent = nullptr);
+
+    QString accountName() const;
+    QString accountEmail() const;
+    // The loaded profile photo; null while there is none (the circle is then empty).
+    QPixmap photo() const;
+
+    QPushButton* homeEntry() const { return m_home; }
+    QPushButton* aboutEntry() const { return m_about; }
+    QPushButton* settingsEntry() const { return m_settings; }
+    QPushButton* logoutEntry() const { return m_logout; }
+
+signals:
+    // The photo request has ended, with a picture or without one.
+    void photoSettled();
+
+private:
+    void retranslate();
+    void loadPhoto();
+    void openHome();
+    void openAbout();
+    void openSettings();
+    void logout();
+
+    QLabel* m_name;
+    QLabel* m_email;
+    ProfileAvatar* m_avatar;
+    QPushButton* m_home;
+    QPushButton* m_about;
+    QPushButton* m_settings;
+    QPushButton* m_logout;
+    QNetworkAccessManager* m_network;
+};
+
+} // namespace merova

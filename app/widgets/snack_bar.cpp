@@ -1,0 +1,62 @@
+#include "widgets/snack_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace merova {
+
+namespace {
+QPointer<SnackBar>& currentBar() {
+    static QPointer<SnackBar> bar;
+    return bar;
+}
+} // namespace
+
+SnackBar* SnackBar::show(QWidget* context, const QString& text, int milliseconds) {
+    if (!context)
+        return nullptr;
+    delete currentBar().data();
+    auto* bar = new SnackBar(context->window(), text, milliseconds);
+    currentBar() = bar;
+    return bar;
+}
+
+SnackBar* SnackBar::current() {
+    return currentBar();
+}
+
+SnackBar::SnackBar(QWidget* window, const QString& text, int milliseconds)
+    : QWidget(window), m_label(new QLabel(text, this)), m_milliseconds(milliseconds) {
+    setAttribute(Qt::WA_StyledBackground);
+    setObjectName(QStringLiteral("snackBar"));
+    setStyleSheet(QStringLiteral("#snackBar { background-color: #323232; }"
+                                 "#snackBar QLabel { color: white; font-size: 14px; }"));
+    m_label->setWordWrap(true);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->addWidget(m_label);
+
+    window->installEventFilter(this);
+    placeAtBottom();
+    raise();
+    QWidget::show();
+    QTimer::singleShot(std::max(0, milliseconds), this, &QObject::deleteLater);
+}
+
+bool SnackBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        placeAtBottom();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SnackBar::placeAtBottom() {
+    const QWidget* window = parentWidget();
+    const int width = window->width();
+    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+    setGeometry(0, window->height() - height, width, height);
+}
+
+} // namespace merova

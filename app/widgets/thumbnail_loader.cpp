@@ -1,0 +1,146 @@
+#include "widgets/thumbnail_loader.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStandardPaths>
+#include <QThreadPool>
+
+#include <memory>
+
+namespace merova {
+
+namespace {
+
+QImage decode(const QByteArray& bytes, QSize bound) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > bound.width() || size.height() > bound.height()))
+        reader.setScaledSize(size.scaled(bound, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+// Keeps every picture that arrives, whatever the service says about caching: a camera picture is a
+// preview, and an older one on screen beats a white tile.
+class ThumbnailDiskCache final : public QNetworkDiskCache {
+public:
+    using QNetworkDiskCache::QNetworkDiskCache;
+
+    QIODevice* prepare(const QNetworkCacheMetaData& metaData) override {
+        // The folder may have been emptied by someone meanwhile.
+        if (!QDir(cacheDirectory()).exists())
+            setCacheDirectory(cacheDirectory());
+        QNetworkCacheMetaData kept = metaData;
+        kept.setSaveToDisk(true);
+        return QNetworkDiskCache::prepare(kept);
+    }
+};
+
+} // namespace
+
+ThumbnailLoader::ThumbnailLoader(const QString& diskCacheFolder, QObject* parent) : QObject(parent) {
+    auto* disk = new ThumbnailDiskCache(&m_network);
+    disk->setCacheDirectory(diskCacheFolder);
+    disk->setMaximumCacheSize(kDiskCacheBytes);
+    m_network.setCache(disk);
+    m_memory.setMaxCost(kMemoryCacheKiB);
+    connect(&m_network, &QNetworkAccessManager::finished, this, &ThumbnailLoader::onFinished);
+}
+
+ThumbnailLoader* ThumbnailLoader::shared() {
+    static QPointer<ThumbnailLoader> loader;
+    if (!loader) {
+        const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                                   .filePath(QStringLiteral("thumbnails"));
+        loader = new ThumbnailLoader(folder, QCoreApplication::instance());
+    }
+    return loader;
+}
+
+void ThumbnailLoader::setWanted(const QList<QUrl>& urls) {
+    m_queue.clear();
+    for (const auto& url : urls) {
+        if (url.isValid() && !url.isEmpty() && !isBusyOrDone(url))
+            m_queue.append(url);
+    }
+    pump();
+}
+
+std::optional<QPixmap> ThumbnailLoader::pixmap(const QUrl& url) const {
+    if (const QPixmap* found = m_memory.object(url))
+        return *found;
+    return std::nullopt;
+}
+
+bool ThumbnailLoader::isBusyOrDone(const QUrl& url) const {
+    return m_running.contains(url) || m_decoding.contains(url) || m_failed.contains(url) ||
+           m_memory.contains(url);
+}
+
+void ThumbnailLoader::pump() {
+    while (m_running.size() < kMaxRequests && !m_queue.isEmpty()) {
+        const QUrl url = m_queue.takeFirst();
+        if (isBusyOrDone(url))
+            continue;
+        // A picture kept from an earlier run is shown without asking the network again.
+        if (const std::unique_ptr<QIODevice> kept{m_network.cache()->data(url)}) {
+            startDecoding(url, kept->readAll());
+            continue;
+        }
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
+        m_running.insert(url, m_network.get(request));
+    }
+}
+
+void ThumbnailLoader::onFinished(QNetworkReply* reply) {
+    reply->deleteLater();
+    const QUrl url = reply->request().url();
+    m_running.remove(url);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+        m_failed.insert(url);
+        pump();
+        return;
+    }
+    startDecoding(url, reply->readAll());
+    pump();
+}
+
+void ThumbnailLoader::startDecoding(const QUrl& url, QByteArray bytes) {
+    m_decoding.insert(url);
+    QPointer<ThumbnailLoader> self(this);
+    QThreadPool::globalInstance()->start([self, url, bytes = std::move(bytes), bound = m_decodeBound] {
+        QImage image = decode(bytes, bound);
+        // Back on the user-interface thread; the loader may be gone by then.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, url, image = std::move(image)] {
+                if (self)
+                    self->onDecoded(url, image);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ThumbnailLoader::onDecoded(const QUrl& url, const QImage& image) {
+    m_decoding.remove(url);
+    if (image.isNull()) {
+        m_failed.insert(url);
+        return;
+    }
+    auto pixmap = std::make_unique<QPixmap>(QPixmap::fromImage(image));
+    const qint64 cost = std::max<qint64>(1, qint64(pixmap->width()) * pixmap->height() * 4 / 1024);
+    m_memory.insert(url, pixmap.release(), cost);
+    emit pixmapReady(url);
+}
+
+} // namespace merova

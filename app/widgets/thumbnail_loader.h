@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QCache>
+#include <QHash>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
+#include <QSize>
+#include <QUrl>
+
+#include <optional>
+
+class QImage;
+class QNetworkReply;
+
+namespace merova {
+
+// Loads the camera pictures of the grid: only the ones asked for, a few requests at a time, kept in
+// a bounded memory cache and in a disk cache between runs, decoded on a worker thread. A picture
+// that fails is not asked for again in this run.
+class ThumbnailLoader final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxRequests = 4;
+    static constexpr qint64 kMemoryCacheKiB = 96 * 1024;
+    static constexpr qint64 kDiskCacheBytes = 200LL * 1024 * 1024;
+
+    // diskCacheFolder: where pictures stay between runs.
+    ThumbnailLoader(const QString& diskCacheFolder, QObject* parent);
+
+    // The application's loader (disk cache in the per-user cache folder); it lives as long as the
+    // application object.
+    static ThumbnailLoader* shared();
+
+    // The pictures wanted now, most urgent first; replaces the earlier wish. Requests already
+    // running finish.
+    void setWanted(const QList<QUrl>& urls);
+    // Largest size a picture is decoded to (device pixels); bigger pictures are scaled down.
+    void setDecodeBound(QSize bound) { m_decodeBound = bound; }
+
+    std::optional<QPixmap> pixmap(const QUrl& url) const;
+    bool hasFailed(const QUrl& url) const { return m_failed.contains(url); }
+    int runningRequests() const { return static_cast<int>(m_running.size()); }
+
+signals:
+    void pixmapReady(const QUrl& url);
+
+private:
+    void pump();
+    bool isBusyOrDone(const QUrl& url) const;
+    void onFinished(QNetworkReply* reply);
+    void startDecoding(const QUrl& url, QByteArray bytes);
+    void onDecoded(const QUrl& url, const QImage& image);
+
+    QNetworkAccessManager m_network;
+    QList<QUrl> m_queue;
+    QHash<QUrl, QPointer<QNetworkReply>> m_running;
+    QSet<QUrl> m_decoding;
+    QSet<QUrl> m_failed;
+    QCache<QUrl, QPixmap> m_memory;
+    QSize m_decodeBound{1000, 563};
+};
+
+} // namespace merova

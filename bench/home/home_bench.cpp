@@ -1,0 +1,142 @@
+// Each case runs in a child process of its own, so that its memory figure is not blurred by what an
+// earlier case freed. Prints "name: value" lines and the ratios to the empty screen (the floor).
+#include "helpers/secure_storage_helper.h"
+#include "screens/home_page.h"
+#include "state/camera_catalog.h"
+#include "utilities/app_constants.h"
+#include "widgets/camera_grid.h"
+#include "widgets/navigator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
+
+namespace {
+
+using merova::StreamListResponseModel;
+
+// Resident memory in KiB, or -1 where it cannot be read.
+long long residentKiB() {
+#ifdef Q_OS_LINUX
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) / 1024 : -1;
+#else
+    return -1;
+#endif
+}
+
+StreamListResponseModel answer(int cameras) {
+    StreamListResponseModel list;
+    list.success = true;
+    list.model = QVector<StreamListResponseModel::Model>();
+    list.model->reserve(cameras);
+    for (int i = 0; i < cameras; ++i) {
+        StreamListResponseModel::Model camera;
+        camera.id = QStringLiteral("camera-%1").arg(i);
+        camera.displayName = QStringLiteral("Camera number %1 at the gate").arg(i);
+        camera.status = i % 9;
+        list.model->append(camera);
+    }
+    return list;
+}
+
+// One case: the median time (microseconds) from handing the answer to the catalog until the grid is
+// laid out and painted, and the memory growth of the page with its grid.
+int runCase(int cameras) {
+    QTemporaryDir store;
+    merova::SecureStorageHelper::initialize(store.path());
+    // No service: the opening load finds no answer and leaves the lists alone.
+    merova::AppConstants::baseUrl = QStringLiteral("http://127.0.0.1:1/api/v1/");
+    merova::Navigator navigator;
+    navigator.resize(1280, 720);
+    navigator.show();
+    QApplication::processEvents();
+
+    const long long before = residentKiB();
+    std::vector<qint64> times;
+    for (int round = 0; round < 15; ++round) {
+        merova::CameraCatalog::resetForTests();
+        auto page = std::make_unique<merova::HomePage>();
+        merova::HomePage* raw = page.get();
+        navigator.replace(std::move(page));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        StreamListResponseModel list = answer(cameras);
+        QElapsedTimer timer;
+        timer.start();
+        merova::CameraCatalog::instance().setStreams(std::move(list));
+        raw->grid()->viewport()->repaint();
+        QApplication::processEvents();
+        times.push_back(timer.nsecsElapsed() / 1000);
+    }
+    QApplication::processEvents();
+    const long long after = residentKiB();
+    std::sort(times.begin(), times.end());
+    std::printf("layout_us: %lld\nrss_kib: %lld\n", static_cast<long long>(times[times.size() / 2]),
+                before < 0 ? -1 : after - before);
+    return 0;
+}
+
+struct Figures {
+    double layoutUs = 0;
+    double rssKiB = 0;
+};
+
+Figures runChild(const QString& program, int cameras) {
+    QProcess child;
+    child.start(program, {QStringLiteral("--case"), QString::number(cameras)});
+    if (!child.waitForFinished(120000))
+        child.kill();
+    Figures figures;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(':');
+        if (parts.size() != 2)
+            continue;
+        if (parts[0] == "layout_us")
+            figures.layoutUs = parts[1].trimmed().toDouble();
+        else if (parts[0] == "rss_kib")
+            figures.rssKiB = parts[1].trimmed().toDouble();
+    }
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    const QStringList arguments = QApplication::arguments();
+    const int caseIndex = static_cast<int>(arguments.indexOf(QStringLiteral("--case")));
+    if (caseIndex > 0 && caseIndex + 1 < arguments.size())
+        return runCase(arguments[caseIndex + 1].toInt());
+
+    const QString self = QApplication::applicationFilePath();
+    const Figures floor = runChild(self, 0);
+    std::printf("home_empty_layout_us: %.0f\nhome_empty_rss_kib: %.0f\n", floor.layoutUs, floor.rssKiB);
+    for (int cameras : {100, 1000}) {
+        const Figures figures = runChild(self, cameras);
+        std::printf("home_%d_layout_us: %.0f\n", cameras, figures.layoutUs);
+        std::printf("home_%d_layout_ratio: %.2f\n", cameras,
+                    figures.layoutUs / std::max(1.0, floor.layoutUs));
+        std::printf("home_%d_rss_kib: %.0f\n", cameras, figures.rssKiB);
+        std::printf("home_%d_rss_growth_kib: %.0f\n", cameras, figures.rssKiB - floor.rssKiB);
+    }
+    return 0;
+}

@@ -1,0 +1,56 @@
+#include "helpers/secure_storage_helper.h"
+#include "languages/localization_scope.h"
+#include "screens/home_page.h"
+#include "utilities/app_assets.h"
+#include "utilities/app_constants.h"
+#include "widgets/camera_grid.h"
+#include "widgets/loading_indicator_dialog.h"
+#include "widgets/navigator.h"
+#include "widgets/thumbnail_loader.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 6) {
+        std::fprintf(stderr, "usage: home_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER OUT.png\n");
+        return 2;
+    }
+    QTemporaryDir store;
+    merova::SecureStorageHelper::initialize(store.path());
+    merova::SecureStorageHelper::saveValue(merova::StoreKeys::userToken, arguments[2]);
+    merova::AppConstants::baseUrl = arguments[1];
+    merova::AppConstants::languageCode = arguments[3];
+    merova::AppAssets::setRoot(arguments[4]);
+    merova::LocalizationScope::instance().setLocale(QLocale(arguments[3]));
+
+    merova::Navigator navigator;
+    navigator.resize(1280, 720);
+    navigator.show();
+    auto page = std::make_unique<merova::HomePage>();
+    merova::HomePage* home = page.get();
+    navigator.replace(std::move(page));
+
+    // Until the cameras and the pictures in view are there, for at most 20 seconds.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        const auto& tiles = home->grid()->tiles();
+        const auto [first, last] = home->grid()->visibleRange();
+        bool pictures = !tiles.isEmpty() && !merova::LoadingIndicatorDialog::instance().isDisplayed();
+        for (int i = first; pictures && i < last; ++i)
+            pictures = merova::ThumbnailLoader::shared()->pixmap(tiles[i].thumbnail) ||
+                       merova::ThumbnailLoader::shared()->hasFailed(tiles[i].thumbnail);
+        if (pictures)
+            break;
+    }
+    QApplication::processEvents();
+    return navigator.grab().save(arguments[5]) ? 0 : 1;
+}

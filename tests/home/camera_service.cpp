@@ -1,0 +1,149 @@
+#include "camera_service.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+
+namespace merova::test {
+
+namespace {
+
+std::string envelope(const std::string& mode, const nlohmann::json& model) {
+    nlohmann::json body = {
+        {"message", nullptr}, {"success", mode != "success-false"}, {"errorMessage", nullptr}};
+    if (mode == "success-false")
+        body["errorMessage"] = "refused";
+    else
+        body["model"] = model;
+    return body.dump();
+}
+
+} // namespace
+
+CameraService::CameraService() {
+    QImage image(320, 180, QImage::Format_RGB32);
+    image.fill(QColor(30, 120, 60));
+    QBuffer buffer(&m_picture);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    setCategories(0);
+    setCameras(0);
+    serve();
+    // Quick shutdown: the client's idle connections are not waited for long.
+    m_server.set_keep_alive_timeout(1);
+    m_port = m_server.bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+}
+
+CameraService::~CameraService() {
+    m_server.stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+QString CameraService::origin() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+QString CameraService::apiBase() const {
+    return origin() + QStringLiteral("/api/v1/");
+}
+
+void CameraService::setCategories(int count) {
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 1; i <= count; ++i)
+        list.push_back({{"id", "c" + std::to_string(i)}, {"name", "Category " + std::to_string(i)}});
+    std::lock_guard lock(m_mutex);
+    m_categories = list.dump();
+}
+
+void CameraService::setCameras(int count, const std::string& prefix) {
+    nlohmann::json list = nlohmann::json::array();
+    const std::string pictures = origin().toStdString() + "/pictures/";
+    for (int i = 0; i < count; ++i) {
+        list.push_back({{"id", "cam-" + std::to_string(i)},
+                        {"displayName", prefix + std::to_string(i)},
+                        {"thumbnailUrl", pictures + std::to_string(i) + ".png"},
+                        {"status", i % 9}});
+    }
+    std::lock_guard lock(m_mutex);
+    m_cameras = list.dump();
+}
+
+void CameraService::setCategoryMode(const std::string& mode) {
+    std::lock_guard lock(m_mutex);
+    m_categoryMode = mode;
+}
+
+void CameraService::setStreamMode(const std::string& mode) {
+    std::lock_guard lock(m_mutex);
+    m_streamMode = mode;
+}
+
+void CameraService::setMissingPictures(std::set<int> indexes) {
+    std::lock_guard lock(m_mutex);
+    m_missing = std::move(indexes);
+}
+
+std::vector<CameraService::Request> CameraService::requests() const {
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+std::vector<int> CameraService::pictureRequests() const {
+    std::lock_guard lock(m_mutex);
+    return m_pictures;
+}
+
+void CameraService::serve() {
+    auto record = [this](const httplib::Request& request) {
+        std::lock_guard lock(m_mutex);
+        m_requests.push_back({request.path, request.get_param_value("categoryId"),
+                              request.has_param("categoryId"), request.get_param_value("per_page"),
+                              request.get_header_value("Content-Language")});
+    };
+    auto answer = [](httplib::Response& response, const std::string& mode, const std::string& body) {
+        if (mode == "http-500") {
+            response.status = 500;
+            response.set_content(R"({"success":false})", "application/json");
+            return;
+        }
+        response.set_content(body, "application/json");
+    };
+    m_server.Get("/api/v1/Category", [=, this](const httplib::Request& request, httplib::Response& response) {
+        record(request);
+        std::lock_guard lock(m_mutex);
+        answer(response, m_categoryMode, envelope(m_categoryMode, nlohmann::json::parse(m_categories)));
+    });
+    m_server.Get("/api/v1/Stream", [=, this](const httplib::Request& request, httplib::Response& response) {
+        record(request);
+        std::lock_guard lock(m_mutex);
+        answer(response, m_streamMode, envelope(m_streamMode, nlohmann::json::parse(m_cameras)));
+    });
+    m_server.Get(R"(/pictures/(\d+)\.png)", [this](const httplib::Request& request,
+                                                   httplib::Response& response) {
+        const int index = std::stoi(request.matches[1]);
+        const int now = ++m_concurrent;
+        int seen = m_maxConcurrent.load();
+        while (now > seen && !m_maxConcurrent.compare_exchange_weak(seen, now)) {
+        }
+        // Long enough for the client to have several requests open at once.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        bool missing = false;
+        {
+            std::lock_guard lock(m_mutex);
+            m_pictures.push_back(index);
+            missing = m_missing.count(index) > 0;
+        }
+        if (missing)
+            response.status = 404;
+        else
+            response.set_content(m_picture.constData(), static_cast<size_t>(m_picture.size()), "image/png");
+        --m_concurrent;
+    });
+}
+
+} // namespace merova::test

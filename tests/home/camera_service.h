@@ -1,0 +1,73 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace merova::test {
+
+// A camera service on 127.0.0.1 for the home screen: categories, cameras per category and their
+// pictures, with switchable failures. It records what it was asked.
+class CameraService final {
+public:
+    struct Request {
+        std::string path;
+        std::string categoryId; // empty when the query had none
+        bool hasCategoryId = false;
+        std::string perPage;
+        std::string language;
+    };
+
+    CameraService();
+    ~CameraService();
+    CameraService(const CameraService&) = delete;
+    CameraService& operator=(const CameraService&) = delete;
+
+    QString apiBase() const;
+    QString origin() const;
+
+    // Categories "c1".."cN" named "Category i".
+    void setCategories(int count);
+    // The camera list answer for every request: count cameras named prefix + index, ids "cam-<i>",
+    // status i % 9, a picture URL on this server.
+    void setCameras(int count, const std::string& prefix = "Camera ");
+    // The next answers of a route: "ok", "success-false" or "http-500".
+    void setCategoryMode(const std::string& mode);
+    void setStreamMode(const std::string& mode);
+    // Pictures with these indexes answer 404.
+    void setMissingPictures(std::set<int> indexes);
+
+    std::vector<Request> requests() const;
+    // Indexes of the pictures asked for, in order.
+    std::vector<int> pictureRequests() const;
+    int maxConcurrentPictures() const { return m_maxConcurrent; }
+
+private:
+    void serve();
+
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    QByteArray m_picture;
+    mutable std::mutex m_mutex;
+    std::string m_categories;
+    std::string m_cameras;
+    std::string m_categoryMode = "ok";
+    std::string m_streamMode = "ok";
+    std::set<int> m_missing;
+    std::vector<Request> m_requests;
+    std::vector<int> m_pictures;
+    std::atomic<int> m_concurrent{0};
+    std::atomic<int> m_maxConcurrent{0};
+};
+
+} // namespace merova::test

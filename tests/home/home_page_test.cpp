@@ -1,0 +1,410 @@
+#include "camera_service.h"
+
+#include "engine/network_reachability.h"
+#include "helpers/secure_storage_helper.h"
+#include "languages/localization_scope.h"
+#include "screens/camera_id_page.h"
+#include "screens/home_page.h"
+#include "screens/home_page_state.h"
+#include "screens/network_error_dialog.h"
+#include "state/camera_catalog.h"
+#include "utilities/app_constants.h"
+#include "widgets/camera_grid.h"
+#include "widgets/connectivity_helper.h"
+#include "widgets/drawer_menu.h"
+#include "widgets/loading_indicator_dialog.h"
+#include "widgets/navigator.h"
+#include "widgets/thumbnail_loader.h"
+
+#include "support/wait.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+namespace merova {
+namespace {
+
+using test::CameraService;
+
+constexpr int kWaitMs = 15000;
+
+class FakeReachability final : public NetworkReachability {
+public:
+    bool isReachable() const override { return reachable; }
+    bool reachable = true;
+};
+
+// Runs the event loop until the task ends, bounded.
+bool finish(QCoro::Task<> task) {
+    auto done = std::make_shared<bool>(false);
+    QEventLoop loop;
+    QPointer<QEventLoop> guard(&loop);
+    auto continuation = task.then([done, guard] {
+        *done = true;
+        if (guard)
+            guard->quit();
+    });
+    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+    if (!*done)
+        loop.exec();
+    return *done;
+}
+
+QStringList labels(const std::optional<QVector<CategoryEntry>>& entries) {
+    QStringList result;
+    for (const auto& entry : entries.value_or(QVector<CategoryEntry>{}))
+        result << entry.value + QLatin1Char('=') + entry.label;
+    return result;
+}
+
+QStringList cameraNames() {
+    QStringList names;
+    for (const auto& camera : CameraCatalog::instance().cameras())
+        names << camera.displayName.value_or(QString());
+    return names;
+}
+
+int openNetworkDialogs(QWidget* window) {
+    const auto dialogs = window->findChildren<NetworkErrorDialog*>();
+    return static_cast<int>(
+        std::count_if(dialogs.begin(), dialogs.end(), [](auto* d) { return d->isVisible(); }));
+}
+
+class HomeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QStandardPaths::setTestModeEnabled(true);
+        ASSERT_TRUE(m_storeDir.isValid());
+        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
+        SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("token"));
+        AppConstants::resetForTests();
+        AppConstants::baseUrl = m_service.apiBase();
+        AppConstants::languageCode = QStringLiteral("en");
+        LocalizationScope::instance().setLocale(QLocale(QLocale::English));
+        CameraCatalog::resetForTests();
+        LoadingIndicatorDialog::resetForTests();
+        ConnectivityHelper::setReachability(&m_reachability);
+        m_window.resize(1200, 900);
+        m_window.show();
+    }
+
+    void TearDown() override {
+        ConnectivityHelper::setReachability(nullptr);
+        for (auto* dialog : m_window.findChildren<NetworkErrorDialog*>())
+            delete dialog;
+        LoadingIndicatorDialog::resetForTests();
+        SecureStorageHelper::resetForTests();
+        LocalizationScope::resetForTests();
+    }
+
+    // Opens a home page in a navigator and waits for its opening load.
+    HomePage* openHome(Navigator& navigator) {
+        auto page = std::make_unique<HomePage>();
+        HomePage* raw = page.get();
+        navigator.replace(std::move(page));
+        return raw;
+    }
+
+    QTemporaryDir m_storeDir;
+    CameraService m_service;
+    FakeReachability m_reachability;
+    QWidget m_window;
+};
+
+TEST_F(HomeTest, OpeningLoadFillsBothListsUnderTheProgressDialog) {
+    m_service.setCategories(2);
+    m_service.setCameras(3);
+    HomePageState state(&m_window);
+    QSignalSpy changes(&CameraCatalog::instance(), &CameraCatalog::changed);
+
+    auto task = state.openingLoad();
+    EXPECT_TRUE(LoadingIndicatorDialog::instance().isDisplayed());
+    ASSERT_TRUE(finish(std::move(task)));
+
+    EXPECT_FALSE(LoadingIndicatorDialog::instance().isDisplayed());
+    EXPECT_EQ(labels(CameraCatalog::instance().categoriesList()),
+              QStringList({"0=ALL CATEGORIES", "c1=Category 1", "c2=Category 2"}));
+    EXPECT_EQ(cameraNames(), QStringList({"Camera 0", "Camera 1", "Camera 2"}));
+    EXPECT_EQ(changes.count(), 2); // one state change per list
+    const auto requests = m_service.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, "/api/v1/Category");
+    EXPECT_EQ(requests[0].perPage, "1000");
+    EXPECT_EQ(requests[1].path, "/api/v1/Stream");
+    EXPECT_EQ(requests[1].perPage, "1000");
+    EXPECT_FALSE(requests[1].hasCategoryId);
+}
+
+TEST_F(HomeTest, AnswersThatAreNoSuccessChangeNothing) {
+    m_service.setCategories(1);
+    m_service.setCameras(2);
+    HomePageState state(&m_window);
+    ASSERT_TRUE(finish(state.openingLoad()));
+    const auto categoriesBefore = labels(CameraCatalog::instance().categoriesList());
+
+    for (const std::string mode : {"success-false", "http-500"}) {
+        m_service.setCategories(5);
+        m_service.setCameras(7);
+        m_service.setCategoryMode(mode);
+        m_service.setStreamMode(mode);
+        ASSERT_TRUE(finish(state.openingLoad())) << mode;
+        EXPECT_EQ(labels(CameraCatalog::instance().categoriesList()), categoriesBefore) << mode;
+        EXPECT_EQ(cameraNames(), QStringList({"Camera 0", "Camera 1"})) << mode;
+        EXPECT_FALSE(LoadingIndicatorDialog::instance().isDisplayed()) << mode;
+    }
+}
+
+TEST_F(HomeTest, WithoutNetworkBothLoadsOpenADialogAndAskNothing) {
+    m_service.setCameras(2);
+    m_reachability.reachable = false;
+    HomePageState state(&m_window);
+
+    ASSERT_TRUE(finish(state.openingLoad()));
+
+    EXPECT_EQ(openNetworkDialogs(&m_window), 2);
+    EXPECT_TRUE(m_service.requests().empty());
+    EXPECT_FALSE(CameraCatalog::instance().streamListResponse().has_value());
+    EXPECT_FALSE(LoadingIndicatorDialog::instance().isDisplayed());
+}
+
+TEST_F(HomeTest, FailedCategoryChangeKeepsThePreviousCameras) {
+    m_service.setCategories(3);
+    m_service.setCameras(4);
+    HomePageState state(&m_window);
+    ASSERT_TRUE(finish(state.openingLoad()));
+
+    m_service.setCameras(1, "Other ");
+    m_service.setStreamMode("http-500");
+    ASSERT_TRUE(finish(state.chooseCategory(QStringLiteral("c2"))));
+
+    EXPECT_EQ(CameraCatalog::instance().selectedCategoryId(), QStringLiteral("c2"));
+    EXPECT_EQ(cameraNames(), QStringList({"Camera 0", "Camera 1", "Camera 2", "Camera 3"}));
+    EXPECT_FALSE(LoadingIndicatorDialog::instance().isDisplayed());
+    const auto last = m_service.requests().back();
+    EXPECT_TRUE(last.hasCategoryId);
+    EXPECT_EQ(last.categoryId, "c2");
+
+    // "All categories" leaves the category out of the request.
+    m_service.setStreamMode("ok");
+    ASSERT_TRUE(finish(state.chooseCategory(QStringLiteral("0"))));
+    EXPECT_FALSE(m_service.requests().back().hasCategoryId);
+    EXPECT_EQ(cameraNames(), QStringList({"Other 0"}));
+}
+
+TEST_F(HomeTest, ReopenedScreenShowsThePreviousListAtOnceThenReloads) {
+    m_service.setCategories(2);
+    m_service.setCameras(3);
+    Navigator navigator(&m_window);
+    navigator.resize(m_window.size());
+    navigator.show();
+    HomePage* first = openHome(navigator);
+    MEROVA_TRY_COMPARE(first->grid()->tiles().size(), 3, kWaitMs);
+    MEROVA_TRY_VERIFY(!LoadingIndicatorDialog::instance().isDisplayed(), kWaitMs);
+    first->categoryBox()->setCurrentIndex(2);
+    emit first->categoryBox()->activated(2);
+    MEROVA_TRY_COMPARE(m_service.requests().size(), size_t(3), kWaitMs);
+    MEROVA_TRY_VERIFY(!LoadingIndicatorDialog::instance().isDisplayed(), kWaitMs);
+
+    m_service.setCameras(5, "New ");
+    const size_t before = m_service.requests().size();
+    HomePage* second = openHome(navigator);
+    // Before any answer: the kept cameras and the kept choice.
+    EXPECT_EQ(second->grid()->tiles().size(), 3);
+    EXPECT_TRUE(second->grid()->isVisibleTo(second));
+    EXPECT_EQ(second->categoryBox()->currentText(), QStringLiteral("Category 2"));
+
+    MEROVA_TRY_COMPARE(second->grid()->tiles().size(), 5, kWaitMs);
+    const auto requests = m_service.requests();
+    ASSERT_EQ(requests.size(), before + 2);
+    EXPECT_EQ(requests[before].path, "/api/v1/Category");
+    EXPECT_EQ(requests[before + 1].categoryId, "c2");
+    EXPECT_EQ(second->categoryBox()->currentText(), QStringLiteral("Category 2"));
+}
+
+TEST_F(HomeTest, LanguageChangeReachesTheOpenScreenAndTheNextRequest) {
+    m_service.setCategories(1);
+    m_service.setCameras(1);
+    Navigator navigator(&m_window);
+    navigator.show();
+    HomePage* page = openHome(navigator);
+    MEROVA_TRY_COMPARE(page->categoryBox()->count(), 2, kWaitMs);
+    MEROVA_TRY_VERIFY(!LoadingIndicatorDialog::instance().isDisplayed(), kWaitMs);
+    EXPECT_EQ(page->categoryBox()->placeholderText(), QStringLiteral("ALL CATEGORIES"));
+    EXPECT_EQ(page->categoryBox()->currentIndex(), -1);
+
+    // What the settings page does on a choice of language.
+    AppConstants::languageCode = QStringLiteral("tr");
+    LocalizationScope::instance().setLocale(QLocale(QLocale::Turkish));
+    EXPECT_EQ(page->categoryBox()->placeholderText(), QStringLiteral("Tüm Kategoriler"));
+    // The first entry keeps the language it was loaded in until the next load.
+    EXPECT_EQ(page->categoryBox()->itemText(0), QStringLiteral("ALL CATEGORIES"));
+
+    ASSERT_TRUE(finish(page->state().getCategories()));
+    EXPECT_EQ(m_service.requests().back().language, "tr");
+    EXPECT_EQ(page->categoryBox()->itemText(0), QStringLiteral("Tüm Kategoriler"));
+}
+
+TEST_F(HomeTest, PlayOpensTheCameraPageOnlyForAnId) {
+    Navigator navigator(&m_window);
+    navigator.resize(m_window.size());
+    navigator.show();
+    HomePage* page = openHome(navigator);
+    MEROVA_TRY_VERIFY(!LoadingIndicatorDialog::instance().isDisplayed(), kWaitMs);
+    StreamListResponseModel list;
+    list.success = true;
+    list.model = QVector<StreamListResponseModel::Model>(2);
+    (*list.model)[0].id = QStringLiteral("cam-x");
+    CameraCatalog::instance().setStreams(list);
+    CameraGrid* grid = page->grid();
+    ASSERT_EQ(grid->tiles().size(), 2);
+
+    grid->setFocus();
+    grid->setCurrentIndex(1); // no id
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(navigator.depth(), 1);
+    QTest::keyClick(grid, Qt::Key_Left);
+    EXPECT_EQ(grid->currentIndex(), 0);
+    QTest::keyClick(grid, Qt::Key_Space);
+    ASSERT_EQ(navigator.depth(), 2);
+    auto* cameraPage = qobject_cast<CameraIdPage*>(navigator.currentPage());
+    ASSERT_NE(cameraPage, nullptr);
+    EXPECT_EQ(cameraPage->cameraId(), QStringLiteral("cam-x"));
+
+    cameraPage->backButton()->click();
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_EQ(navigator.currentPage(), page);
+
+    // The pointer acts on the play button only.
+    const QRect button = grid->playButtonRect(0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button.topLeft() + QPoint(-20, -20));
+    EXPECT_EQ(navigator.depth(), 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(navigator.depth(), 2);
+}
+
+TEST_F(HomeTest, KeyboardReachesEveryControlInLayoutOrder) {
+    m_service.setCategories(1);
+    m_service.setCameras(2);
+    Navigator navigator(&m_window);
+    navigator.resize(m_window.size());
+    navigator.show();
+    HomePage* page = openHome(navigator);
+    MEROVA_TRY_COMPARE(page->grid()->tiles().size(), 2, kWaitMs);
+    MEROVA_TRY_VERIFY(!LoadingIndicatorDialog::instance().isDisplayed(), kWaitMs);
+    QApplication::setActiveWindow(&m_window);
+    page->menuButton()->setFocus();
+    ASSERT_TRUE(page->menuButton()->hasFocus());
+    for (QWidget* next : std::vector<QWidget*>{page->categoryBox(), page->grid()}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    page->menuButton()->setFocus();
+
+    QTest::keyClick(page->menuButton(), Qt::Key_Space);
+    ASSERT_NE(page->drawer(), nullptr);
+    QTest::keyClick(page->drawer(), Qt::Key_Escape);
+    MEROVA_TRY_VERIFY(page->drawer() == nullptr, kWaitMs);
+}
+
+// A 1000-camera grid asks only for the pictures in view and one screen ahead, a few at a time.
+class ThumbnailTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        // The application's picture cache starts empty, so that every picture is asked for.
+        QDir(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                 .filePath(QStringLiteral("thumbnails")))
+            .removeRecursively();
+    }
+};
+
+TEST_F(ThumbnailTest, OnlyPicturesInViewAndOneScreenAheadAreRequestedFirst) {
+    m_service.setCameras(1000);
+    m_service.setMissingPictures({1});
+    Navigator navigator(&m_window);
+    navigator.resize(m_window.size());
+    navigator.show();
+    HomePage* page = openHome(navigator);
+    CameraGrid* grid = page->grid();
+    MEROVA_TRY_COMPARE(grid->tiles().size(), 1000, kWaitMs);
+    const auto [visibleFirst, visibleLast] = grid->visibleRange();
+    const auto [first, last] = grid->prefetchRange();
+    ASSERT_EQ(visibleFirst, 0);
+    ASSERT_GT(visibleLast, 0);
+    ASSERT_GT(last, visibleLast);
+    ASSERT_LT(last, 100);
+
+    MEROVA_TRY_COMPARE(m_service.pictureRequests().size(), size_t(last - first), kWaitMs);
+    auto* loader = ThumbnailLoader::shared();
+    MEROVA_TRY_COMPARE(loader->runningRequests(), 0, kWaitMs);
+    QTest::qWait(200); // nothing further may follow
+    const auto requested = m_service.pictureRequests();
+    EXPECT_EQ(requested.size(), size_t(last - first));
+    EXPECT_EQ(std::set<int>(requested.begin(), requested.end()).size(), requested.size());
+    EXPECT_TRUE(
+        std::all_of(requested.begin(), requested.end(), [&](int i) { return i >= first && i < last; }));
+    // The visible tiles are asked for before the ones ahead.
+    EXPECT_TRUE(std::all_of(requested.begin(), requested.begin() + visibleLast,
+                            [&](int i) { return i < visibleLast; }));
+    EXPECT_LE(m_service.maxConcurrentPictures(), ThumbnailLoader::kMaxRequests);
+    EXPECT_GT(m_service.maxConcurrentPictures(), 1);
+
+    // Loaded pictures are in memory; the missing one leaves the tile white.
+    MEROVA_TRY_VERIFY(loader->pixmap(grid->tiles()[0].thumbnail).has_value(), kWaitMs);
+    EXPECT_TRUE(loader->hasFailed(grid->tiles()[1].thumbnail));
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect tile1 = grid->layoutMath().tileRect(1).toRect();
+    const QPoint probe = tile1.topRight() + QPoint(-8, 8); // clear of the label, button and marks
+    EXPECT_EQ(shot.pixelColor(probe * shot.devicePixelRatio()), QColor(Qt::white));
+    const QPoint probe0 = grid->layoutMath().tileRect(0).toRect().topRight() + QPoint(-8, 8);
+    EXPECT_EQ(shot.pixelColor(probe0 * shot.devicePixelRatio()), QColor(30, 120, 60));
+
+    // Scrolling to the end asks for the last tiles.
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    MEROVA_TRY_VERIFY(
+        [&] {
+            const auto now = m_service.pictureRequests();
+            return std::find(now.begin(), now.end(), 999) != now.end();
+        }(),
+        kWaitMs);
+    EXPECT_LT(m_service.pictureRequests().size(), 200u);
+}
+
+TEST_F(ThumbnailTest, PicturesStayOnDiskBetweenRuns) {
+    m_service.setCameras(3);
+    QTemporaryDir cacheDir;
+    ASSERT_TRUE(cacheDir.isValid());
+    const QUrl url(m_service.origin() + QStringLiteral("/pictures/2.png"));
+    {
+        ThumbnailLoader loader(cacheDir.path(), nullptr);
+        QSignalSpy ready(&loader, &ThumbnailLoader::pixmapReady);
+        loader.setWanted({url});
+        ASSERT_TRUE(ready.wait(kWaitMs));
+    }
+    ASSERT_EQ(m_service.pictureRequests().size(), 1u);
+
+    ThumbnailLoader again(cacheDir.path(), nullptr);
+    QSignalSpy ready(&again, &ThumbnailLoader::pixmapReady);
+    again.setWanted({url});
+    ASSERT_TRUE(ready.wait(kWaitMs));
+    EXPECT_EQ(m_service.pictureRequests().size(), 1u);
+    EXPECT_FALSE(again.pixmap(url)->isNull());
+}
+
+} // namespace
+} // namespace merova

@@ -1,0 +1,457 @@
+#include "request_log_server.h"
+
+#include "engine/network_reachability.h"
+#include "helpers/crypto_helper.h"
+#include "helpers/secure_storage_helper.h"
+#include "languages/localization_scope.h"
+#include "screens/authentication_helper.h"
+#include "screens/home_page.h"
+#include "screens/login_page.h"
+#include "screens/network_error_dialog.h"
+#include "screens/splash_page_state.h"
+#include "utilities/app_constants.h"
+#include "widgets/connectivity_helper.h"
+#include "widgets/navigator.h"
+
+#include <QByteArray>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <map>
+#include <vector>
+
+namespace merova {
+namespace {
+
+constexpr qint64 kNow = 1'700'000'000;
+const QString kCredentialKey = QStringLiteral("K7v2Qm9XpL4tR8sW1zN6bY3cH5jD0fGa");
+const QString kEmail = QStringLiteral("ada@example.com");
+const QString kPassword = QStringLiteral("analytical-engine");
+
+QString tokenExpiringAt(qint64 exp) {
+    const QByteArray payload = QByteArrayLiteral(R"({"sub":"u-1","exp":)") + QByteArray::number(exp) + '}';
+    return QStringLiteral("eyJhbGciOiJIUzI1NiJ9.%1.c2ln")
+        .arg(QString::fromLatin1(
+            payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)));
+}
+
+const QString kOldToken = tokenExpiringAt(kNow - 60);
+const QString kValidToken = tokenExpiringAt(kNow + 3600);
+const QString kNewToken = tokenExpiringAt(kNow + 7200);
+
+class FixedReachability final : public NetworkReachability {
+public:
+    bool reachable = true;
+    bool isReachable() const override { return reachable; }
+};
+
+using StoreMap = std::map<QString, std::optional<QString>>;
+
+const QStringList kAllKeys = {
+    StoreKeys::userToken,           StoreKeys::userId,        StoreKeys::userEmail,
+    StoreKeys::userPassword,        StoreKeys::userFirstName, StoreKeys::userLastName,
+    StoreKeys::userProfilePhotoUrl, StoreKeys::rememberMe,    StoreKeys::selectedLanguageCode,
+    StoreKeys::userTokenExp};
+
+StoreMap allKeysAbsent() {
+    StoreMap values;
+    for (const auto& key : kAllKeys)
+        values[key] = std::nullopt;
+    return values;
+}
+
+StoreMap readStore() {
+    StoreMap values;
+    for (const auto& key : kAllKeys)
+        values[key] = SecureStorageHelper::getValue(key);
+    return values;
+}
+
+void writeStore(const StoreMap& values) {
+    for (const auto& [key, value] : values) {
+        if (value)
+            SecureStorageHelper::saveValue(key, value);
+    }
+}
+
+// A store, a service on 127.0.0.1 and a navigator with the screen the decision replaces.
+class SessionFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppConstants::resetForTests();
+        CryptoHelper::setCredentialKey(kCredentialKey);
+        ASSERT_TRUE(m_storeFolder.isValid());
+        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeFolder.path()));
+        ASSERT_TRUE(m_server.isRunning());
+        AppConstants::baseUrl = m_server.apiBase();
+        ConnectivityHelper::setReachability(&m_reachability);
+        m_navigator.resize(900, 600);
+        m_navigator.show();
+    }
+    void TearDown() override {
+        ConnectivityHelper::setReachability(nullptr);
+        SecureStorageHelper::resetForTests();
+        LocalizationScope::resetForTests();
+        AppConstants::resetForTests();
+    }
+
+    QWidget* showScreen(std::unique_ptr<QWidget> screen) {
+        QWidget* raw = screen.get();
+        m_navigator.replace(std::move(screen));
+        return raw;
+    }
+
+    static QString storedPassword() {
+        return CryptoHelper::encryptToStoredForm(kPassword).value_or(QString());
+    }
+
+    QTemporaryDir m_storeFolder;
+    test::RequestLogServer m_server;
+    FixedReachability m_reachability;
+    Navigator m_navigator;
+};
+
+enum class Target { Login, Home };
+
+struct DecisionCase {
+    const char* name;
+    StoreMap storeBefore;
+    std::optional<test::CannedAnswer> categories; // for a request with the stored token
+    std::optional<test::CannedAnswer> login;      // for a request with the remembered credentials
+    bool network;
+    Target target;
+    QStringList requests;
+    StoreMap storeChanges;                             // the store afterwards is storeBefore with these
+    std::optional<QStringList> profile = std::nullopt; // first, last, e-mail, photo; empty texts otherwise
+    bool networkDialog = false;
+};
+
+const QString kCategoryRequest = QStringLiteral("GET /api/v1/Category");
+const QString kLoginRequest = QStringLiteral("POST /api/v1/Users/login");
+
+test::CannedAnswer categoryList() {
+    return {200, R"({"success":true,"message":"","model":[{"id":"c1","name":"Garden"}],"pageCount":1})"};
+}
+
+test::CannedAnswer loginAnswer(const std::string& model) {
+    return {200, R"({"success":true,"message":"OK","errorMessage":null,"model":)" + model + "}"};
+}
+
+std::string userRecord(const std::string& token, const std::string& extra = {}) {
+    return R"({"userId":"u-42","firstName":"Ada","lastName":"Lovelace","userProfilPhotoPath":"http://p/ada.jpg")" +
+           token + extra + "}";
+}
+
+StoreMap profileStore(const QString& token) {
+    return {{StoreKeys::userToken, token},
+            {StoreKeys::userId, QStringLiteral("u-1")},
+            {StoreKeys::userEmail, kEmail},
+            {StoreKeys::userPassword, QString()}, // filled in by the test: the cipher needs the key
+            {StoreKeys::userFirstName, QStringLiteral("Old")},
+            {StoreKeys::userLastName, QStringLiteral("Name")},
+            {StoreKeys::rememberMe, QStringLiteral("1")},
+            {StoreKeys::selectedLanguageCode, QStringLiteral("en")}};
+}
+
+StoreMap with(StoreMap base, const StoreMap& changes) {
+    for (const auto& [key, value] : changes)
+        base[key] = value;
+    return base;
+}
+
+const StoreMap kRenewedProfile = {
+    {StoreKeys::userId, QStringLiteral("u-42")},
+    {StoreKeys::userFirstName, QStringLiteral("Ada")},
+    {StoreKeys::userLastName, QStringLiteral("Lovelace")},
+    {StoreKeys::userProfilePhotoUrl, QStringLiteral("http://p/ada.jpg")},
+};
+
+std::vector<DecisionCase> decisionCases() {
+    const StoreMap valid = profileStore(kValidToken);
+    const StoreMap expired = profileStore(kOldToken);
+    const QStringList storedProfile = {"Old", "Name", kEmail, ""};
+    const QStringList renewedProfile = {"Ada", "Lovelace", kEmail, "http://p/ada.jpg"};
+    return {
+        {"empty store",
+         {},
+         categoryList(),
+         loginAnswer(userRecord(R"(,"token":"t")")),
+         true,
+         Target::Login,
+         {},
+         {}},
+        {"empty token",
+         with(valid, {{StoreKeys::userToken, QString()}}),
+         categoryList(),
+         std::nullopt,
+         true,
+         Target::Login,
+         {},
+         {}},
+        {"token not three parts",
+         with(valid, {{StoreKeys::userToken, QStringLiteral("abc.def")}}),
+         categoryList(),
+         std::nullopt,
+         true,
+         Target::Login,
+         {},
+         {}},
+        {"token without exp",
+         with(valid, {{StoreKeys::userToken, QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ1In0.c2ln")}}),
+         categoryList(),
+         std::nullopt,
+         true,
+         Target::Login,
+         {},
+         {}},
+        {"valid token refused by the service",
+         valid,
+         test::CannedAnswer{401, R"({"success":false})"},
+         std::nullopt,
+         true,
+         Target::Login,
+         {kCategoryRequest},
+         {}},
+        {"valid token accepted",
+         valid,
+         categoryList(),
+         std::nullopt,
+         true,
+         Target::Home,
+         {kCategoryRequest},
+         {},
+         storedProfile},
+        {"token expiring this very second is still valid",
+         with(valid, {{StoreKeys::userToken, tokenExpiringAt(kNow)}}),
+         categoryList(),
+         std::nullopt,
+         true,
+         Target::Home,
+         {kCategoryRequest},
+         {},
+         storedProfile},
+        {"expired, remember me 0",
+         with(expired, {{StoreKeys::rememberMe, QStringLiteral("0")}}),
+         std::nullopt,
+         loginAnswer(userRecord(R"(,"token":"t")")),
+         true,
+         Target::Login,
+         {},
+         {}},
+        {"expired, remember me absent",
+         with(expired, {{StoreKeys::rememberMe, std::nullopt}}),
+         std::nullopt,
+         loginAnswer(userRecord(R"(,"token":"t")")),
+         true,
+         Target::Login,
+         {},
+         {}},
+        {"expired, remember me empty",
+         with(expired, {{StoreKeys::rememberMe, QString()}}),
+         std::nullopt,
+         loginAnswer(userRecord(R"(,"token":"t")")),
+         true,
+         Target::Login,
+         {},
+         {}},
+        {"expired, no network",
+         expired,
+         std::nullopt,
+         loginAnswer(userRecord(R"(,"token":"t")")),
+         false,
+         Target::Login,
+         {},
+         {},
+         std::nullopt,
+         true},
+        {"expired, stored password made under another key",
+         with(expired, {{StoreKeys::userPassword, QStringLiteral("q83vEjRWeJq83vEjRWeJqw==")}}),
+         std::nullopt,
+         loginAnswer(userRecord(R"(,"token":"t")")),
+         true,
+         Target::Login,
+         {},
+         {}},
+        {"re-login without a response",
+         expired,
+         std::nullopt,
+         test::CannedAnswer{500, "oops"},
+         true,
+         Target::Login,
+         {kLoginRequest},
+         {}},
+        {"re-login without a user record",
+         expired,
+         std::nullopt,
+         loginAnswer("null"),
+         true,
+         Target::Login,
+         {kLoginRequest},
+         {}},
+        {"re-login with an empty token",
+         expired,
+         std::nullopt,
+         loginAnswer(userRecord(R"(,"token":"")")),
+         true,
+         Target::Login,
+         {kLoginRequest},
+         {}},
+        {"re-login without a user id",
+         expired,
+         std::nullopt,
+         loginAnswer(R"({"firstName":"Ada","lastName":"Lovelace","userProfilPhotoPath":"p","token":"t"})"),
+         true,
+         Target::Login,
+         {kLoginRequest},
+         {}},
+        {"re-login without a last name keeps what was saved before it",
+         expired,
+         std::nullopt,
+         loginAnswer(R"({"userId":"u-42","firstName":"Ada","userProfilPhotoPath":"p","token":"t"})"),
+         true,
+         Target::Login,
+         {kLoginRequest},
+         {{StoreKeys::userId, QStringLiteral("u-42")},
+          {StoreKeys::userFirstName, QStringLiteral("Ada")},
+          {StoreKeys::userLastName, std::nullopt},
+          {StoreKeys::userProfilePhotoUrl, QStringLiteral("p")}}},
+        {"re-login without a token member keeps the stored token",
+         expired,
+         std::nullopt,
+         loginAnswer(userRecord("")),
+         true,
+         Target::Home,
+         {kLoginRequest},
+         kRenewedProfile,
+         renewedProfile},
+        {"re-login succeeds",
+         expired,
+         std::nullopt,
+         loginAnswer(userRecord(R"(,"token":")" + kNewToken.toStdString() + "\"")),
+         true,
+         Target::Home,
+         {kLoginRequest},
+         with(kRenewedProfile, {{StoreKeys::userToken, kNewToken}}),
+         renewedProfile},
+    };
+}
+
+class SplashDecisionTest : public SessionFixture, public ::testing::WithParamInterface<DecisionCase> {};
+
+TEST_P(SplashDecisionTest, EndsOnItsScreenWithItsRequestsAndStore) {
+    const DecisionCase& c = GetParam();
+    StoreMap before = c.storeBefore;
+    // The password is stored the way a remembered login leaves it, unless the case brings its own.
+    if (auto found = before.find(StoreKeys::userPassword);
+        found != before.end() && found->second == QString())
+        found->second = storedPassword();
+    writeStore(before);
+
+    const QString token = before.count(StoreKeys::userToken) ? before[StoreKeys::userToken].value_or("") : "";
+    const auto categories = c.categories;
+    m_server.on("GET /api/v1/Category", [categories, token](const httplib::Request& request) {
+        if (!categories || request.get_header_value("Authorization") != "Bearer " + token.toStdString())
+            return test::CannedAnswer{401, R"({"success":false})"};
+        return *categories;
+    });
+    const auto login = c.login;
+    m_server.on("POST /api/v1/Users/login", [login](const httplib::Request& request) {
+        const auto body = nlohmann::json::parse(request.body, nullptr, false);
+        const bool credentials = body.is_object() && body.value("email", "") == kEmail.toStdString() &&
+                                 body.value("password", "") == kPassword.toStdString();
+        if (!login || !credentials)
+            return test::CannedAnswer{401, R"({"success":false,"model":null})"};
+        return *login;
+    });
+    m_reachability.reachable = c.network;
+
+    QWidget* splash = showScreen(std::make_unique<QWidget>());
+    auto* state = new SplashPageState(splash, [] { return kNow; });
+    auto task = state->checkUserIsLogged();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return task.isReady(); }, 20000));
+
+    ASSERT_EQ(m_navigator.depth(), 1);
+    QWidget* page = m_navigator.currentPage();
+    if (c.target == Target::Login) {
+        EXPECT_NE(qobject_cast<LoginPage*>(page), nullptr) << page->metaObject()->className();
+    } else {
+        auto* home = qobject_cast<HomePage*>(page);
+        ASSERT_NE(home, nullptr) << page->metaObject()->className();
+        EXPECT_EQ(home->title(), QStringLiteral("Merova"));
+    }
+    EXPECT_EQ(m_server.requests(), c.requests);
+    EXPECT_EQ(readStore(), with(with(allKeysAbsent(), before), c.storeChanges));
+    const QStringList profile = {AppConstants::userFirstName, AppConstants::userLastName,
+                                 AppConstants::userEmail, AppConstants::userProfilePhotoUrl};
+    EXPECT_EQ(profile, c.profile.value_or(QStringList{"", "", "", ""}));
+    const auto dialogs = m_navigator.findChildren<NetworkErrorDialog*>();
+    EXPECT_EQ(dialogs.size(), c.networkDialog ? 1 : 0);
+    if (c.networkDialog && !dialogs.isEmpty()) {
+        EXPECT_TRUE(dialogs.first()->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SplashDecisionTest, ::testing::ValuesIn(decisionCases()),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
+using LogoutTest = SessionFixture;
+
+TEST_F(LogoutTest, RemovesTheSessionKeysKeepsTheRestAndLeavesAnEmptyLoginScreen) {
+    StoreMap before;
+    for (const auto& key : kAllKeys)
+        before[key] = QStringLiteral("value of ") + key;
+    before[StoreKeys::userEmail] = kEmail;
+    before[StoreKeys::userPassword] = storedPassword();
+    before[StoreKeys::rememberMe] = QStringLiteral("1");
+    before[StoreKeys::selectedLanguageCode] = QStringLiteral("tr");
+    writeStore(before);
+
+    showScreen(std::make_unique<HomePage>());
+    // Called from a widget deep inside a page pushed over home, as a drawer entry would be.
+    auto* pushed = new QWidget;
+    m_navigator.push(std::unique_ptr<QWidget>(pushed));
+    auto* entry = new QWidget(new QWidget(pushed));
+    AuthenticationHelper::logout(entry);
+
+    const StoreMap kept = {{StoreKeys::userId, before[StoreKeys::userId]},
+                           {StoreKeys::rememberMe, QStringLiteral("1")},
+                           {StoreKeys::selectedLanguageCode, QStringLiteral("tr")}};
+    EXPECT_EQ(readStore(), with(allKeysAbsent(), kept));
+    ASSERT_EQ(m_navigator.depth(), 1);
+    auto* login = qobject_cast<LoginPage*>(m_navigator.currentPage());
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->emailField()->text().isEmpty());
+    const auto fields = login->findChildren<QLineEdit*>();
+    ASSERT_FALSE(fields.isEmpty());
+    for (const auto* field : fields)
+        EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
+    EXPECT_TRUE(m_server.requests().isEmpty());
+}
+
+TEST(NavigatorReplace, APageThatReplacesItselfLivesUntilControlReturnsToTheEventLoop) {
+    Navigator navigator;
+    auto* first = new QWidget;
+    navigator.replace(std::unique_ptr<QWidget>(first));
+    navigator.pushDialogPage(std::make_unique<QWidget>());
+    QPointer<QWidget> replaced(first);
+    auto* next = new QWidget;
+    navigator.replace(std::unique_ptr<QWidget>(next));
+    EXPECT_TRUE(replaced) << "deleted while its own code may still run";
+    EXPECT_EQ(navigator.depth(), 1) << "a replace leaves no pushed page behind";
+    EXPECT_EQ(navigator.currentPage(), next);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return replaced.isNull(); }, 5000));
+}
+
+} // namespace
+} // namespace merova

@@ -6,6 +6,7 @@
 #include "utilities/app_assets.h"
 #include "utilities/app_version.h"
 #include "widgets/drawer_menu.h"
+#include "widgets/drawer_panel.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,8 +24,6 @@
 namespace merova {
 
 namespace {
-
-constexpr int kDrawerWidth = 304;
 
 // The white circle with the round logo at its own size, cut to the circle.
 class LogoCircle final : public QWidget {
@@ -57,33 +56,6 @@ private:
     QPixmap m_logo;
 };
 
-// The dimmed rest of the screen while the drawer is open; a click on it closes the drawer.
-class Scrim final : public QWidget {
-public:
-    Scrim(QWidget* parent, std::function<void()> onClick) : QWidget(parent), m_onClick(std::move(onClick)) {
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 138);"));
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { m_onClick(); }
-
-private:
-    std::function<void()> m_onClick;
-};
-
-// Three white bars.
-QIcon menuIcon() {
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-    for (int y : {14, 24, 34})
-        painter.drawLine(QPointF(8, y), QPointF(40, y));
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 AboutUsPage::AboutUsPage(QWidget* parent)
@@ -92,6 +64,7 @@ AboutUsPage::AboutUsPage(QWidget* parent)
       m_maker(new QLabel(this)) {
     setObjectName(QStringLiteral("aboutUsPage"));
     build();
+    m_drawerPanel = new DrawerPanel(this, m_menu);
     connect(&m_state, &MyAboutUsPageState::changed, this, &AboutUsPage::retranslate);
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this,
             &AboutUsPage::retranslate);
@@ -119,7 +92,7 @@ void AboutUsPage::build() {
     topBar->setAttribute(Qt::WA_StyledBackground);
     auto* barLayout = new QHBoxLayout(topBar);
     m_menu->setObjectName(QStringLiteral("aboutMenu"));
-    m_menu->setIcon(menuIcon());
+    m_menu->setIcon(DrawerPanel::menuIcon());
     m_menu->setIconSize(QSize(24, 24));
     m_menu->setFocusPolicy(Qt::StrongFocus);
     connect(m_menu, &QToolButton::clicked, this, &AboutUsPage::openDrawer);
@@ -198,46 +171,16 @@ KvkkDialog* AboutUsPage::openKvkkDialog() {
     return dialog;
 }
 
+DrawerMenu* AboutUsPage::drawer() const {
+    return m_drawerPanel->drawer();
+}
+
 void AboutUsPage::openDrawer() {
-    if (m_drawer)
-        return;
-    m_scrim = new Scrim(this, [this] { closeDrawer(); });
-    m_drawer = new DrawerMenu(this);
-    placeDrawer();
-    m_scrim->show();
-    m_drawer->show();
-    m_drawer->raise();
-    m_drawer->homeEntry()->setFocus(Qt::PopupFocusReason);
+    m_drawerPanel->open();
 }
 
 void AboutUsPage::closeDrawer() {
-    if (m_drawer)
-        m_drawer->deleteLater();
-    if (m_scrim)
-        m_scrim->deleteLater();
-    m_drawer = nullptr;
-    m_scrim = nullptr;
-    m_menu->setFocus(Qt::PopupFocusReason);
-}
-
-void AboutUsPage::placeDrawer() {
-    if (m_scrim)
-        m_scrim->setGeometry(rect());
-    if (m_drawer)
-        m_drawer->setGeometry(0, 0, qMin(kDrawerWidth, width()), height());
-}
-
-void AboutUsPage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeDrawer();
-}
-
-void AboutUsPage::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && m_drawer) {
-        closeDrawer();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    m_drawerPanel->close();
 }
 
 } // namespace merova

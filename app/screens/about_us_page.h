@@ -12,6 +12,7 @@ class QToolButton;
 namespace merova {
 
 class DrawerMenu;
+class DrawerPanel;
 class KvkkDialog;
 
 // The about screen: logo, product name, presentation, the personal-data text in a dialog, the
@@ -26,21 +27,16 @@ public:
     QToolButton* menuButton() const { return m_menu; }
     QPushButton* kvkkLink() const { return m_kvkkLink; }
     // The drawer while it is open.
-    DrawerMenu* drawer() const { return m_drawer; }
+    DrawerMenu* drawer() const;
     // Opens the dialog with the text held now (an empty text while none has arrived).
     KvkkDialog* openKvkkDialog();
 
     void openDrawer();
     void closeDrawer();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void build();
     void retranslate();
-    void placeDrawer();
 
     MyAboutUsPageState m_state;
     QToolButton* m_menu;
@@ -49,8 +45,7 @@ private:
     QPushButton* m_kvkkLink;
     QLabel* m_version;
     QLabel* m_maker;
-    QPointer<QWidget> m_scrim;
-    QPointer<DrawerMenu> m_drawer;
+    DrawerPanel* m_drawerPanel = nullptr;
 };
 
 } // namespace merova

@@ -8,6 +8,7 @@
 #include "utilities/app_assets.h"
 #include "widgets/camera_grid.h"
 #include "widgets/drawer_menu.h"
+#include "widgets/drawer_panel.h"
 #include "widgets/navigator.h"
 #include "widgets/thumbnail_loader.h"
 
@@ -15,8 +16,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,38 +26,7 @@
 
 namespace merova {
 
-namespace {
-
-constexpr int kDrawerWidth = 304;
-
-// The dimmed rest of the screen while the drawer is open; a click on it closes the drawer.
-class Scrim final : public QWidget {
-public:
-    Scrim(QWidget* parent, std::function<void()> onClick) : QWidget(parent), m_onClick(std::move(onClick)) {
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 138);"));
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { m_onClick(); }
-
-private:
-    std::function<void()> m_onClick;
-};
-
-// Three white bars.
-QIcon menuIcon() {
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-    for (int y : {14, 24, 34})
-        painter.drawLine(QPointF(8, y), QPointF(40, y));
-    return QIcon(pixmap);
-}
-
-} // namespace
+namespace {} // namespace
 
 HomePage::HomePage(QString title, QWidget* parent)
     : QWidget(parent), m_title(std::move(title)), m_state(new HomePageState(this)),
@@ -64,6 +34,7 @@ HomePage::HomePage(QString title, QWidget* parent)
       m_grid(new CameraGrid(ThumbnailLoader::shared(), this)) {
     setObjectName(QStringLiteral("homePage"));
     build();
+    m_drawerPanel = new DrawerPanel(this, m_menu);
     connect(&CameraCatalog::instance(), &CameraCatalog::changed, this, &HomePage::refresh);
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this, &HomePage::retranslate);
     connect(m_grid, &CameraGrid::playRequested, this, &HomePage::goToDetailPage);
@@ -86,7 +57,7 @@ void HomePage::build() {
     topBar->setObjectName(QStringLiteral("homeTopBar"));
     topBar->setAttribute(Qt::WA_StyledBackground);
     topBar->setStyleSheet(QStringLiteral("#homeTopBar { background: #101010; }"));
-    m_menu->setIcon(menuIcon());
+    m_menu->setIcon(DrawerPanel::menuIcon());
     m_menu->setIconSize(QSize(28, 28));
     m_menu->setAutoRaise(true);
     m_menu->setFocusPolicy(Qt::StrongFocus);
@@ -175,48 +146,16 @@ void HomePage::goToDetailPage(const QString& cameraId) {
         navigator->pushDialogPage(std::make_unique<CameraIdPage>(cameraId));
 }
 
-DrawerMenu* HomePage::drawer() const { return m_drawer; }
+DrawerMenu* HomePage::drawer() const {
+    return m_drawerPanel->drawer();
+}
 
 void HomePage::openDrawer() {
-    if (m_drawer)
-        return;
-    m_scrim = new Scrim(this, [this] { closeDrawer(); });
-    m_drawer = new DrawerMenu(this);
-    placeDrawer();
-    m_scrim->show();
-    m_drawer->show();
-    m_drawer->raise();
-    m_drawer->homeEntry()->setFocus(Qt::PopupFocusReason);
+    m_drawerPanel->open();
 }
 
 void HomePage::closeDrawer() {
-    if (m_drawer)
-        m_drawer->deleteLater();
-    if (m_scrim)
-        m_scrim->deleteLater();
-    m_drawer = nullptr;
-    m_scrim = nullptr;
-    m_menu->setFocus(Qt::PopupFocusReason);
-}
-
-void HomePage::placeDrawer() {
-    if (m_scrim)
-        m_scrim->setGeometry(rect());
-    if (m_drawer)
-        m_drawer->setGeometry(0, 0, qMin(kDrawerWidth, width()), height());
-}
-
-void HomePage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeDrawer();
-}
-
-void HomePage::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && m_drawer) {
-        closeDrawer();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    m_drawerPanel->close();
 }
 
 } // namespace merova

@@ -11,6 +11,7 @@ namespace merova {
 
 class CameraGrid;
 class DrawerMenu;
+class DrawerPanel;
 class HomePageState;
 
 // The camera grid below a category drop-down. It shows the process-wide lists of CameraCatalog at
@@ -35,22 +36,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
     void refresh();
     void retranslate();
-    void placeDrawer();
 
     QString m_title;
     HomePageState* m_state;
     QToolButton* m_menu;
     QComboBox* m_categories;
     CameraGrid* m_grid;
-    QPointer<DrawerMenu> m_drawer;
-    QPointer<QWidget> m_scrim;
+    DrawerPanel* m_drawerPanel = nullptr;
     bool m_loadStarted = false;
 };
 

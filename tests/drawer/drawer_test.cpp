@@ -104,8 +104,9 @@ TEST_F(DrawerTest, ShowsTheProfileAndItsPhotoOrAnEmptyCircle) {
         QSignalSpy settled(&drawer, &DrawerMenu::photoSettled);
         EXPECT_EQ(drawer.accountName(), QStringLiteral("Ayşe Yılmaz"));
         EXPECT_EQ(drawer.accountEmail(), QStringLiteral("ayse@example.com"));
-        if (!c.photoPath.isEmpty())
+        if (!c.photoPath.isEmpty()) {
             ASSERT_TRUE(settled.count() > 0 || settled.wait(kWait));
+        }
         EXPECT_EQ(!drawer.photo().isNull(), c.loaded);
         EXPECT_EQ(m_server.requests().size() - requestsBefore, c.photoPath.isEmpty() ? 0u : 1u);
         // The circle is drawn either way.

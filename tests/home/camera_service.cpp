@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <thread>
 
 namespace merova::test {
 
@@ -36,6 +37,9 @@ CameraService::CameraService() {
     m_server.set_keep_alive_timeout(1);
     m_port = m_server.bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    // A stop() that comes before the server runs would not end listen_after_bind().
+    for (int i = 0; i < 500 && !m_server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 CameraService::~CameraService() {

@@ -1,5 +1,8 @@
 #include "login_server.h"
 
+#include <chrono>
+#include <thread>
+
 namespace merova::test {
 
 LoginServer::LoginServer() {
@@ -11,8 +14,12 @@ LoginServer::LoginServer() {
                       response.set_content(m_answer, "application/json");
                   });
     m_port = m_server.bind_to_any_port("127.0.0.1");
-    if (m_port > 0)
+    if (m_port > 0) {
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        // A stop() that comes before the server runs would not end listen_after_bind().
+        for (int i = 0; i < 500 && !m_server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 LoginServer::~LoginServer() {

@@ -1,11 +1,11 @@
 #include "engine/engine.h"
 #include "engine/network_reachability.h"
 #include "engine/url_launcher.h"
-#include "engine/video_player.h"
 #include "engine/window_manager.h"
 #include "helpers/secure_storage_helper.h"
 #include "my_app.h"
 #include "utilities/app_assets.h"
+#include "utilities/deferred_start.h"
 #include "utilities/deployment_settings.h"
 #include "utilities/window_preparation.h"
 #include "widgets/connectivity_helper.h"
@@ -35,8 +35,7 @@ extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
 
     // libmpv works only with C number formatting; QApplication has set the locale from the environment.
     std::setlocale(LC_NUMERIC, "C");
-    if (auto* videoLibrary = engine->registrar().find<VideoPlayerLibrary>())
-        videoLibrary->ensureInitialized();
+    startAfterFirstFrame(*engine);
 
     QString error;
     const auto settings = DeploymentSettings::load(QCoreApplication::applicationDirPath(), &error);
@@ -52,7 +51,8 @@ extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
 
     if (!SecureStorageHelper::initialize())
         return fail(QStringLiteral("the local store cannot be opened"));
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { SecureStorageHelper::flush(); });
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                     [] { SecureStorageHelper::flush(); });
 
     if (auto* windowManager = engine->registrar().find<WindowManager>()) {
         windowManager->ensureInitialized();

@@ -1,6 +1,8 @@
 #include "engine/engine.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,6 +30,8 @@ Engine::Engine(EngineProject project, QWidget* window)
     auto* layout = new QVBoxLayout(m_view);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // A plain container gets no paint events of its own; watch every widget of the window instead.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 Engine::~Engine() {
@@ -46,8 +50,8 @@ bool Engine::loadApplication(QString* error) {
                          .arg(m_project.appLibraryPath, m_library.errorString());
         return false;
     }
-    const QString entryName = m_project.entryPoint.isEmpty() ? QString::fromLatin1(kDefaultEntryPoint)
-                                                             : m_project.entryPoint;
+    const QString entryName =
+        m_project.entryPoint.isEmpty() ? QString::fromLatin1(kDefaultEntryPoint) : m_project.entryPoint;
     m_entry = reinterpret_cast<AppEntryFunction>(m_library.resolve(entryName.toLatin1().constData()));
     if (!m_entry) {
         if (error)
@@ -65,7 +69,9 @@ void Engine::run() {
     });
 }
 
-void Engine::setNextFrameCallback(std::function<void()> callback) { m_nextFrameCallback = std::move(callback); }
+void Engine::setNextFrameCallback(std::function<void()> callback) {
+    m_nextFrameCallback = std::move(callback);
+}
 
 void Engine::presentFrame() {
     if (m_view)
@@ -75,11 +81,22 @@ void Engine::presentFrame() {
     emit framePresented();
 }
 
+bool Engine::eventFilter(QObject* watched, QEvent* event) {
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (event->type() == QEvent::Paint && widget && m_view && widget->window() == m_view->window()) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &Engine::firstFramePainted);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void Engine::forceRedraw() {
     if (m_view)
         m_view->update();
 }
 
-void Engine::setApplication(std::unique_ptr<QObject> application) { m_application = std::move(application); }
+void Engine::setApplication(std::unique_ptr<QObject> application) {
+    m_application = std::move(application);
+}
 
 } // namespace merova

@@ -65,7 +65,13 @@ public:
 
 signals:
     void framePresented();
+    // Once, on the turn after the root view was first painted: the moment for work that must not
+    // delay the first picture.
+    void firstFramePainted();
     void applicationFailed(const QString& reason);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     EngineProject m_project;

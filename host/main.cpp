@@ -4,9 +4,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QTimer>
-#include <QWidget>
 
 #include <cstdio>
 
@@ -22,30 +19,6 @@ QStringList toQStringList(const std::vector<std::string>& arguments) {
         list << QString::fromStdString(argument);
     return list;
 }
-
-// For the start-up benchmark: report the first paint of anything in the window on stdout, then quit.
-class FirstPaintReporter final : public QObject {
-public:
-    explicit FirstPaintReporter(QWidget* window) : m_window(window) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Paint && widget && widget->window() == m_window) {
-            QCoreApplication::instance()->removeEventFilter(this);
-            QTimer::singleShot(0, [] {
-                std::puts("first-frame");
-                std::fflush(stdout);
-                if (qEnvironmentVariableIsSet("MEROVA_EXIT_AFTER_FIRST_FRAME"))
-                    QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-};
 
 } // namespace
 
@@ -66,14 +39,20 @@ int main(int argc, char** argv) {
     auto window = std::make_unique<merova::EngineWindow>(
         merova::EngineProject::fromDataFolder(dataFolder, toQStringList(arguments)));
 
-    FirstPaintReporter reporter(window.get());
-    if (qEnvironmentVariableIsSet("MEROVA_REPORT_FIRST_FRAME"))
-        application.installEventFilter(&reporter);
-
     QString error;
     if (!window->openWindow(QStringLiteral("merova"), QPoint(10, 10), QSize(1280, 720), &error)) {
         std::fprintf(stderr, "merova: %s\n", qPrintable(error));
         return 1;
+    }
+    // For the start-up benchmark. Connected before the application's entry runs, so the report comes
+    // before any work the application defers to the first frame.
+    if (qEnvironmentVariableIsSet("MEROVA_REPORT_FIRST_FRAME")) {
+        QObject::connect(window->engine(), &merova::Engine::firstFramePainted, [] {
+            std::puts("first-frame");
+            std::fflush(stdout);
+            if (qEnvironmentVariableIsSet("MEROVA_EXIT_AFTER_FIRST_FRAME"))
+                QCoreApplication::quit();
+        });
     }
     const int code = application.exec();
     window.reset();

@@ -29,7 +29,7 @@ namespace {
 class LogoCircle final : public QWidget {
 public:
     explicit LogoCircle(QWidget* parent)
-        : QWidget(parent), m_logo(AppAssets::image(QStringLiteral("logo.png"))) {
+        : QWidget(parent), m_logo(AppAssets::picture(QStringLiteral("logo.png"))) {
         setFixedSize(120, 120);
     }
 
@@ -98,7 +98,7 @@ void AboutUsPage::build() {
     connect(m_menu, &QToolButton::clicked, this, &AboutUsPage::openDrawer);
     barLayout->addWidget(m_menu);
     auto* brand = new QLabel(topBar);
-    const QPixmap logo(AppAssets::image(QStringLiteral("merova_logo.png")));
+    const QPixmap logo = AppAssets::picture(QStringLiteral("merova_logo.png"));
     if (!logo.isNull())
         brand->setPixmap(logo.scaledToHeight(qMax(1, qRound(logo.height() / 2.0)), Qt::SmoothTransformation));
     barLayout->addWidget(brand, 1, Qt::AlignCenter);

@@ -62,7 +62,7 @@ void HomePage::build() {
     m_menu->setAutoRaise(true);
     m_menu->setFocusPolicy(Qt::StrongFocus);
     auto* logo = new QLabel(topBar);
-    QPixmap logoPicture(AppAssets::image(QStringLiteral("merova_logo.png")));
+    QPixmap logoPicture = AppAssets::picture(QStringLiteral("merova_logo.png"));
     if (!logoPicture.isNull()) {
         // Drawn at half its pixel size.
         logoPicture.setDevicePixelRatio(2.0);

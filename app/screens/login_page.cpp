@@ -109,7 +109,7 @@ LoginPage::LoginPage(QWidget* parent)
     m_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto* logo = new QLabel(m_card);
-    const QPixmap logoImage(AppAssets::image(QStringLiteral("merova_logo.png")));
+    const QPixmap logoImage = AppAssets::picture(QStringLiteral("merova_logo.png"));
     if (!logoImage.isNull())
         logo->setPixmap(logoImage.scaledToWidth(maximumCardWidth - 50, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignCenter);

@@ -33,7 +33,7 @@ NetworkErrorDialog::NetworkErrorDialog(std::function<void()> onRetry, QWidget* p
     auto* image = new QLabel(this);
     image->setFixedWidth(kImageWidth);
     image->setAlignment(Qt::AlignCenter);
-    const QPixmap picture(AppAssets::image(QStringLiteral("no-internet-connection.png")));
+    const QPixmap picture = AppAssets::picture(QStringLiteral("no-internet-connection.png"));
     if (!picture.isNull())
         image->setPixmap(picture.scaledToWidth(kImageWidth, Qt::SmoothTransformation));
 

@@ -86,7 +86,7 @@ void Settings::build() {
     m_back->setFocusPolicy(Qt::StrongFocus);
     barLayout->addWidget(m_back);
     auto* brand = new QLabel(topBar);
-    const QPixmap logo(AppAssets::image(QStringLiteral("merova_logo.png")));
+    const QPixmap logo = AppAssets::picture(QStringLiteral("merova_logo.png"));
     if (!logo.isNull())
         brand->setPixmap(logo.scaledToHeight(qMax(1, qRound(logo.height() / 2.0)), Qt::SmoothTransformation));
     barLayout->addWidget(brand, 1, Qt::AlignCenter);

@@ -9,9 +9,7 @@
 
 namespace merova {
 
-SplashPage::SplashPage(QWidget* parent)
-    : QWidget(parent), m_logo(AppAssets::image(QStringLiteral("logo_mobil.png"))),
-      m_state(new SplashPageState(this)) {
+SplashPage::SplashPage(QWidget* parent) : QWidget(parent), m_state(new SplashPageState(this)) {
     setObjectName(QStringLiteral("splashPage"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_fadeIn.setStartValue(0.0);
@@ -40,14 +38,20 @@ void SplashPage::showEvent(QShowEvent* event) {
         m_fadeIn.start();
 }
 
+const QPixmap& SplashPage::logo() {
+    if (!m_logo)
+        m_logo = AppAssets::picture(QStringLiteral("logo_mobil.png"));
+    return *m_logo;
+}
+
 void SplashPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (m_logo.isNull() || m_opacity <= 0.0)
+    if (m_opacity <= 0.0 || logo().isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(m_opacity);
-    painter.drawPixmap(logoRect(size(), m_logo.size()), m_logo);
+    painter.drawPixmap(logoRect(size(), logo().size()), logo());
 }
 
 } // namespace merova

@@ -6,6 +6,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <optional>
+
 namespace merova {
 
 // The first screen: the logo fading in on black while its state decides, after three seconds,
@@ -24,7 +26,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPixmap m_logo;
+    // Read when first drawn: the first frame is plain black, so it need not wait for the decoding.
+    const QPixmap& logo();
+
+    std::optional<QPixmap> m_logo;
     double m_opacity = 0.0;
     QVariantAnimation m_fadeIn;
     SplashPageState* m_state;

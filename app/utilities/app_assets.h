@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
 namespace merova {
@@ -12,6 +13,9 @@ public:
     static QString root();
     // Path of "assets/images/<name>".
     static QString image(const QString& name);
+    // The PNG picture "assets/images/<name>", read by the built-in PNG reader without asking the
+    // image plug-ins (which would load them all); null when it cannot be read.
+    static QPixmap picture(const QString& name);
 };
 
 } // namespace merova

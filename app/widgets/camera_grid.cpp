@@ -18,8 +18,7 @@ namespace merova {
 namespace {
 
 // The picture drawn in one colour, keeping its shape.
-QPixmap tinted(const QString& path, const QColor& colour, int size) {
-    QPixmap source(path);
+QPixmap tinted(const QPixmap& source, const QColor& colour, int size) {
     if (source.isNull())
         return {};
     QPixmap result(size, size);
@@ -37,8 +36,8 @@ QPixmap tinted(const QString& path, const QColor& colour, int size) {
 
 CameraGrid::CameraGrid(ThumbnailLoader* loader, QWidget* parent)
     : QAbstractScrollArea(parent), m_loader(loader),
-      m_liveMark(tinted(AppAssets::image(QStringLiteral("live.png")), QColor(0x4a, 0x82, 0xff), kMarkSize)),
-      m_recordingMark(tinted(AppAssets::image(QStringLiteral("rec.png")), Qt::red, kMarkSize)) {
+      m_liveMark(tinted(AppAssets::picture(QStringLiteral("live.png")), QColor(0x4a, 0x82, 0xff), kMarkSize)),
+      m_recordingMark(tinted(AppAssets::picture(QStringLiteral("rec.png")), Qt::red, kMarkSize)) {
     setObjectName(QStringLiteral("cameraGrid"));
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace merova {
 
@@ -23,6 +24,12 @@ bool loadReachabilityBackend() {
 } // namespace
 
 QtNetworkReachability::QtNetworkReachability(QObject* parent) : NetworkReachability(parent) {
+    m_lastReachable = isReachable();
+}
+
+void QtNetworkReachability::ensureInitialized() {
+    if (std::exchange(m_initialized, true))
+        return;
     m_backendLoaded = loadReachabilityBackend();
     if (m_backendLoaded) {
         connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
@@ -32,7 +39,7 @@ QtNetworkReachability::QtNetworkReachability(QObject* parent) : NetworkReachabil
         connect(&m_interfacePoll, &QTimer::timeout, this, &QtNetworkReachability::reevaluate);
         m_interfacePoll.start();
     }
-    m_lastReachable = isReachable();
+    reevaluate();
 }
 
 bool QtNetworkReachability::isReachable() const {

@@ -1,11 +1,15 @@
 #include "engine/engine.h"
+#include "engine/network_reachability.h"
 #include "engine/platform_locale.h"
+#include "engine/video_player.h"
 #include "engine/window_manager.h"
 #include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
 #include "my_app.h"
 #include "screens/splash_page.h"
+#include "utilities/app_assets.h"
 #include "utilities/app_constants.h"
+#include "utilities/deferred_start.h"
 #include "utilities/window_preparation.h"
 #include "widgets/navigator.h"
 
@@ -27,7 +31,9 @@ public:
     void ensureInitialized() override { calls << "init"; }
     void setTitleBarNormal() override { calls << "titleBarNormal"; }
     void leaveFullScreenMaximizedMinimized() override { calls << "leaveFullScreen"; }
-    void setSize(const QSize& size) override { calls << QString("size %1x%2").arg(size.width()).arg(size.height()); }
+    void setSize(const QSize& size) override {
+        calls << QString("size %1x%2").arg(size.width()).arg(size.height());
+    }
     void centerOnCursorScreen() override { calls << "center"; }
     void setMinimumSize(const QSize& size) override {
         calls << QString("minimum %1x%2").arg(size.width()).arg(size.height());
@@ -49,6 +55,74 @@ TEST(WindowPreparation, PreparesThenShowsFocusesAndTitlesOnTheNextTurn) {
                                           "minimum 1280x720", "skipTaskbar 0"}));
     MEROVA_TRY_COMPARE(manager.title(), QString("Merova AI"), 5000);
     EXPECT_EQ(manager.calls.mid(6), QStringList({"show", "focus", "title Merova AI"}));
+}
+
+// Counts paints in a window; the deferred plug-ins below note how many had happened when they started.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+class DeferredVideoLibrary final : public VideoPlayerLibrary {
+public:
+    explicit DeferredVideoLibrary(const PaintCounter& counter) : m_counter(counter) {}
+    QList<int> startedAfterPaints;
+    void ensureInitialized() override { startedAfterPaints << m_counter.paints; }
+    std::unique_ptr<VideoPlayer> createPlayer() override { return nullptr; }
+
+private:
+    const PaintCounter& m_counter;
+};
+
+class DeferredReachability final : public NetworkReachability {
+public:
+    explicit DeferredReachability(const PaintCounter& counter) : m_counter(counter) {}
+    QList<int> startedAfterPaints;
+    void ensureInitialized() override { startedAfterPaints << m_counter.paints; }
+    bool isReachable() const override { return true; }
+
+private:
+    const PaintCounter& m_counter;
+};
+
+TEST(DeferredStart, VideoLibraryAndNetworkBackendStartOnceAfterTheFirstPaint) {
+    QWidget window;
+    window.resize(320, 180);
+    Engine engine(EngineProject{}, &window);
+    PaintCounter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    auto video = std::make_unique<DeferredVideoLibrary>(counter);
+    auto reachability = std::make_unique<DeferredReachability>(counter);
+    const auto* videoStarts = &video->startedAfterPaints;
+    const auto* reachabilityStarts = &reachability->startedAfterPaints;
+    engine.registrar().registerPlugin("video_player", std::move(video));
+    engine.registrar().registerPlugin("network_reachability", std::move(reachability));
+    QSignalSpy painted(&engine, &Engine::firstFramePainted);
+
+    startAfterFirstFrame(engine);
+    engine.presentFrame();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(videoStarts->isEmpty()) << "nothing starts before the window is painted";
+
+    window.show();
+    MEROVA_TRY_COMPARE(videoStarts->size(), 1, 5000);
+    ASSERT_EQ(reachabilityStarts->size(), 1);
+    EXPECT_GE(videoStarts->first(), 1);
+    EXPECT_GE(reachabilityStarts->first(), 1);
+
+    engine.presentFrame();
+    window.repaint();
+    QTest::qWait(50);
+    EXPECT_EQ(painted.count(), 1);
+    EXPECT_EQ(videoStarts->size(), 1);
+    EXPECT_EQ(reachabilityStarts->size(), 1);
 }
 
 TEST(Navigator, ReplaceLeavesNoHistoryAndPopReturnsToThePushingPage) {
@@ -73,6 +147,28 @@ TEST(SplashPage, LogoIsCentredAndAFifthOfTheShorterSide) {
     EXPECT_EQ(SplashPage::logoRect(QSize(1280, 720), QSize(200, 100)), QRect(496, 288, 288, 144));
     EXPECT_EQ(SplashPage::logoRect(QSize(600, 1000), QSize(100, 100)), QRect(240, 440, 120, 120));
     EXPECT_TRUE(SplashPage::logoRect(QSize(600, 1000), QSize()).isNull());
+}
+
+TEST(SplashPage, FirstFrameIsBlackThenTheLogoFadesIn) {
+    AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
+    QTemporaryDir storeFolder;
+    ASSERT_TRUE(SecureStorageHelper::initialize(storeFolder.path()));
+    SplashPage page;
+    page.resize(640, 360);
+    const auto brightestInLogo = [&page] {
+        const QImage frame = page.grab().toImage();
+        int brightest = 0;
+        const QRect logo = SplashPage::logoRect(page.size(), QSize(1, 1)).adjusted(-80, -10, 80, 10);
+        for (int y = logo.top(); y <= logo.bottom(); y += 2)
+            for (int x = logo.left(); x <= logo.right(); x += 2)
+                brightest = std::max(brightest, qGray(frame.pixel(x, y)));
+        return brightest;
+    };
+    EXPECT_EQ(brightestInLogo(), 0);
+    page.show();
+    MEROVA_TRY_VERIFY(brightestInLogo() > 60, 5000);
+    page.hide();
+    SecureStorageHelper::resetForTests();
 }
 
 class FixedPlatformLocale final : public PlatformLocale {
@@ -120,12 +216,15 @@ TEST_P(MyAppLocaleTest, StoredChoiceWinsThenPlatformLanguageThenEnglish) {
     EXPECT_NE(qobject_cast<SplashPage*>(app.state().navigator()->currentPage()), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MyAppLocaleTest,
-    ::testing::Values(RootLocaleCase{std::nullopt, "tr_TR", "tr"}, RootLocaleCase{std::nullopt, "de_DE", "en"},
-                      RootLocaleCase{std::nullopt, "en_US", "en"}, RootLocaleCase{QString("en"), "tr_TR", "en"},
-                      RootLocaleCase{QString("tr"), "de_DE", "tr"}, RootLocaleCase{QString(""), "tr_TR", "tr"},
-                      RootLocaleCase{QString(""), "de_DE", "en"}, RootLocaleCase{QString("de"), "tr_TR", "en"}));
+INSTANTIATE_TEST_SUITE_P(Table, MyAppLocaleTest,
+                         ::testing::Values(RootLocaleCase{std::nullopt, "tr_TR", "tr"},
+                                           RootLocaleCase{std::nullopt, "de_DE", "en"},
+                                           RootLocaleCase{std::nullopt, "en_US", "en"},
+                                           RootLocaleCase{QString("en"), "tr_TR", "en"},
+                                           RootLocaleCase{QString("tr"), "de_DE", "tr"},
+                                           RootLocaleCase{QString(""), "tr_TR", "tr"},
+                                           RootLocaleCase{QString(""), "de_DE", "en"},
+                                           RootLocaleCase{QString("de"), "tr_TR", "en"}));
 
 } // namespace
 } // namespace merova

@@ -2,6 +2,7 @@
 #include "plugins/network_reachability/reachability_rules.h"
 #include "plugins/registration.h"
 
+#include <QNetworkInformation>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,22 @@ TEST(ReachabilityRulesTest, OnlyAnUpRunningNonLoopbackInterfaceWithAnAddressCoun
     for (const Case& c : cases)
         EXPECT_EQ(isConnectedInterface(c.flags, c.addresses), c.connected)
             << static_cast<int>(c.flags.toInt()) << " addresses " << c.addresses;
+}
+
+TEST(NetworkReachabilityPluginTest, TheBackendLoadsOnlyWhenInitialized) {
+    PluginRegistrar registrar;
+    registerNetworkReachabilityPlugin(registrar);
+    auto* reachability = registrar.find<NetworkReachability>();
+    ASSERT_NE(reachability, nullptr);
+    EXPECT_EQ(QNetworkInformation::instance(), nullptr) << "construction must stay cheap";
+
+    reachability->setServiceHost(QStringLiteral("127.0.0.1"));
+    reachability->ensureInitialized();
+    reachability->ensureInitialized();
+    if (!QNetworkInformation::availableBackends().isEmpty()) {
+        EXPECT_NE(QNetworkInformation::instance(), nullptr);
+    }
+    EXPECT_TRUE(reachability->isReachable());
 }
 
 TEST(NetworkReachabilityPluginTest, LoopbackServiceHostIsReachableAndOtherHostsFollowTheNetwork) {

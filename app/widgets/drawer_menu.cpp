@@ -223,4 +223,13 @@ void DrawerMenu::logout() {
     AuthenticationHelper::logout(this);
 }
 
+bool DrawerMenu::focusNextPrevChild(bool next) {
+    const QList<QPushButton*> entries{m_home, m_about, m_settings, m_logout};
+    const qsizetype count = entries.size();
+    const qsizetype current = entries.indexOf(qobject_cast<QPushButton*>(focusWidget()));
+    const qsizetype target = current < 0 ? 0 : (current + (next ? 1 : count - 1)) % count;
+    entries[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 } // namespace merova

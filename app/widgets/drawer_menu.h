@@ -34,6 +34,10 @@ signals:
     // The photo request has ended, with a picture or without one.
     void photoSettled();
 
+protected:
+    // Tab and Backtab go round the entries, so the page behind the open drawer stays out of reach.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void retranslate();
     void loadPhoto();

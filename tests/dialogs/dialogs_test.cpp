@@ -1,4 +1,3 @@
-#include "engine/network_reachability.h"
 #include "languages/localization_scope.h"
 #include "screens/network_error_dialog.h"
 #include "utilities/app_assets.h"
@@ -6,8 +5,10 @@
 #include "widgets/loading_indicator_dialog.h"
 #include "widgets/snack_bar.h"
 
+#include "support/fake_reachability.h"
+#include "support/wait.h"
+
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -24,27 +25,8 @@ namespace {
 constexpr int kWaitMs = 5000;
 const QString kActivateConnection = QStringLiteral("Lütfen internet bağlantınızı aktif ediniz.");
 
-class FakeReachability final : public NetworkReachability {
-public:
-    bool isReachable() const override { return reachable; }
-    bool reachable = false;
-};
-
 void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Runs the event loop until the condition holds or the time is up (QTRY_* would report a timeout to
-// QTest's log only, never to GoogleTest).
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = kWaitMs) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        flushDeletes();
-    }
-    return true;
 }
 
 QStringList labelTexts(const QWidget* widget) {
@@ -99,7 +81,7 @@ protected:
         return dialogs;
     }
 
-    FakeReachability m_reachability;
+    test::FakeReachability m_reachability{false};
     std::unique_ptr<QWidget> m_window;
     QWidget* m_screen = nullptr;
 };
@@ -131,7 +113,7 @@ TEST_F(DialogsTest, TwoShowsOpenOneDialogThatOneDismissCloses) {
     EXPECT_FALSE(progress.isDisplayed());
     EXPECT_EQ(progress.dialog(), nullptr);
     EXPECT_TRUE(visibleDialogs().isEmpty());
-    EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
+    MEROVA_TRY_VERIFY(first.isNull(), kWaitMs);
     progress.dismiss(); // an extra dismiss is harmless
     EXPECT_FALSE(progress.isDisplayed());
 }
@@ -287,7 +269,7 @@ TEST_F(DialogsTest, RetryWithTheNetworkUpClosesTheDialog) {
     QTest::mouseClick(network->retryButton(), Qt::LeftButton);
     EXPECT_TRUE(visibleDialogs().isEmpty());
     EXPECT_EQ(SnackBar::current(), nullptr);
-    EXPECT_TRUE(waitUntil([&] { return network.isNull(); }));
+    MEROVA_TRY_VERIFY(network.isNull(), kWaitMs);
 }
 
 TEST_F(DialogsTest, TwoChecksWithoutNetworkStackTwoDialogsEachClosedByItsOwnButton) {
@@ -304,7 +286,7 @@ TEST_F(DialogsTest, TwoChecksWithoutNetworkStackTwoDialogsEachClosedByItsOwnButt
     EXPECT_TRUE(first->isVisible());
     QTest::mouseClick(first->retryButton(), Qt::LeftButton);
     EXPECT_TRUE(visibleDialogs().isEmpty());
-    EXPECT_TRUE(waitUntil([&] { return first.isNull() && second.isNull(); }));
+    MEROVA_TRY_VERIFY(first.isNull() && second.isNull(), kWaitMs);
 }
 
 TEST_F(DialogsTest, RetryAfterTheScreenWentShowsTheMessageOnTheDialog) {
@@ -339,7 +321,7 @@ TEST_F(DialogsTest, SnackBarSitsAtTheBottomOfTheWindowAndTheNextReplacesIt) {
     }
 
     QPointer<SnackBar> brief = SnackBar::show(m_screen, QStringLiteral("brief"), 50);
-    EXPECT_TRUE(waitUntil([&] { return brief.isNull(); }));
+    MEROVA_TRY_VERIFY(brief.isNull(), kWaitMs);
     EXPECT_EQ(SnackBar::current(), nullptr);
     EXPECT_EQ(SnackBar::show(nullptr, QStringLiteral("nowhere")), nullptr);
 }

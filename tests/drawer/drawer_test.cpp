@@ -1,5 +1,3 @@
-#include "test_http_server.h"
-
 #include "engine/engine.h"
 #include "helpers/secure_storage_helper.h"
 #include "languages/locale_root.h"
@@ -16,6 +14,8 @@
 #include "widgets/navigator.h"
 #include "widgets/safe_text_browser.h"
 
+#include "support/await_task.h"
+#include "support/http_server.h"
 #include "support/wait.h"
 
 #include <QBuffer>
@@ -45,6 +45,11 @@ std::string pngBytes() {
     return bytes.toStdString();
 }
 
+// Asks for the terms text through a service that lives in the coroutine as long as the request.
+QCoro::Task<> requestTerms() {
+    co_await ApiService().getKvkkText();
+}
+
 // A fresh store, profile and language for every test; the test server stands in for the service.
 class DrawerTest : public ::testing::Test {
 protected:
@@ -54,6 +59,7 @@ protected:
         AppConstants::resetForTests();
         LocalizationScope::resetForTests();
         AppVersion::resetForTests();
+        ASSERT_TRUE(m_server.isRunning());
         AppConstants::baseUrl = m_server.apiBase();
         AppConstants::languageCode = QStringLiteral("en");
     }
@@ -81,12 +87,12 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    test::TestHttpServer m_server;
+    test::CannedHttpServer m_server;
 };
 
 TEST_F(DrawerTest, ShowsTheProfileAndItsPhotoOrAnEmptyCircle) {
-    m_server.answer("/photo.png", {200, pngBytes(), "image/png"});
-    m_server.answer("/broken.png", {200, "not a picture", "image/png"});
+    m_server.answer("GET /photo.png", {200, pngBytes(), "image/png"});
+    m_server.answer("GET /broken.png", {200, "not a picture", "image/png"});
     struct Case {
         QString photoPath; // empty: no photo address
         bool loaded;
@@ -168,6 +174,28 @@ TEST_F(DrawerTest, DrawerTabOrderFollowsTheEntries) {
                                             drawer->settingsEntry(), drawer->logoutEntry()}));
 }
 
+TEST_F(DrawerTest, TabAndBacktabGoRoundTheEntriesNeverToThePageBehind) {
+    auto host = hostDrawer();
+    auto* behind = new QPushButton(QStringLiteral("behind"), host->page);
+    behind->show();
+    host->drawer->raise();
+    host->navigator.activateWindow();
+    DrawerMenu* drawer = host->drawer;
+    const std::vector<QWidget*> entries{drawer->homeEntry(), drawer->aboutEntry(), drawer->settingsEntry(),
+                                        drawer->logoutEntry()};
+
+    drawer->homeEntry()->setFocus();
+    for (int step = 1; step <= 8; ++step) {
+        QTest::keyClick(drawer->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(drawer->focusWidget(), entries[step % 4]) << "Tab " << step;
+    }
+    for (int step = 1; step <= 8; ++step) {
+        QTest::keyClick(drawer->focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(drawer->focusWidget(), entries[(8 - step) % 4]) << "Backtab " << step;
+    }
+    EXPECT_FALSE(behind->hasFocus());
+}
+
 struct StoredLanguageCase {
     std::optional<QString> stored;
     QString inForce;
@@ -244,7 +272,7 @@ TEST_F(RunningAppTest, TheRootIsReachableFromPagesInTheEnginesView) {
 }
 
 TEST_F(RunningAppTest, ChoosingALanguageRebuildsOpenScreensStoresItAndReachesTheNextRequest) {
-    m_server.answer("/api/v1/Settings/TermOfUse",
+    m_server.answer("GET /api/v1/Settings/TermOfUse",
                     {200, R"({"success":true,"model":{"key":"kvkk","value":"<p>metin</p>"}})"});
     auto about = std::make_unique<AboutUsPage>();
     AboutUsPage* aboutPage = about.get();
@@ -274,13 +302,7 @@ TEST_F(RunningAppTest, ChoosingALanguageRebuildsOpenScreensStoresItAndReachesThe
     EXPECT_EQ(SecureStorageHelper::getValue(StoreKeys::selectedLanguageCode), QStringLiteral("en"));
     EXPECT_EQ(AppConstants::languageCode, QStringLiteral("en"));
 
-    bool done = false;
-    auto request = [&]() -> QCoro::Task<> {
-        co_await ApiService().getKvkkText();
-        done = true;
-    };
-    request();
-    MEROVA_TRY_VERIFY(done, kWait);
+    EXPECT_TRUE(test::awaitTask(requestTerms(), kWait));
     const auto requests = m_server.requests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().path, "/api/v1/Settings/TermOfUse");
@@ -337,7 +359,7 @@ TEST_F(DrawerTest, AboutKeepsTheTextOnlyFromASuccessfulAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_server.answer("/api/v1/Settings/TermOfUse", {c.status, c.body});
+        m_server.answer("GET /api/v1/Settings/TermOfUse", {c.status, c.body});
         const auto requestsBefore = m_server.requests().size();
         AboutUsPage page;
         MEROVA_TRY_VERIFY(m_server.requests().size() > requestsBefore, kWait);
@@ -345,20 +367,14 @@ TEST_F(DrawerTest, AboutKeepsTheTextOnlyFromASuccessfulAnswer) {
             MEROVA_TRY_COMPARE(page.state().kvkkText(), c.expected, kWait);
         } else {
             // A later request of the same run settles the first one's answer.
-            bool done = false;
-            auto settle = [&]() -> QCoro::Task<> {
-                co_await page.state().getKvkkText(&page);
-                done = true;
-            };
-            settle();
-            MEROVA_TRY_VERIFY(done, kWait);
+            EXPECT_TRUE(test::awaitTask(page.state().getKvkkText(&page), kWait));
             EXPECT_EQ(page.state().kvkkText(), std::nullopt);
         }
     }
 }
 
 TEST_F(DrawerTest, TheDialogShowsTheTextHeldWhenItOpens) {
-    m_server.answer("/api/v1/Settings/TermOfUse",
+    m_server.answer("GET /api/v1/Settings/TermOfUse",
                     {200, R"({"success":true,"model":{"key":"k","value":"<p>Kişisel veri metni</p>"}})"});
     QWidget window;
     window.resize(1000, 800);

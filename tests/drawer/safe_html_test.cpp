@@ -1,9 +1,9 @@
-#include "test_http_server.h"
-
 #include "engine/url_launcher.h"
 #include "utilities/safe_html.h"
 #include "widgets/external_links.h"
 #include "widgets/safe_text_browser.h"
+
+#include "support/http_server.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -44,7 +44,8 @@ QString render(SafeTextBrowser& browser, const QString& html) {
 }
 
 TEST(SafeHtml, HostileInputsFetchNothingAndShowNoCode) {
-    test::TestHttpServer server;
+    test::CannedHttpServer server;
+    ASSERT_TRUE(server.isRunning());
     const QString origin = server.origin();
     const std::vector<HostileCase> cases{
         {"script", "<p>Intro</p><script>alert('x')</script><p>After</p>", {"alert"}, {"<script"}},

@@ -34,26 +34,8 @@ CameraService::CameraService() {
     setCameras(0);
     serve();
     // Quick shutdown: the client's idle connections are not waited for long.
-    m_server.set_keep_alive_timeout(1);
-    m_port = m_server.bind_to_any_port("127.0.0.1");
-    m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    // A stop() that comes before the server runs would not end listen_after_bind().
-    for (int i = 0; i < 500 && !m_server.is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
-CameraService::~CameraService() {
-    m_server.stop();
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
-QString CameraService::origin() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
-}
-
-QString CameraService::apiBase() const {
-    return origin() + QStringLiteral("/api/v1/");
+    m_http.server().set_keep_alive_timeout(1);
+    m_http.listen();
 }
 
 void CameraService::setCategories(int count) {
@@ -117,18 +99,19 @@ void CameraService::serve() {
         }
         response.set_content(body, "application/json");
     };
-    m_server.Get("/api/v1/Category", [=, this](const httplib::Request& request, httplib::Response& response) {
+    httplib::Server& server = m_http.server();
+    server.Get("/api/v1/Category", [=, this](const httplib::Request& request, httplib::Response& response) {
         record(request);
         std::lock_guard lock(m_mutex);
         answer(response, m_categoryMode, envelope(m_categoryMode, nlohmann::json::parse(m_categories)));
     });
-    m_server.Get("/api/v1/Stream", [=, this](const httplib::Request& request, httplib::Response& response) {
+    server.Get("/api/v1/Stream", [=, this](const httplib::Request& request, httplib::Response& response) {
         record(request);
         std::lock_guard lock(m_mutex);
         answer(response, m_streamMode, envelope(m_streamMode, nlohmann::json::parse(m_cameras)));
     });
-    m_server.Get(R"(/pictures/(\d+)\.png)", [this](const httplib::Request& request,
-                                                   httplib::Response& response) {
+    server.Get(R"(/pictures/(\d+)\.png)", [this](const httplib::Request& request,
+                                                 httplib::Response& response) {
         const int index = std::stoi(request.matches[1]);
         const int now = ++m_concurrent;
         int seen = m_maxConcurrent.load();

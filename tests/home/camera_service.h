@@ -1,6 +1,6 @@
 #pragma once
 
-#include <httplib.h>
+#include "support/http_server.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +10,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace merova::test {
@@ -28,12 +27,12 @@ public:
     };
 
     CameraService();
-    ~CameraService();
     CameraService(const CameraService&) = delete;
     CameraService& operator=(const CameraService&) = delete;
 
-    QString apiBase() const;
-    QString origin() const;
+    bool isRunning() const { return m_http.isRunning(); }
+    QString apiBase() const { return m_http.apiBase(); }
+    QString origin() const { return m_http.origin(); }
 
     // Categories "c1".."cN" named "Category i".
     void setCategories(int count);
@@ -54,9 +53,6 @@ public:
 private:
     void serve();
 
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
     QByteArray m_picture;
     mutable std::mutex m_mutex;
     std::string m_categories;
@@ -68,6 +64,7 @@ private:
     std::vector<int> m_pictures;
     std::atomic<int> m_concurrent{0};
     std::atomic<int> m_maxConcurrent{0};
+    LoopbackHttpServer m_http;
 };
 
 } // namespace merova::test

@@ -1,6 +1,5 @@
 #include "camera_service.h"
 
-#include "engine/network_reachability.h"
 #include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
 #include "screens/camera_id_page.h"
@@ -16,18 +15,18 @@
 #include "widgets/navigator.h"
 #include "widgets/thumbnail_loader.h"
 
+#include "support/await_task.h"
+#include "support/fake_reachability.h"
 #include "support/wait.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -42,28 +41,6 @@ namespace {
 using test::CameraService;
 
 constexpr int kWaitMs = 15000;
-
-class FakeReachability final : public NetworkReachability {
-public:
-    bool isReachable() const override { return reachable; }
-    bool reachable = true;
-};
-
-// Runs the event loop until the task ends, bounded.
-bool finish(QCoro::Task<> task) {
-    auto done = std::make_shared<bool>(false);
-    QEventLoop loop;
-    QPointer<QEventLoop> guard(&loop);
-    auto continuation = task.then([done, guard] {
-        *done = true;
-        if (guard)
-            guard->quit();
-    });
-    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-    if (!*done)
-        loop.exec();
-    return *done;
-}
 
 QStringList labels(const std::optional<QVector<CategoryEntry>>& entries) {
     QStringList result;
@@ -93,6 +70,7 @@ protected:
         ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
         SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("token"));
         AppConstants::resetForTests();
+        ASSERT_TRUE(m_service.isRunning());
         AppConstants::baseUrl = m_service.apiBase();
         AppConstants::languageCode = QStringLiteral("en");
         LocalizationScope::instance().setLocale(QLocale(QLocale::English));
@@ -122,7 +100,7 @@ protected:
 
     QTemporaryDir m_storeDir;
     CameraService m_service;
-    FakeReachability m_reachability;
+    test::FakeReachability m_reachability;
     QWidget m_window;
 };
 
@@ -134,7 +112,7 @@ TEST_F(HomeTest, OpeningLoadFillsBothListsUnderTheProgressDialog) {
 
     auto task = state.openingLoad();
     EXPECT_TRUE(LoadingIndicatorDialog::instance().isDisplayed());
-    ASSERT_TRUE(finish(std::move(task)));
+    ASSERT_TRUE(test::awaitTask(std::move(task)));
 
     EXPECT_FALSE(LoadingIndicatorDialog::instance().isDisplayed());
     EXPECT_EQ(labels(CameraCatalog::instance().categoriesList()),
@@ -154,7 +132,7 @@ TEST_F(HomeTest, AnswersThatAreNoSuccessChangeNothing) {
     m_service.setCategories(1);
     m_service.setCameras(2);
     HomePageState state(&m_window);
-    ASSERT_TRUE(finish(state.openingLoad()));
+    ASSERT_TRUE(test::awaitTask(state.openingLoad()));
     const auto categoriesBefore = labels(CameraCatalog::instance().categoriesList());
 
     for (const std::string mode : {"success-false", "http-500"}) {
@@ -162,7 +140,7 @@ TEST_F(HomeTest, AnswersThatAreNoSuccessChangeNothing) {
         m_service.setCameras(7);
         m_service.setCategoryMode(mode);
         m_service.setStreamMode(mode);
-        ASSERT_TRUE(finish(state.openingLoad())) << mode;
+        ASSERT_TRUE(test::awaitTask(state.openingLoad())) << mode;
         EXPECT_EQ(labels(CameraCatalog::instance().categoriesList()), categoriesBefore) << mode;
         EXPECT_EQ(cameraNames(), QStringList({"Camera 0", "Camera 1"})) << mode;
         EXPECT_FALSE(LoadingIndicatorDialog::instance().isDisplayed()) << mode;
@@ -174,7 +152,7 @@ TEST_F(HomeTest, WithoutNetworkBothLoadsOpenADialogAndAskNothing) {
     m_reachability.reachable = false;
     HomePageState state(&m_window);
 
-    ASSERT_TRUE(finish(state.openingLoad()));
+    ASSERT_TRUE(test::awaitTask(state.openingLoad()));
 
     EXPECT_EQ(openNetworkDialogs(&m_window), 2);
     EXPECT_TRUE(m_service.requests().empty());
@@ -186,11 +164,11 @@ TEST_F(HomeTest, FailedCategoryChangeKeepsThePreviousCameras) {
     m_service.setCategories(3);
     m_service.setCameras(4);
     HomePageState state(&m_window);
-    ASSERT_TRUE(finish(state.openingLoad()));
+    ASSERT_TRUE(test::awaitTask(state.openingLoad()));
 
     m_service.setCameras(1, "Other ");
     m_service.setStreamMode("http-500");
-    ASSERT_TRUE(finish(state.chooseCategory(QStringLiteral("c2"))));
+    ASSERT_TRUE(test::awaitTask(state.chooseCategory(QStringLiteral("c2"))));
 
     EXPECT_EQ(CameraCatalog::instance().selectedCategoryId(), QStringLiteral("c2"));
     EXPECT_EQ(cameraNames(), QStringList({"Camera 0", "Camera 1", "Camera 2", "Camera 3"}));
@@ -201,7 +179,7 @@ TEST_F(HomeTest, FailedCategoryChangeKeepsThePreviousCameras) {
 
     // "All categories" leaves the category out of the request.
     m_service.setStreamMode("ok");
-    ASSERT_TRUE(finish(state.chooseCategory(QStringLiteral("0"))));
+    ASSERT_TRUE(test::awaitTask(state.chooseCategory(QStringLiteral("0"))));
     EXPECT_FALSE(m_service.requests().back().hasCategoryId);
     EXPECT_EQ(cameraNames(), QStringList({"Other 0"}));
 }
@@ -254,7 +232,7 @@ TEST_F(HomeTest, LanguageChangeReachesTheOpenScreenAndTheNextRequest) {
     // The first entry keeps the language it was loaded in until the next load.
     EXPECT_EQ(page->categoryBox()->itemText(0), QStringLiteral("ALL CATEGORIES"));
 
-    ASSERT_TRUE(finish(page->state().getCategories()));
+    ASSERT_TRUE(test::awaitTask(page->state().getCategories()));
     EXPECT_EQ(m_service.requests().back().language, "tr");
     EXPECT_EQ(page->categoryBox()->itemText(0), QStringLiteral("Tüm Kategoriler"));
 }

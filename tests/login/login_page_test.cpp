@@ -1,10 +1,8 @@
 // The login screen: its state against merova-sim and a login service of fixed answers over real
 // HTTP, the real store and cipher, and its widgets on the offscreen platform.
 
-#include "login_server.h"
 #include "sim_process.h"
 
-#include "engine/network_reachability.h"
 #include "helpers/crypto_helper.h"
 #include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
@@ -18,10 +16,13 @@
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
 
+#include "support/await_task.h"
+#include "support/fake_reachability.h"
+#include "support/http_server.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -30,7 +31,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -50,31 +50,7 @@ namespace {
 
 constexpr auto kCredentialKey = "A1b2C3d4E5f6G7h8I9j0K1l2M3n4O5p6";
 constexpr int kTimeoutMs = 15000;
-
-class FakeReachability final : public NetworkReachability {
-public:
-    bool isReachable() const override { return m_reachable; }
-    void setReachable(bool reachable) { m_reachable = reachable; }
-
-private:
-    bool m_reachable = true;
-};
-
-// Runs the event loop until the task ends, for at most timeoutMs; false when it did not end.
-bool finish(QCoro::Task<void> task, int timeoutMs = kTimeoutMs) {
-    auto done = std::make_shared<bool>(false);
-    QEventLoop loop;
-    QPointer<QEventLoop> guard(&loop);
-    auto continuation = std::move(task).then([done, guard] {
-        *done = true;
-        if (guard)
-            guard->quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!*done)
-        loop.exec();
-    return *done;
-}
+constexpr auto kLoginRoute = "POST /api/v1/Users/login";
 
 using StoreSnapshot = std::map<QString, std::optional<QString>>;
 
@@ -104,7 +80,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_storeDir.isValid());
         ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
-        ASSERT_TRUE(m_server.isListening());
+        ASSERT_TRUE(m_server.isRunning());
         CryptoHelper::setCredentialKey(QString::fromLatin1(kCredentialKey));
         ConnectivityHelper::setReachability(&m_reachability);
         AppConstants::languageCode = QStringLiteral("en");
@@ -144,7 +120,16 @@ protected:
         m_page->state()->setRememberMe(rememberMe);
     }
 
-    bool runLogin() { return finish(m_page->state()->login()); }
+    bool runLogin() { return test::awaitTask(m_page->state()->login(), kTimeoutMs); }
+
+    // What the login service on m_server answers, with status 200.
+    void answerLogin(std::string body) { m_server.answer(kLoginRoute, {200, std::move(body)}); }
+    int loginRequests() const { return static_cast<int>(m_server.requests(kLoginRoute).size()); }
+    // The body of the last login request; empty when there was none.
+    std::string lastLoginBody() const {
+        const auto logins = m_server.requests(kLoginRoute);
+        return logins.empty() ? std::string() : logins.back().body;
+    }
 
     QString snackText() const {
         const auto* bar = SnackBar::current();
@@ -161,8 +146,8 @@ protected:
     }
 
     QTemporaryDir m_storeDir;
-    FakeReachability m_reachability;
-    test::LoginServer m_server;
+    test::FakeReachability m_reachability;
+    test::CannedHttpServer m_server;
     std::unique_ptr<Navigator> m_navigator;
     QPointer<LoginPage> m_page;
 };
@@ -234,7 +219,7 @@ TEST_F(SimLoginTest, RememberedLoginThenAnUnrememberedOneKeepTheFirstCredentials
 
     // Another account, not remembered, on another service.
     AppConstants::baseUrl = m_server.apiBase();
-    m_server.setAnswer(R"({"success":true,"model":{"userId":"7","firstName":"Ada","lastName":"Lovelace",
+    answerLogin(R"({"success":true,"model":{"userId":"7","firstName":"Ada","lastName":"Lovelace",
         "token":"other-token","userProfilPhotoPath":"http://127.0.0.1/ada.jpg"}})");
     fill(QStringLiteral("other@merova.local"), QStringLiteral("another-secret"), false);
     ASSERT_TRUE(runLogin());
@@ -329,10 +314,10 @@ class LoginAnswerTest : public LoginPageTest, public ::testing::WithParamInterfa
 
 TEST_P(LoginAnswerTest, ShowsAndStoresWhatTheAnswerAllows) {
     const auto& c = GetParam();
-    m_server.setAnswer(c.answer);
+    answerLogin(c.answer);
     fill(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword), true);
     ASSERT_TRUE(runLogin());
-    EXPECT_EQ(m_server.loginRequests(), 1);
+    EXPECT_EQ(loginRequests(), 1);
     EXPECT_FALSE(LoadingIndicatorDialog::instance().isDisplayed());
 
     auto expected = emptySnapshot();
@@ -468,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- the widgets ----------------------------------------------------------------------------------
 
 TEST_F(LoginPageTest, ValidationTextsAppearOnlyWhenLoginIsPressed) {
-    m_server.setAnswer(R"({"success":false,"errorMessage":"refused"})");
+    answerLogin(R"({"success":false,"errorMessage":"refused"})");
     ASSERT_TRUE(activate());
     QTest::keyClicks(m_page->emailField(), QStringLiteral("user@example"));
     QTest::keyClicks(m_page->passwordField(), QStringLiteral("abc"));
@@ -486,17 +471,17 @@ TEST_F(LoginPageTest, ValidationTextsAppearOnlyWhenLoginIsPressed) {
     QTest::keyClicks(m_page->passwordField(), QStringLiteral("de "));
     EXPECT_TRUE(m_page->emailErrorLabel()->isVisible());
     EXPECT_TRUE(m_page->passwordErrorLabel()->isVisible());
-    EXPECT_EQ(m_server.loginRequests(), 0);
+    EXPECT_EQ(loginRequests(), 0);
 
     QTest::mouseClick(m_page->loginButton(), Qt::LeftButton);
     EXPECT_TRUE(m_page->emailErrorLabel()->isHidden());
     EXPECT_TRUE(m_page->passwordErrorLabel()->isHidden());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return m_server.loginRequests() == 1 && !LoadingIndicatorDialog::instance().isDisplayed(); },
+        [&] { return loginRequests() == 1 && !LoadingIndicatorDialog::instance().isDisplayed(); },
         kTimeoutMs));
     EXPECT_EQ(snackText(), QStringLiteral("refused"));
     // Both texts are sent exactly as typed.
-    const auto body = nlohmann::json::parse(m_server.lastRequestBody(), nullptr, false);
+    const auto body = nlohmann::json::parse(lastLoginBody(), nullptr, false);
     EXPECT_EQ(body.value("email", std::string()), "user@example.com trailing");
     EXPECT_EQ(body.value("password", std::string()), "abcde ");
 
@@ -507,7 +492,7 @@ TEST_F(LoginPageTest, ValidationTextsAppearOnlyWhenLoginIsPressed) {
     QTest::mouseClick(m_page->loginButton(), Qt::LeftButton);
     EXPECT_EQ(m_page->emailErrorLabel()->text(), QStringLiteral("Cannot left empty"));
     EXPECT_EQ(m_page->passwordErrorLabel()->text(), QStringLiteral("Cannot left empty"));
-    EXPECT_EQ(m_server.loginRequests(), 1);
+    EXPECT_EQ(loginRequests(), 1);
 
     // A change of language re-applies every text, the shown errors included.
     LocalizationScope::instance().setLocale(QLocale(QLocale::Turkish));
@@ -519,7 +504,7 @@ TEST_F(LoginPageTest, ValidationTextsAppearOnlyWhenLoginIsPressed) {
 }
 
 TEST_F(LoginPageTest, EnterMovesFromTheAddressToThePasswordAndNoFurther) {
-    m_server.setAnswer(R"({"success":false,"errorMessage":"refused"})");
+    answerLogin(R"({"success":false,"errorMessage":"refused"})");
     ASSERT_TRUE(activate());
     m_page->emailField()->setFocus();
     QTest::keyClicks(m_page->emailField(), QString::fromLatin1(kEmail));
@@ -537,9 +522,9 @@ TEST_F(LoginPageTest, EnterMovesFromTheAddressToThePasswordAndNoFurther) {
     // The same form sent with the button does reach the service.
     QTest::mouseClick(m_page->loginButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return m_server.loginRequests() == 1 && !LoadingIndicatorDialog::instance().isDisplayed(); },
+        [&] { return loginRequests() == 1 && !LoadingIndicatorDialog::instance().isDisplayed(); },
         kTimeoutMs));
-    EXPECT_EQ(m_server.loginRequests(), 1);
+    EXPECT_EQ(loginRequests(), 1);
 }
 
 TEST_F(LoginPageTest, ControlsToggleAndFollowTheTabOrder) {
@@ -587,7 +572,7 @@ TEST_F(LoginPageTest, CardIsCentredAtMost350WideAndScrollsWhenLow) {
 }
 
 TEST_F(LoginPageTest, WithoutNetworkNothingIsSent) {
-    m_reachability.setReachable(false);
+    m_reachability.reachable = false;
     fill(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword), true);
     QTest::mouseClick(m_page->loginButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
@@ -596,7 +581,7 @@ TEST_F(LoginPageTest, WithoutNetworkNothingIsSent) {
     for (auto* widget : QApplication::allWidgets())
         networkDialogShown |= qobject_cast<NetworkErrorDialog*>(widget) && widget->isVisible();
     EXPECT_TRUE(networkDialogShown);
-    EXPECT_EQ(m_server.loginRequests(), 0);
+    EXPECT_EQ(loginRequests(), 0);
     EXPECT_EQ(storeSnapshot(), emptySnapshot());
     EXPECT_EQ(m_navigator->currentPage(), m_page.data());
 }

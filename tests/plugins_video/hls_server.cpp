@@ -3,8 +3,6 @@
 #include <QFile>
 #include <QProcess>
 
-#include <chrono>
-
 namespace merova::test {
 
 std::unique_ptr<HlsServer> HlsServer::start(QString* error) {
@@ -50,34 +48,19 @@ std::unique_ptr<HlsServer> HlsServer::start(QString* error) {
         *error = QStringLiteral("ffmpeg failed: ") + QString::fromLocal8Bit(ffmpeg.readAll());
         return nullptr;
     }
-    if (!server->m_server.set_mount_point("/", folder.toStdString())) {
+    if (!server->m_http.server().set_mount_point("/", folder.toStdString())) {
         *error = QStringLiteral("cannot serve ") + folder;
         return nullptr;
     }
-    server->m_port = server->m_server.bind_to_any_port("127.0.0.1");
-    if (server->m_port <= 0) {
-        *error = QStringLiteral("cannot bind 127.0.0.1");
-        return nullptr;
-    }
-    server->m_thread = std::thread([raw = server.get()] { raw->m_server.listen_after_bind(); });
-    // stop() only reaches a server whose loop runs; wait for it so the destructor cannot hang.
-    for (int i = 0; i < 500 && !server->m_server.is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!server->m_server.is_running()) {
-        *error = QStringLiteral("server loop did not start");
+    if (!server->m_http.listen()) {
+        *error = QStringLiteral("cannot serve on 127.0.0.1");
         return nullptr;
     }
     return server;
 }
 
-HlsServer::~HlsServer() {
-    m_server.stop();
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
 QString HlsServer::url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    return m_http.origin() + path;
 }
 
 bool HlsServer::writeFile(const QString& path, const QByteArray& contents) {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "support/http_server.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
-#include <httplib.h>
+#include <gtest/gtest.h>
 
 #include <memory>
-#include <thread>
 
 namespace merova::test {
 
@@ -19,7 +20,6 @@ public:
 
     // Nothing when ffmpeg or the server fails; `error` says why.
     static std::unique_ptr<HlsServer> start(QString* error);
-    ~HlsServer();
     HlsServer(const HlsServer&) = delete;
     HlsServer& operator=(const HlsServer&) = delete;
 
@@ -32,9 +32,18 @@ private:
     HlsServer() = default;
 
     QTemporaryDir m_dir;
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
+    LoopbackHttpServer m_http;
+};
+
+// Serves the test stream to every test of a suite; a test fails at once when it could not be made.
+class ServedStreamTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_server = HlsServer::start(&s_error); }
+    static void TearDownTestSuite() { s_server.reset(); }
+    void SetUp() override { ASSERT_TRUE(s_server) << s_error.toStdString(); }
+
+    static inline std::unique_ptr<HlsServer> s_server;
+    static inline QString s_error; // why s_server is empty
 };
 
 } // namespace merova::test

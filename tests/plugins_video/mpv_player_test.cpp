@@ -34,21 +34,18 @@ bool spied(const QSignalSpy& spy, const QVariantList& arguments) {
     return spy.contains(arguments);
 }
 
-class MpvPlayerTest : public ::testing::Test {
+class MpvPlayerTest : public test::ServedStreamTest {
 protected:
     static void SetUpTestSuite() {
-        QString error;
-        s_server = test::HlsServer::start(&error);
-        if (!s_server)
-            s_error = error;
-        else if (!s_server->writeFile("gone.m3u8", "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n"
-                                                   "#EXTINF:1.0,\ngone000.ts\n#EXTINF:1.0,\ngone001.ts\n"
-                                                   "#EXT-X-ENDLIST\n"))
+        ServedStreamTest::SetUpTestSuite();
+        if (s_server &&
+            !s_server->writeFile("gone.m3u8", "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n"
+                                              "#EXTINF:1.0,\ngone000.ts\n#EXTINF:1.0,\ngone001.ts\n"
+                                              "#EXT-X-ENDLIST\n")) {
+            s_server.reset();
             s_error = QStringLiteral("cannot write the playlist of missing segments");
+        }
     }
-    static void TearDownTestSuite() { s_server.reset(); }
-
-    void SetUp() override { ASSERT_TRUE(s_server && s_error.isEmpty()) << s_error.toStdString(); }
 
     // Opens the test stream and waits until it plays with known video size.
     void openAndWaitForPicture(MpvPlayer& player) {
@@ -63,9 +60,6 @@ protected:
         ASSERT_TRUE(spied(playing, {true}));
         ASSERT_TRUE(player.isPlaying());
     }
-
-    static inline std::unique_ptr<test::HlsServer> s_server;
-    static inline QString s_error;
 };
 
 TEST_F(MpvPlayerTest, PlaysHlsAndReportsPlayingAndVideoSize) {

@@ -22,6 +22,19 @@ double averageBrightness(const QImage& picture) {
     return count ? sum / static_cast<double>(count) : 0.0;
 }
 
+::testing::AssertionResult waitForPicture(QWidget& surface) {
+    double brightness = 0.0;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            brightness = averageBrightness(surface.grab().toImage());
+            return brightness > 40.0;
+        },
+        kWaitMs);
+    if (shown)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "surface stays dark, mean grey " << brightness;
+}
+
 PlayingSurface::PlayingSurface(MpvVideoOutput& output, const HlsServer& server)
     : m_player(
           std::make_unique<MpvPlayer>(MpvPlayer::Outputs{QStringLiteral("libmpv"), QStringLiteral("null")})) {
@@ -51,16 +64,7 @@ PlayingSurface::~PlayingSurface() {
 }
 
 ::testing::AssertionResult PlayingSurface::waitForPicture() {
-    double brightness = 0.0;
-    const bool shown = QTest::qWaitFor(
-        [&] {
-            brightness = averageBrightness(m_surface->grab().toImage());
-            return brightness > 40.0;
-        },
-        kWaitMs);
-    if (shown)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "surface stays dark, mean grey " << brightness;
+    return test::waitForPicture(*m_surface);
 }
 
 } // namespace merova::test

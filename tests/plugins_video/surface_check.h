@@ -19,6 +19,9 @@ inline constexpr int kWaitMs = 20000;
 // Mean grey level (0 to 255) of the picture; a black surface gives about 0.
 double averageBrightness(const QImage& picture);
 
+// Waits (bounded) until the grabbed surface shows the test pattern, not black.
+::testing::AssertionResult waitForPicture(QWidget& surface);
+
 // A player with a surface in a shown window, playing the test stream; the stream is opened before
 // the surface exists, as a screen may do.
 class PlayingSurface {

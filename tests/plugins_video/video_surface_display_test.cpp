@@ -13,19 +13,10 @@ namespace {
 
 enum class Teardown { SurfaceFirst, PlayerFirst };
 
-class VideoSurfaceDisplayTest : public ::testing::TestWithParam<std::tuple<RenderPath, Teardown>> {
+class VideoSurfaceDisplayTest : public test::ServedStreamTest,
+                                public ::testing::WithParamInterface<std::tuple<RenderPath, Teardown>> {
 protected:
-    static void SetUpTestSuite() {
-        QString error;
-        s_server = test::HlsServer::start(&error);
-        s_error = error;
-    }
-    static void TearDownTestSuite() { s_server.reset(); }
-    void SetUp() override { ASSERT_TRUE(s_server) << s_error.toStdString(); }
     void TearDown() override { qunsetenv("MEROVA_RENDER_PATH"); }
-
-    static inline std::unique_ptr<test::HlsServer> s_server;
-    static inline QString s_error;
 };
 
 TEST_P(VideoSurfaceDisplayTest, ShowsThePictureAndTearsDownInEitherOrder) {

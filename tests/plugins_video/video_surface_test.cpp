@@ -5,26 +5,12 @@
 #include "plugins/registration.h"
 #include "plugins/video_output/video_surface.h"
 
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace merova {
 namespace {
 
-class VideoSurfaceTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        QString error;
-        s_server = test::HlsServer::start(&error);
-        s_error = error;
-    }
-    static void TearDownTestSuite() { s_server.reset(); }
-    void SetUp() override { ASSERT_TRUE(s_server) << s_error.toStdString(); }
-
-    static inline std::unique_ptr<test::HlsServer> s_server;
-    static inline QString s_error;
-};
+using VideoSurfaceTest = test::ServedStreamTest;
 
 TEST_F(VideoSurfaceTest, OffscreenTakesTheSoftwarePathEvenWhenOpenGlIsForced) {
     qputenv("MEROVA_RENDER_PATH", "opengl");
@@ -60,14 +46,7 @@ TEST_F(VideoSurfaceTest, SurfaceDestroyedFirstLeavesThePlayerUsable) {
     surface->resize(test::HlsServer::kWidth, test::HlsServer::kHeight);
     surface->show();
     playing.player().open(s_server->playlistUrl());
-    double brightness = 0.0;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            brightness = test::averageBrightness(surface->grab().toImage());
-            return brightness > 40.0;
-        },
-        test::kWaitMs))
-        << brightness;
+    EXPECT_TRUE(test::waitForPicture(*surface));
 }
 
 class ForeignPlayer final : public VideoPlayer {

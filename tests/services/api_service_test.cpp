@@ -4,16 +4,14 @@
 #include "services/api_service.h"
 #include "utilities/app_constants.h"
 
-#include <QEventLoop>
-#include <QPointer>
+#include "support/await_task.h"
+
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 QT_BEGIN_NAMESPACE
 // Readable failure messages for the recorded bytes.
@@ -30,32 +28,9 @@ using testing::HeaderList;
 using testing::RecordedRequest;
 using testing::RecordingServer;
 
-// Runs the event loop until the task ends, for at most timeoutMs. A task that outlives the wait
-// writes into shared state, never into a dead frame.
-template <class T> std::optional<T> await(QCoro::Task<T> task, int timeoutMs = 15000) {
-    struct State {
-        std::optional<T> value;
-        QPointer<QEventLoop> loop;
-    };
-    auto state = std::make_shared<State>();
-    QEventLoop loop;
-    state->loop = &loop;
-    auto continuation = task.then([state](T value) {
-        state->value = std::move(value);
-        if (state->loop)
-            state->loop->quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!state->value)
-        loop.exec();
-    if (!state->value)
-        ADD_FAILURE() << "operation did not end within " << timeoutMs << " ms";
-    return std::move(state->value);
-}
-
 // Whether the operation gave a record (the outer optional is the bounded wait).
 template <class R> bool gaveRecord(QCoro::Task<std::optional<R>> task) {
-    const auto result = await(std::move(task));
+    const auto result = test::awaitTask(std::move(task));
     return result && result->has_value();
 }
 
@@ -286,7 +261,7 @@ class ApiAnswer : public ApiServiceTest, public ::testing::WithParamInterface<An
 
 TEST_P(ApiAnswer, GivesARecordOnlyForA2xxObjectOfTheRightShape) {
     m_server.enqueue(GetParam().response);
-    const auto result = await(m_api.getCategories(1000));
+    const auto result = test::awaitTask(m_api.getCategories(1000));
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->has_value(), GetParam().givesRecord);
     EXPECT_EQ(m_server.requests().size(), 1);
@@ -314,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ApiServiceTest, AFailureAnswerIsARecord) {
     m_server.enqueue({200, R"({"success":false,"errorMessage":"x"})"});
-    const auto result = await(m_api.stopStreaming(cam));
+    const auto result = test::awaitTask(m_api.stopStreaming(cam));
     ASSERT_TRUE(result && *result);
     EXPECT_EQ((*result)->success, false);
     EXPECT_EQ((*result)->errorMessage, QStringLiteral("x"));
@@ -323,7 +298,7 @@ TEST_F(ApiServiceTest, AFailureAnswerIsARecord) {
 
 TEST_F(ApiServiceTest, ReadsTheAnswerIntoTheRecord) {
     m_server.enqueue({200, R"({"success":true,"model":[{"id":"7","name":"Bahçe"}],"pageSize":1000})"});
-    const auto result = await(m_api.getCategories(1000));
+    const auto result = test::awaitTask(m_api.getCategories(1000));
     ASSERT_TRUE(result && *result && (*result)->model);
     ASSERT_EQ((*result)->model->size(), 1);
     EXPECT_EQ((*result)->model->at(0).name, QStringLiteral("Bahçe"));
@@ -361,7 +336,7 @@ TEST_F(ApiServiceTest, NoCookieCarriesOverBetweenOperations) {
 TEST_F(ApiServiceTest, FollowsRedirects) {
     m_server.enqueue(CannedResponse::redirect("/api/v1/Elsewhere"));
     m_server.enqueue({200, R"({"success":true,"message":"moved"})"});
-    const auto result = await(m_api.getKvkkText());
+    const auto result = test::awaitTask(m_api.getKvkkText());
     ASSERT_TRUE(result && *result);
     EXPECT_EQ((*result)->message, QStringLiteral("moved"));
     ASSERT_EQ(m_server.requests().size(), 2);
@@ -392,7 +367,7 @@ TEST_F(ApiServiceTest, ConnectionRefusedGivesNoRecord) {
         closedPort = probe.serverPort();
     }
     AppConstants::baseUrl = QStringLiteral("http://127.0.0.1:%1/api/v1/").arg(closedPort);
-    const auto result = await(m_api.login("a@b.test", "secret"));
+    const auto result = test::awaitTask(m_api.login("a@b.test", "secret"));
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->has_value());
 }

@@ -1,6 +1,3 @@
-#include "request_log_server.h"
-
-#include "engine/network_reachability.h"
 #include "helpers/crypto_helper.h"
 #include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
@@ -12,6 +9,10 @@
 #include "utilities/app_constants.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/navigator.h"
+
+#include "support/await_task.h"
+#include "support/fake_reachability.h"
+#include "support/http_server.h"
 
 #include <QByteArray>
 #include <QLineEdit>
@@ -44,12 +45,6 @@ QString tokenExpiringAt(qint64 exp) {
 const QString kOldToken = tokenExpiringAt(kNow - 60);
 const QString kValidToken = tokenExpiringAt(kNow + 3600);
 const QString kNewToken = tokenExpiringAt(kNow + 7200);
-
-class FixedReachability final : public NetworkReachability {
-public:
-    bool reachable = true;
-    bool isReachable() const override { return reachable; }
-};
 
 using StoreMap = std::map<QString, std::optional<QString>>;
 
@@ -107,13 +102,19 @@ protected:
         return raw;
     }
 
-    static QString storedPassword() {
-        return CryptoHelper::encryptToStoredForm(kPassword).value_or(QString());
+    // Writes the store a test starts from and gives what was written. An empty password stands for
+    // the stored form a remembered login leaves (the cipher needs the key SetUp sets).
+    static StoreMap prepareStore(StoreMap values) {
+        if (auto found = values.find(StoreKeys::userPassword);
+            found != values.end() && found->second == QString())
+            found->second = CryptoHelper::encryptToStoredForm(kPassword).value_or(QString());
+        writeStore(values);
+        return values;
     }
 
     QTemporaryDir m_storeFolder;
-    test::RequestLogServer m_server;
-    FixedReachability m_reachability;
+    test::CannedHttpServer m_server;
+    test::FakeReachability m_reachability;
     Navigator m_navigator;
 };
 
@@ -346,14 +347,10 @@ class SplashDecisionTest : public SessionFixture, public ::testing::WithParamInt
 
 TEST_P(SplashDecisionTest, EndsOnItsScreenWithItsRequestsAndStore) {
     const DecisionCase& c = GetParam();
-    StoreMap before = c.storeBefore;
-    // The password is stored the way a remembered login leaves it, unless the case brings its own.
-    if (auto found = before.find(StoreKeys::userPassword);
-        found != before.end() && found->second == QString())
-        found->second = storedPassword();
-    writeStore(before);
+    const StoreMap before = prepareStore(c.storeBefore);
 
-    const QString token = before.count(StoreKeys::userToken) ? before[StoreKeys::userToken].value_or("") : "";
+    const auto storedToken = before.find(StoreKeys::userToken);
+    const QString token = storedToken != before.end() ? storedToken->second.value_or(QString()) : QString();
     const auto categories = c.categories;
     m_server.on("GET /api/v1/Category", [categories, token](const httplib::Request& request) {
         if (!categories || request.get_header_value("Authorization") != "Bearer " + token.toStdString())
@@ -373,8 +370,7 @@ TEST_P(SplashDecisionTest, EndsOnItsScreenWithItsRequestsAndStore) {
 
     QWidget* splash = showScreen(std::make_unique<QWidget>());
     auto* state = new SplashPageState(splash, [] { return kNow; });
-    auto task = state->checkUserIsLogged();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return task.isReady(); }, 20000));
+    ASSERT_TRUE(test::awaitTask(state->checkUserIsLogged(), 20000));
 
     ASSERT_EQ(m_navigator.depth(), 1);
     QWidget* page = m_navigator.currentPage();
@@ -385,7 +381,7 @@ TEST_P(SplashDecisionTest, EndsOnItsScreenWithItsRequestsAndStore) {
         ASSERT_NE(home, nullptr) << page->metaObject()->className();
         EXPECT_EQ(home->title(), QStringLiteral("Merova"));
     }
-    EXPECT_EQ(m_server.requests(), c.requests);
+    EXPECT_EQ(m_server.log(), c.requests);
     EXPECT_EQ(readStore(), with(with(allKeysAbsent(), before), c.storeChanges));
     const QStringList profile = {AppConstants::userFirstName, AppConstants::userLastName,
                                  AppConstants::userEmail, AppConstants::userProfilePhotoUrl};
@@ -408,14 +404,14 @@ INSTANTIATE_TEST_SUITE_P(Table, SplashDecisionTest, ::testing::ValuesIn(decision
 using LogoutTest = SessionFixture;
 
 TEST_F(LogoutTest, RemovesTheSessionKeysKeepsTheRestAndLeavesAnEmptyLoginScreen) {
-    StoreMap before;
+    StoreMap values;
     for (const auto& key : kAllKeys)
-        before[key] = QStringLiteral("value of ") + key;
-    before[StoreKeys::userEmail] = kEmail;
-    before[StoreKeys::userPassword] = storedPassword();
-    before[StoreKeys::rememberMe] = QStringLiteral("1");
-    before[StoreKeys::selectedLanguageCode] = QStringLiteral("tr");
-    writeStore(before);
+        values[key] = QStringLiteral("value of ") + key;
+    values[StoreKeys::userEmail] = kEmail;
+    values[StoreKeys::userPassword] = QString();
+    values[StoreKeys::rememberMe] = QStringLiteral("1");
+    values[StoreKeys::selectedLanguageCode] = QStringLiteral("tr");
+    const StoreMap before = prepareStore(values);
 
     showScreen(std::make_unique<HomePage>());
     // Called from a widget deep inside a page pushed over home, as a drawer entry would be.
@@ -424,7 +420,7 @@ TEST_F(LogoutTest, RemovesTheSessionKeysKeepsTheRestAndLeavesAnEmptyLoginScreen)
     auto* entry = new QWidget(new QWidget(pushed));
     AuthenticationHelper::logout(entry);
 
-    const StoreMap kept = {{StoreKeys::userId, before[StoreKeys::userId]},
+    const StoreMap kept = {{StoreKeys::userId, before.at(StoreKeys::userId)},
                            {StoreKeys::rememberMe, QStringLiteral("1")},
                            {StoreKeys::selectedLanguageCode, QStringLiteral("tr")}};
     EXPECT_EQ(readStore(), with(allKeysAbsent(), kept));
@@ -436,7 +432,7 @@ TEST_F(LogoutTest, RemovesTheSessionKeysKeepsTheRestAndLeavesAnEmptyLoginScreen)
     ASSERT_FALSE(fields.isEmpty());
     for (const auto* field : fields)
         EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
-    EXPECT_TRUE(m_server.requests().isEmpty());
+    EXPECT_TRUE(m_server.log().isEmpty());
 }
 
 TEST(NavigatorReplace, APageThatReplacesItselfLivesUntilControlReturnsToTheEventLoop) {

@@ -1,9 +1,7 @@
 // Sign-in from first start to logout, with the real screens on a navigator, against merova-sim.
 
-#include "request_log_server.h"
 #include "sim_process.h"
 
-#include "engine/network_reachability.h"
 #include "helpers/crypto_helper.h"
 #include "helpers/secure_storage_helper.h"
 #include "helpers/token_expiry.h"
@@ -16,6 +14,9 @@
 #include "widgets/connectivity_helper.h"
 #include "widgets/loading_indicator_dialog.h"
 #include "widgets/navigator.h"
+
+#include "support/fake_reachability.h"
+#include "support/http_server.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -32,11 +33,6 @@
 
 namespace merova {
 namespace {
-
-class AlwaysReachable final : public NetworkReachability {
-public:
-    bool isReachable() const override { return true; }
-};
 
 // The page once the navigator shows one of this type, or nothing when none came in time.
 template <class Page> Page* waitForPage(Navigator& navigator, int timeoutMs) {
@@ -82,7 +78,7 @@ protected:
     }
 
     QTemporaryDir m_storeFolder;
-    AlwaysReachable m_reachability;
+    test::FakeReachability m_reachability;
     test::SimProcess m_sim;
 };
 
@@ -91,13 +87,13 @@ TEST_F(SignInEndToEnd, FirstStartLoginSilentRenewalAndLogout) {
 
     // First start: an empty store leads to the login screen without asking the service anything.
     {
-        test::RequestLogServer watcher;
+        test::CannedHttpServer watcher;
         ASSERT_TRUE(watcher.isRunning());
         AppConstants::baseUrl = watcher.apiBase();
         auto window = startApplication();
         auto* login = waitForPage<LoginPage>(*window, 15000);
         ASSERT_NE(login, nullptr);
-        EXPECT_TRUE(watcher.requests().isEmpty()) << watcher.requests().join(", ").toStdString();
+        EXPECT_TRUE(watcher.log().isEmpty()) << watcher.log().join(", ").toStdString();
     }
 
     // The user signs in with "Remember Me".

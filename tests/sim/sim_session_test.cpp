@@ -6,42 +6,19 @@
 #include "services/api_service.h"
 #include "utilities/app_constants.h"
 
+#include "support/await_task.h"
+
 #include <QDateTime>
-#include <QEventLoop>
-#include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace merova {
 namespace {
 
-// Runs the event loop until the task ends, for at most timeoutMs; none when it did not end.
-template <class T> std::optional<T> await(QCoro::Task<T> task, int timeoutMs = 15000) {
-    struct State {
-        std::optional<T> value;
-        QPointer<QEventLoop> loop;
-    };
-    auto state = std::make_shared<State>();
-    QEventLoop loop;
-    state->loop = &loop;
-    auto continuation = task.then([state](T value) {
-        state->value = std::move(value);
-        if (state->loop)
-            state->loop->quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!state->value)
-        loop.exec();
-    return std::move(state->value);
-}
-
-// The record an operation gave, or a test failure when it gave none (or did not end).
+// The record an operation gave; nothing when it gave none (a wait that runs out fails the test).
 template <class R> std::optional<R> record(QCoro::Task<std::optional<R>> task) {
-    auto result = await(std::move(task));
+    auto result = test::awaitTask(std::move(task));
     if (!result || !*result)
         return std::nullopt;
     return std::move(**result);

@@ -68,7 +68,7 @@ ThumbnailLoader* ThumbnailLoader::shared() {
 void ThumbnailLoader::setWanted(const QList<QUrl>& urls) {
     m_queue.clear();
     for (const auto& url : urls) {
-        if (url.isValid() && !url.isEmpty() && !isBusyOrDone(url))
+        if (url.isValid() && !url.isEmpty() && hasWork(url))
             m_queue.append(url);
     }
     pump();
@@ -80,25 +80,40 @@ std::optional<QPixmap> ThumbnailLoader::pixmap(const QUrl& url) const {
     return std::nullopt;
 }
 
-bool ThumbnailLoader::isBusyOrDone(const QUrl& url) const {
-    return m_running.contains(url) || m_decoding.contains(url) || m_failed.contains(url) ||
-           m_memory.contains(url);
+bool ThumbnailLoader::needsPicture(const QUrl& url) const {
+    return !m_memory.contains(url) && !m_decoding.contains(url);
+}
+
+bool ThumbnailLoader::hasWork(const QUrl& url) const {
+    if (m_running.contains(url) || m_failed.contains(url))
+        return false;
+    return needsPicture(url) || !m_asked.contains(url);
 }
 
 void ThumbnailLoader::pump() {
     while (m_running.size() < kMaxRequests && !m_queue.isEmpty()) {
         const QUrl url = m_queue.takeFirst();
-        if (isBusyOrDone(url))
+        if (!hasWork(url))
             continue;
-        // A picture kept from an earlier run is shown without asking the network again.
-        if (const std::unique_ptr<QIODevice> kept{m_network.cache()->data(url)}) {
-            startDecoding(url, kept->readAll());
-            continue;
+        bool ask = !m_asked.contains(url);
+        if (needsPicture(url)) {
+            // The copy on disk shows at once; the network's answer replaces it when it comes.
+            if (const std::unique_ptr<QIODevice> kept{m_network.cache()->data(url)})
+                startDecoding(url, kept->readAll());
+            else
+                ask = true;
         }
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
-        m_running.insert(url, m_network.get(request));
+        if (ask)
+            request(url);
     }
+}
+
+void ThumbnailLoader::request(const QUrl& url) {
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
+    m_asked.insert(url);
+    m_running.insert(url, m_network.get(request));
 }
 
 void ThumbnailLoader::onFinished(QNetworkReply* reply) {
@@ -107,7 +122,9 @@ void ThumbnailLoader::onFinished(QNetworkReply* reply) {
     m_running.remove(url);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        m_failed.insert(url);
+        // A picture already shown from disk stays.
+        if (needsPicture(url))
+            m_failed.insert(url);
         pump();
         return;
     }
@@ -116,25 +133,30 @@ void ThumbnailLoader::onFinished(QNetworkReply* reply) {
 }
 
 void ThumbnailLoader::startDecoding(const QUrl& url, QByteArray bytes) {
-    m_decoding.insert(url);
+    const quint64 decoding = ++m_lastDecoding;
+    m_decoding.insert(url, decoding);
     QPointer<ThumbnailLoader> self(this);
-    QThreadPool::globalInstance()->start([self, url, bytes = std::move(bytes), bound = m_decodeBound] {
-        QImage image = decode(bytes, bound);
-        // Back on the user-interface thread; the loader may be gone by then.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, url, image = std::move(image)] {
-                if (self)
-                    self->onDecoded(url, image);
-            },
-            Qt::QueuedConnection);
-    });
+    QThreadPool::globalInstance()->start(
+        [self, url, decoding, bytes = std::move(bytes), bound = m_decodeBound] {
+            QImage image = decode(bytes, bound);
+            // Back on the user-interface thread; the loader may be gone by then.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, url, decoding, image = std::move(image)] {
+                    if (self)
+                        self->onDecoded(url, decoding, image);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
-void ThumbnailLoader::onDecoded(const QUrl& url, const QImage& image) {
+void ThumbnailLoader::onDecoded(const QUrl& url, quint64 decoding, const QImage& image) {
+    if (m_decoding.value(url) != decoding)
+        return;
     m_decoding.remove(url);
     if (image.isNull()) {
-        m_failed.insert(url);
+        if (!m_memory.contains(url))
+            m_failed.insert(url);
         return;
     }
     auto pixmap = std::make_unique<QPixmap>(QPixmap::fromImage(image));

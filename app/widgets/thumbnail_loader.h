@@ -20,7 +20,8 @@ namespace merova {
 
 // Loads the camera pictures of the grid: only the ones asked for, a few requests at a time, kept in
 // a bounded memory cache and in a disk cache between runs, decoded on a worker thread. A picture
-// that fails is not asked for again in this run.
+// kept from an earlier run is shown at once and asked for again once per run, as cameras change
+// their pictures under the same address. A picture that fails is not asked for again in this run.
 class ThumbnailLoader final : public QObject {
     Q_OBJECT
 public:
@@ -50,15 +51,20 @@ signals:
 
 private:
     void pump();
-    bool isBusyOrDone(const QUrl& url) const;
+    bool needsPicture(const QUrl& url) const;
+    bool hasWork(const QUrl& url) const;
+    void request(const QUrl& url);
     void onFinished(QNetworkReply* reply);
     void startDecoding(const QUrl& url, QByteArray bytes);
-    void onDecoded(const QUrl& url, const QImage& image);
+    void onDecoded(const QUrl& url, quint64 decoding, const QImage& image);
 
     QNetworkAccessManager m_network;
     QList<QUrl> m_queue;
     QHash<QUrl, QPointer<QNetworkReply>> m_running;
-    QSet<QUrl> m_decoding;
+    // The newest decoding of each picture; an older one that ends later is dropped.
+    QHash<QUrl, quint64> m_decoding;
+    quint64 m_lastDecoding = 0;
+    QSet<QUrl> m_asked; // asked of the network in this run
     QSet<QUrl> m_failed;
     QCache<QUrl, QPixmap> m_memory;
     QSize m_decodeBound{1000, 563};

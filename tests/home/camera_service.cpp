@@ -25,11 +25,7 @@ std::string envelope(const std::string& mode, const nlohmann::json& model) {
 } // namespace
 
 CameraService::CameraService() {
-    QImage image(320, 180, QImage::Format_RGB32);
-    image.fill(QColor(30, 120, 60));
-    QBuffer buffer(&m_picture);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    setPictureColour(QColor(30, 120, 60));
     setCategories(0);
     setCameras(0);
     serve();
@@ -67,6 +63,17 @@ void CameraService::setCategoryMode(const std::string& mode) {
 void CameraService::setStreamMode(const std::string& mode) {
     std::lock_guard lock(m_mutex);
     m_streamMode = mode;
+}
+
+void CameraService::setPictureColour(const QColor& colour) {
+    QImage image(320, 180, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    std::lock_guard lock(m_mutex);
+    m_picture = picture;
 }
 
 void CameraService::setMissingPictures(std::set<int> indexes) {
@@ -117,15 +124,10 @@ void CameraService::serve() {
         int seen = m_maxConcurrent.load();
         while (now > seen && !m_maxConcurrent.compare_exchange_weak(seen, now)) {
         }
-        // Long enough for the client to have several requests open at once.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        bool missing = false;
-        {
-            std::lock_guard lock(m_mutex);
-            m_pictures.push_back(index);
-            missing = m_missing.count(index) > 0;
-        }
-        if (missing)
+        std::this_thread::sleep_for(m_pictureDelay.load());
+        std::lock_guard lock(m_mutex);
+        m_pictures.push_back(index);
+        if (m_missing.count(index) > 0)
             response.status = 404;
         else
             response.set_content(m_picture.constData(), static_cast<size_t>(m_picture.size()), "image/png");

@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QColor>
+
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <set>
@@ -44,6 +47,10 @@ public:
     void setStreamMode(const std::string& mode);
     // Pictures with these indexes answer 404.
     void setMissingPictures(std::set<int> indexes);
+    // Every picture becomes a plain 320 x 180 picture of this colour (green at first).
+    void setPictureColour(const QColor& colour);
+    // How long each picture answer takes (20 ms at first, so that requests overlap).
+    void setPictureDelay(std::chrono::milliseconds delay) { m_pictureDelay = delay; }
 
     std::vector<Request> requests() const;
     // Indexes of the pictures asked for, in order.
@@ -64,6 +71,7 @@ private:
     std::vector<int> m_pictures;
     std::atomic<int> m_concurrent{0};
     std::atomic<int> m_maxConcurrent{0};
+    std::atomic<std::chrono::milliseconds> m_pictureDelay{std::chrono::milliseconds(20)};
     LoopbackHttpServer m_http;
 };
 

@@ -363,25 +363,51 @@ TEST_F(ThumbnailTest, OnlyPicturesInViewAndOneScreenAheadAreRequestedFirst) {
     EXPECT_LT(m_service.pictureRequests().size(), 200u);
 }
 
-TEST_F(ThumbnailTest, PicturesStayOnDiskBetweenRuns) {
+// Each run shows the picture kept on disk at once, then asks once for the camera's current one,
+// which replaces it on screen and on disk.
+TEST_F(ThumbnailTest, PicturesKeptOnDiskShowAtOnceAndTheCurrentOneFollows) {
     m_service.setCameras(3);
     QTemporaryDir cacheDir;
     ASSERT_TRUE(cacheDir.isValid());
     const QUrl url(m_service.origin() + QStringLiteral("/pictures/2.png"));
+    const QColor green(30, 120, 60);
+    const QColor blue(20, 40, 200);
+    const auto shown = [&url](const ThumbnailLoader& loader) {
+        const auto picture = loader.pixmap(url);
+        return picture ? picture->toImage().pixelColor(10, 10) : QColor();
+    };
     {
         ThumbnailLoader loader(cacheDir.path(), nullptr);
         QSignalSpy ready(&loader, &ThumbnailLoader::pixmapReady);
         loader.setWanted({url});
         ASSERT_TRUE(ready.wait(kWaitMs));
+        EXPECT_EQ(shown(loader), green);
     }
     ASSERT_EQ(m_service.pictureRequests().size(), 1u);
 
+    m_service.setPictureColour(blue);
+    m_service.setPictureDelay(std::chrono::milliseconds(800));
+    {
+        ThumbnailLoader loader(cacheDir.path(), nullptr);
+        QSignalSpy ready(&loader, &ThumbnailLoader::pixmapReady);
+        loader.setWanted({url});
+        ASSERT_TRUE(ready.wait(kWaitMs));
+        EXPECT_EQ(shown(loader), green) << "the kept picture comes before the slow answer";
+        MEROVA_TRY_COMPARE(shown(loader), blue, kWaitMs);
+        loader.setWanted({url});
+        MEROVA_TRY_COMPARE(loader.runningRequests(), 0, kWaitMs);
+        EXPECT_EQ(m_service.pictureRequests().size(), 2u) << "once per run";
+    }
+
+    // Without an answer the kept picture stays on screen, and it is the newer one.
+    m_service.setMissingPictures({2});
+    m_service.setPictureDelay(std::chrono::milliseconds(0));
     ThumbnailLoader again(cacheDir.path(), nullptr);
-    QSignalSpy ready(&again, &ThumbnailLoader::pixmapReady);
     again.setWanted({url});
-    ASSERT_TRUE(ready.wait(kWaitMs));
-    EXPECT_EQ(m_service.pictureRequests().size(), 1u);
-    EXPECT_FALSE(again.pixmap(url)->isNull());
+    MEROVA_TRY_COMPARE(m_service.pictureRequests().size(), 3u, kWaitMs);
+    MEROVA_TRY_COMPARE(again.runningRequests(), 0, kWaitMs);
+    MEROVA_TRY_COMPARE(shown(again), blue, kWaitMs);
+    EXPECT_FALSE(again.hasFailed(url));
 }
 
 } // namespace

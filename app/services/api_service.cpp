@@ -25,10 +25,10 @@ ServiceRequest streamRequest(const char* operation, const char* verb, const QStr
 }
 
 template <class Record> QCoro::Task<std::optional<Record>> fetch(ServiceRequest request) {
-    const auto json = co_await sendServiceRequest(std::move(request));
-    if (!json)
+    const auto body = co_await sendServiceRequest(std::move(request));
+    if (!body)
         co_return std::nullopt;
-    co_return Record::fromJson(*json);
+    co_return Record::fromBytes(*body);
 }
 
 // Texts that did not come from JSON may hold broken UTF-16; replace rather than throw.
@@ -102,23 +102,24 @@ QCoro::Task<std::optional<AddNewClipResponseModel>> ApiService::addNewClip(QStri
 }
 
 QCoro::Task<std::optional<GenericApiResponseModel>> ApiService::startRecording(QString streamId) {
-    co_return co_await fetch<GenericApiResponseModel>(
-        streamRequest("startRecording", "PUT", AppConstants::startRecordingPath, std::move(streamId)));
+    return command("startRecording", AppConstants::startRecordingPath, std::move(streamId));
 }
 
 QCoro::Task<std::optional<GenericApiResponseModel>> ApiService::stopRecording(QString streamId) {
-    co_return co_await fetch<GenericApiResponseModel>(
-        streamRequest("stopRecording", "PUT", AppConstants::stopRecordingPath, std::move(streamId)));
+    return command("stopRecording", AppConstants::stopRecordingPath, std::move(streamId));
 }
 
 QCoro::Task<std::optional<GenericApiResponseModel>> ApiService::startStreaming(QString streamId) {
-    co_return co_await fetch<GenericApiResponseModel>(
-        streamRequest("startStreaming", "PUT", AppConstants::connectStreamingPath, std::move(streamId)));
+    return command("startStreaming", AppConstants::connectStreamingPath, std::move(streamId));
 }
 
 QCoro::Task<std::optional<GenericApiResponseModel>> ApiService::stopStreaming(QString streamId) {
-    co_return co_await fetch<GenericApiResponseModel>(
-        streamRequest("stopStreaming", "PUT", AppConstants::disconnectStreamingPath, std::move(streamId)));
+    return command("stopStreaming", AppConstants::disconnectStreamingPath, std::move(streamId));
+}
+
+QCoro::Task<std::optional<GenericApiResponseModel>> ApiService::command(const char* operation, QString path,
+                                                                        QString streamId) {
+    return fetch<GenericApiResponseModel>(streamRequest(operation, "PUT", path, std::move(streamId)));
 }
 
 QCoro::Task<std::optional<KvkkResponseModel>> ApiService::getKvkkText() {

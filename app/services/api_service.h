@@ -26,6 +26,11 @@ public:
     QCoro::Task<std::optional<GenericApiResponseModel>> startStreaming(QString streamId) override;
     QCoro::Task<std::optional<GenericApiResponseModel>> stopStreaming(QString streamId) override;
     QCoro::Task<std::optional<KvkkResponseModel>> getKvkkText() override;
+
+private:
+    // The recording and broadcast commands: a PUT on the camera's path, answered by the envelope alone.
+    static QCoro::Task<std::optional<GenericApiResponseModel>> command(const char* operation, QString path,
+                                                                       QString streamId);
 };
 
 } // namespace merova

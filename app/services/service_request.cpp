@@ -62,7 +62,7 @@ bool isDotSegment(const QString& segment) {
 
 } // namespace
 
-QCoro::Task<std::optional<nlohmann::json>> sendServiceRequest(ServiceRequest request) {
+QCoro::Task<std::optional<QByteArray>> sendServiceRequest(ServiceRequest request) {
     if (request.streamId && isDotSegment(*request.streamId)) {
         qCDebug(lcApi) << request.operation << "refused: invalid stream id";
         co_return std::nullopt;
@@ -87,11 +87,7 @@ QCoro::Task<std::optional<nlohmann::json>> sendServiceRequest(ServiceRequest req
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
         co_return std::nullopt;
 
-    const QByteArray body = reply->readAll();
-    auto json = nlohmann::json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-    if (!json.is_object())
-        co_return std::nullopt;
-    co_return json;
+    co_return reply->readAll();
 }
 
 } // namespace merova

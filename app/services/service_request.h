@@ -5,8 +5,6 @@
 #include <QList>
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 #include <utility>
 
@@ -27,8 +25,8 @@ struct ServiceRequest {
     bool sendsToken = true;
 };
 
-// Sends the request with the service's headers and gives the answer's body when the status is
-// 200-299 and the body is a JSON object; nothing otherwise. Never throws.
-QCoro::Task<std::optional<nlohmann::json>> sendServiceRequest(ServiceRequest request);
+// Sends the request with the service's headers and gives the answer's body, unread, when the status
+// is 200-299; nothing otherwise. Never throws.
+QCoro::Task<std::optional<QByteArray>> sendServiceRequest(ServiceRequest request);
 
 } // namespace merova

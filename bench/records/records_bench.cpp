@@ -82,9 +82,10 @@ std::string dayOfRanges() {
         .dump();
 }
 
+// What the client runs on an answer's body.
 template <class Record> void decode(benchmark::State& state, const std::string& bytes) {
     for (auto _ : state) {
-        auto record = Record::fromJson(json::parse(bytes));
+        auto record = Record::fromBytes(bytes);
         benchmark::DoNotOptimize(record);
     }
 }

@@ -16,6 +16,6 @@ constexpr auto recordFields = std::tuple_cat(envelopeFields, ownFields);
 
 } // namespace
 
-MEROVA_DEFINE_RECORD_IO(AddNewClipResponseModel, recordFields)
+MEROVA_DEFINE_ANSWER_IO(AddNewClipResponseModel, recordFields)
 
 } // namespace merova

@@ -29,6 +29,6 @@ constexpr auto recordFields = std::tuple_cat(envelopeFields, ownFields, pagingFi
 } // namespace
 
 MEROVA_DEFINE_RECORD_IO(CategoryResponseModel::Model, modelFields)
-MEROVA_DEFINE_RECORD_IO(CategoryResponseModel, recordFields)
+MEROVA_DEFINE_ANSWER_IO(CategoryResponseModel, recordFields)
 
 } // namespace merova

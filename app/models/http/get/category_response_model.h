@@ -2,6 +2,7 @@
 
 #include "models/http/get/response_envelope.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -35,6 +36,7 @@ struct CategoryResponseModel : ResponseEnvelope, ListPaging {
     std::optional<QVector<Model>> model;
 
     static std::optional<CategoryResponseModel> fromJson(const nlohmann::json& json);
+    static std::optional<CategoryResponseModel> fromBytes(QByteArrayView bytes);
     nlohmann::ordered_json toJson() const;
 
     bool operator==(const CategoryResponseModel&) const = default;

@@ -30,6 +30,6 @@ constexpr auto recordFields = std::tuple_cat(envelopeFields, ownFields);
 
 MEROVA_DEFINE_RECORD_IO(DvrDailyResponseModel::Ranges, rangesFields)
 MEROVA_DEFINE_RECORD_IO(DvrDailyResponseModel::Model, modelFields)
-MEROVA_DEFINE_RECORD_IO(DvrDailyResponseModel, recordFields)
+MEROVA_DEFINE_ANSWER_IO(DvrDailyResponseModel, recordFields)
 
 } // namespace merova

@@ -2,6 +2,7 @@
 
 #include "models/http/get/response_envelope.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -41,6 +42,7 @@ struct DvrDailyResponseModel : ResponseEnvelope {
     std::optional<Model> model;
 
     static std::optional<DvrDailyResponseModel> fromJson(const nlohmann::json& json);
+    static std::optional<DvrDailyResponseModel> fromBytes(QByteArrayView bytes);
     nlohmann::ordered_json toJson() const;
 
     bool operator==(const DvrDailyResponseModel&) const = default;

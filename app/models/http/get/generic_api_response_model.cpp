@@ -12,6 +12,6 @@ constexpr auto recordFields = std::tuple_cat(envelopeFields);
 
 } // namespace
 
-MEROVA_DEFINE_RECORD_IO(GenericApiResponseModel, recordFields)
+MEROVA_DEFINE_ANSWER_IO(GenericApiResponseModel, recordFields)
 
 } // namespace merova

@@ -2,6 +2,7 @@
 
 #include "models/http/get/response_envelope.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
@@ -14,6 +15,7 @@ namespace merova {
 struct GenericApiResponseModel : ResponseEnvelope {
 
     static std::optional<GenericApiResponseModel> fromJson(const nlohmann::json& json);
+    static std::optional<GenericApiResponseModel> fromBytes(QByteArrayView bytes);
     nlohmann::ordered_json toJson() const;
 
     bool operator==(const GenericApiResponseModel&) const = default;

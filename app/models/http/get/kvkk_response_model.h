@@ -2,6 +2,7 @@
 
 #include "models/http/get/response_envelope.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
@@ -26,6 +27,7 @@ struct KvkkResponseModel : ResponseEnvelope {
     std::optional<Model> model;
 
     static std::optional<KvkkResponseModel> fromJson(const nlohmann::json& json);
+    static std::optional<KvkkResponseModel> fromBytes(QByteArrayView bytes);
     nlohmann::ordered_json toJson() const;
 
     bool operator==(const KvkkResponseModel&) const = default;

@@ -30,6 +30,6 @@ constexpr auto recordFields = std::tuple_cat(envelopeFields, ownFields, pagingFi
 } // namespace
 
 MEROVA_DEFINE_RECORD_IO(StreamClipListResponseModel::Model, modelFields)
-MEROVA_DEFINE_RECORD_IO(StreamClipListResponseModel, recordFields)
+MEROVA_DEFINE_ANSWER_IO(StreamClipListResponseModel, recordFields)
 
 } // namespace merova

@@ -2,6 +2,7 @@
 
 #include "models/http/get/response_envelope.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -36,6 +37,7 @@ struct StreamClipListResponseModel : ResponseEnvelope, ListPaging {
     std::optional<QVector<Model>> model;
 
     static std::optional<StreamClipListResponseModel> fromJson(const nlohmann::json& json);
+    static std::optional<StreamClipListResponseModel> fromBytes(QByteArrayView bytes);
     nlohmann::ordered_json toJson() const;
 
     bool operator==(const StreamClipListResponseModel&) const = default;

@@ -22,6 +22,6 @@ constexpr auto recordFields = std::tuple_cat(envelopeFields, ownFields);
 } // namespace
 
 MEROVA_DEFINE_RECORD_IO(StreamDvrTotalRangeModel::Model, modelFields)
-MEROVA_DEFINE_RECORD_IO(StreamDvrTotalRangeModel, recordFields)
+MEROVA_DEFINE_ANSWER_IO(StreamDvrTotalRangeModel, recordFields)
 
 } // namespace merova

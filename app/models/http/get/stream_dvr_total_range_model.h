@@ -2,6 +2,7 @@
 
 #include "models/http/get/response_envelope.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -27,6 +28,7 @@ struct StreamDvrTotalRangeModel : ResponseEnvelope {
     std::optional<Model> model;
 
     static std::optional<StreamDvrTotalRangeModel> fromJson(const nlohmann::json& json);
+    static std::optional<StreamDvrTotalRangeModel> fromBytes(QByteArrayView bytes);
     nlohmann::ordered_json toJson() const;
 
     bool operator==(const StreamDvrTotalRangeModel&) const = default;

@@ -33,6 +33,6 @@ constexpr auto recordFields = std::tuple_cat(envelopeFields, ownFields, pagingFi
 } // namespace
 
 MEROVA_DEFINE_RECORD_IO(StreamListResponseModel::Model, modelFields)
-MEROVA_DEFINE_RECORD_IO(StreamListResponseModel, recordFields)
+MEROVA_DEFINE_ANSWER_IO(StreamListResponseModel, recordFields)
 
 } // namespace merova

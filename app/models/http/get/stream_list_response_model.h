@@ -2,6 +2,7 @@
 
 #include "models/http/get/response_envelope.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -39,6 +40,7 @@ struct StreamListResponseModel : ResponseEnvelope, ListPaging {
     std::optional<QVector<Model>> model;
 
     static std::optional<StreamListResponseModel> fromJson(const nlohmann::json& json);
+    static std::optional<StreamListResponseModel> fromBytes(QByteArrayView bytes);
     nlohmann::ordered_json toJson() const;
 
     bool operator==(const StreamListResponseModel&) const = default;

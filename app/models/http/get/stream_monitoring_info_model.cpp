@@ -24,6 +24,6 @@ constexpr auto recordFields = std::tuple_cat(envelopeFields, ownFields);
 } // namespace
 
 MEROVA_DEFINE_RECORD_IO(StreamMonitoringInfoModel::Model, modelFields)
-MEROVA_DEFINE_RECORD_IO(StreamMonitoringInfoModel, recordFields)
+MEROVA_DEFINE_ANSWER_IO(StreamMonitoringInfoModel, recordFields)
 
 } // namespace merova

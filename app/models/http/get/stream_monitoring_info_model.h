@@ -2,6 +2,7 @@
 
 #include "models/http/get/response_envelope.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -29,6 +30,7 @@ struct StreamMonitoringInfoModel : ResponseEnvelope {
     std::optional<Model> model;
 
     static std::optional<StreamMonitoringInfoModel> fromJson(const nlohmann::json& json);
+    static std::optional<StreamMonitoringInfoModel> fromBytes(QByteArrayView bytes);
     nlohmann::ordered_json toJson() const;
 
     bool operator==(const StreamMonitoringInfoModel&) const = default;

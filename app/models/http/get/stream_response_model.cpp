@@ -65,6 +65,6 @@ constexpr auto recordFields = std::tuple_cat(envelopeFields, ownFields);
 MEROVA_DEFINE_RECORD_IO(StreamResponseModel::LiveStream, liveStreamFields)
 MEROVA_DEFINE_RECORD_IO(StreamResponseModel::SubscriptionDetails, subscriptionDetailsFields)
 MEROVA_DEFINE_RECORD_IO(StreamResponseModel::Model, modelFields)
-MEROVA_DEFINE_RECORD_IO(StreamResponseModel, recordFields)
+MEROVA_DEFINE_ANSWER_IO(StreamResponseModel, recordFields)
 
 } // namespace merova

@@ -2,6 +2,7 @@
 
 #include "models/http/get/response_envelope.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -81,6 +82,7 @@ struct StreamResponseModel : ResponseEnvelope {
     std::optional<Model> model;
 
     static std::optional<StreamResponseModel> fromJson(const nlohmann::json& json);
+    static std::optional<StreamResponseModel> fromBytes(QByteArrayView bytes);
     nlohmann::ordered_json toJson() const;
 
     bool operator==(const StreamResponseModel&) const = default;

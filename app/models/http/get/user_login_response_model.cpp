@@ -25,6 +25,6 @@ constexpr auto recordFields = std::tuple_cat(envelopeFields, ownFields);
 } // namespace
 
 MEROVA_DEFINE_RECORD_IO(UserLoginResponseModel::Model, modelFields)
-MEROVA_DEFINE_RECORD_IO(UserLoginResponseModel, recordFields)
+MEROVA_DEFINE_ANSWER_IO(UserLoginResponseModel, recordFields)
 
 } // namespace merova

@@ -2,6 +2,7 @@
 
 #include "models/http/get/response_envelope.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
@@ -29,6 +30,7 @@ struct UserLoginResponseModel : ResponseEnvelope {
     std::optional<Model> model;
 
     static std::optional<UserLoginResponseModel> fromJson(const nlohmann::json& json);
+    static std::optional<UserLoginResponseModel> fromBytes(QByteArrayView bytes);
     nlohmann::ordered_json toJson() const;
 
     bool operator==(const UserLoginResponseModel&) const = default;

@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -54,15 +53,15 @@ template <class T> std::optional<TaskOutcome<T>> runUntilDone(QCoro::Task<T> tas
 
 } // namespace detail
 
-// The task's value once it ends within timeoutMs; nothing, and a failure of the running test, when
-// it does not.
+// The task's value once it ends within timeoutMs; nothing, and a failure of the running test at the
+// caller's line, when it does not. (The builtins, unlike std::source_location, work with every
+// compiler the project meets, clang 14 with libstdc++ among them.)
 template <class T>
 std::optional<T> awaitTask(QCoro::Task<T> task, int timeoutMs = kTaskWaitMs,
-                           const std::source_location where = std::source_location::current()) {
+                           const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
     auto value = detail::runUntilDone(std::move(task), timeoutMs);
     if (!value)
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << "task did not end within " << timeoutMs << " ms";
+        ADD_FAILURE_AT(file, line) << "task did not end within " << timeoutMs << " ms";
     return value;
 }
 

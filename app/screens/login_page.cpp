@@ -3,6 +3,7 @@
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
 #include "utilities/app_assets.h"
+#include "widgets/line_icon.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -25,14 +25,7 @@ namespace {
 enum class Glyph { Envelope, Lock, OpenEye, CrossedEye };
 
 // The small line icons of the form, drawn rather than shipped as assets.
-QIcon glyphIcon(Glyph glyph) {
-    constexpr int side = 48;
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xbd, 0xbd, 0xbd), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
+void drawGlyph(QPainter& painter, Glyph glyph) {
     switch (glyph) {
     case Glyph::Envelope:
         painter.drawRoundedRect(QRectF(6, 12, 36, 25), 3, 3);
@@ -57,7 +50,10 @@ QIcon glyphIcon(Glyph glyph) {
         break;
     }
     }
-    return QIcon(pixmap);
+}
+
+QIcon glyphIcon(Glyph glyph) {
+    return lineIcon(QColor(0xbd, 0xbd, 0xbd), 3.5, [glyph](QPainter& painter) { drawGlyph(painter, glyph); });
 }
 
 constexpr auto pageStyle = R"(

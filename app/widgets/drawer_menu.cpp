@@ -7,6 +7,7 @@
 #include "screens/home_page.h"
 #include "screens/settings_page.h"
 #include "utilities/app_constants.h"
+#include "widgets/line_icon.h"
 #include "widgets/navigator.h"
 
 #include <QLabel>
@@ -63,13 +64,7 @@ const QColor kIconColour(0x00, 0xA1, 0xDD);
 // The entries' icons, drawn in the icon colour on a transparent square.
 enum class Glyph { House, Building, Gear, Logout };
 
-QIcon glyphIcon(Glyph glyph) {
-    constexpr int size = 48;
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kIconColour, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+void drawGlyph(QPainter& painter, Glyph glyph) {
     switch (glyph) {
     case Glyph::House:
         painter.drawPolyline(QPolygonF({{6, 24}, {24, 8}, {42, 24}}));
@@ -100,7 +95,10 @@ QIcon glyphIcon(Glyph glyph) {
         painter.drawPolyline(QPolygonF({{34, 16}, {42, 24}, {34, 32}}));
         break;
     }
-    return QIcon(pixmap);
+}
+
+QIcon glyphIcon(Glyph glyph) {
+    return lineIcon(kIconColour, 4, [glyph](QPainter& painter) { drawGlyph(painter, glyph); });
 }
 
 QPushButton* makeEntry(Glyph glyph, const QString& objectName, QWidget* parent) {

@@ -1,6 +1,7 @@
 #include "widgets/drawer_panel.h"
 
 #include "widgets/drawer_menu.h"
+#include "widgets/line_icon.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -79,14 +80,10 @@ bool DrawerPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QIcon DrawerPanel::menuIcon() {
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-    for (int y : {14, 24, 34})
-        painter.drawLine(QPointF(8, y), QPointF(40, y));
-    return QIcon(pixmap);
+    return lineIcon(Qt::white, 4, [](QPainter& painter) {
+        for (int y : {14, 24, 34})
+            painter.drawLine(QPointF(8, y), QPointF(40, y));
+    });
 }
 
 } // namespace merova

@@ -16,9 +16,9 @@
 
 #include "support/await_task.h"
 #include "support/http_server.h"
+#include "support/png_bytes.h"
 #include "support/wait.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QCoroTask>
 #include <QImage>
@@ -34,16 +34,6 @@ namespace merova {
 namespace {
 
 constexpr int kWait = 10000;
-
-std::string pngBytes() {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
 
 // Asks for the terms text through a service that lives in the coroutine as long as the request.
 QCoro::Task<> requestTerms() {
@@ -91,7 +81,8 @@ protected:
 };
 
 TEST_F(DrawerTest, ShowsTheProfileAndItsPhotoOrAnEmptyCircle) {
-    m_server.answer("GET /photo.png", {200, pngBytes(), "image/png"});
+    m_server.answer("GET /photo.png",
+                    {200, test::pngBytes(Qt::blue, QSize(8, 8)).toStdString(), "image/png"});
     m_server.answer("GET /broken.png", {200, "not a picture", "image/png"});
     struct Case {
         QString photoPath; // empty: no photo address

@@ -4,8 +4,8 @@
 #include "widgets/safe_text_browser.h"
 
 #include "support/http_server.h"
+#include "support/png_bytes.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,10 +123,7 @@ TEST(SafeTextBrowser, ShowsEmbeddedPicturesButReadsNoLocalFile) {
     image.fill(Qt::red);
     const QString file = folder.filePath(QStringLiteral("local.png"));
     ASSERT_TRUE(image.save(file));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = test::pngBytes(Qt::red, image.size());
     const QUrl dataUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
     const QUrl fileUrl = QUrl::fromLocalFile(file);
 

@@ -1,7 +1,6 @@
 #include "camera_service.h"
 
-#include <QBuffer>
-#include <QImage>
+#include "support/png_bytes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +38,7 @@ void CameraService::setCategories(int count) {
     for (int i = 1; i <= count; ++i)
         list.push_back({{"id", "c" + std::to_string(i)}, {"name", "Category " + std::to_string(i)}});
     std::lock_guard lock(m_mutex);
-    m_categories = list.dump();
+    m_categories = std::move(list);
 }
 
 void CameraService::setCameras(int count, const std::string& prefix) {
@@ -52,7 +51,7 @@ void CameraService::setCameras(int count, const std::string& prefix) {
                         {"status", i % 9}});
     }
     std::lock_guard lock(m_mutex);
-    m_cameras = list.dump();
+    m_cameras = std::move(list);
 }
 
 void CameraService::setCategoryMode(const std::string& mode) {
@@ -66,12 +65,7 @@ void CameraService::setStreamMode(const std::string& mode) {
 }
 
 void CameraService::setPictureColour(const QColor& colour) {
-    QImage image(320, 180, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray picture;
-    QBuffer buffer(&picture);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray picture = pngBytes(colour, QSize(320, 180));
     std::lock_guard lock(m_mutex);
     m_picture = picture;
 }
@@ -110,12 +104,12 @@ void CameraService::serve() {
     server.Get("/api/v1/Category", [=, this](const httplib::Request& request, httplib::Response& response) {
         record(request);
         std::lock_guard lock(m_mutex);
-        answer(response, m_categoryMode, envelope(m_categoryMode, nlohmann::json::parse(m_categories)));
+        answer(response, m_categoryMode, envelope(m_categoryMode, m_categories));
     });
     server.Get("/api/v1/Stream", [=, this](const httplib::Request& request, httplib::Response& response) {
         record(request);
         std::lock_guard lock(m_mutex);
-        answer(response, m_streamMode, envelope(m_streamMode, nlohmann::json::parse(m_cameras)));
+        answer(response, m_streamMode, envelope(m_streamMode, m_cameras));
     });
     server.Get(R"(/pictures/(\d+)\.png)", [this](const httplib::Request& request,
                                                  httplib::Response& response) {
@@ -124,9 +118,13 @@ void CameraService::serve() {
         int seen = m_maxConcurrent.load();
         while (now > seen && !m_maxConcurrent.compare_exchange_weak(seen, now)) {
         }
+        {
+            // In the order asked for, not the order the answers end in.
+            std::lock_guard lock(m_mutex);
+            m_pictures.push_back(index);
+        }
         std::this_thread::sleep_for(m_pictureDelay.load());
         std::lock_guard lock(m_mutex);
-        m_pictures.push_back(index);
         if (m_missing.count(index) > 0)
             response.status = 404;
         else

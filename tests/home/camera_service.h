@@ -7,6 +7,8 @@
 
 #include <QColor>
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -62,8 +64,8 @@ private:
 
     QByteArray m_picture;
     mutable std::mutex m_mutex;
-    std::string m_categories;
-    std::string m_cameras;
+    nlohmann::json m_categories;
+    nlohmann::json m_cameras;
     std::string m_categoryMode = "ok";
     std::string m_streamMode = "ok";
     std::set<int> m_missing;

@@ -90,7 +90,7 @@ protected:
         LocalizationScope::resetForTests();
     }
 
-    // Opens a home page in a navigator and waits for its opening load.
+    // Opens a home page in a navigator.
     HomePage* openHome(Navigator& navigator) {
         auto page = std::make_unique<HomePage>();
         HomePage* raw = page.get();

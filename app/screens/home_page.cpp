@@ -35,7 +35,10 @@ HomePage::HomePage(QString title, QWidget* parent)
     setObjectName(QStringLiteral("homePage"));
     build();
     m_drawerPanel = new DrawerPanel(this, m_menu);
-    connect(&CameraCatalog::instance(), &CameraCatalog::changed, this, &HomePage::refresh);
+    // Each list is redrawn only when it changed: rebuilding the grid's tiles is the costly part.
+    connect(&CameraCatalog::instance(), &CameraCatalog::categoriesChanged, this,
+            &HomePage::refreshCategories);
+    connect(&CameraCatalog::instance(), &CameraCatalog::camerasChanged, this, &HomePage::refreshCameras);
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this, &HomePage::retranslate);
     connect(m_grid, &CameraGrid::playRequested, this, &HomePage::goToDetailPage);
     connect(m_categories, &QComboBox::activated, this, [this](int index) {
@@ -44,7 +47,8 @@ HomePage::HomePage(QString title, QWidget* parent)
     });
     connect(m_menu, &QToolButton::clicked, this, &HomePage::openDrawer);
     retranslate();
-    refresh();
+    refreshCategories();
+    refreshCameras();
 }
 
 void HomePage::build() {
@@ -103,20 +107,22 @@ void HomePage::build() {
     setFocusProxy(m_menu);
 }
 
-void HomePage::refresh() {
+void HomePage::refreshCategories() {
     const CameraCatalog& catalog = CameraCatalog::instance();
-    {
-        const QSignalBlocker blocker(m_categories);
-        m_categories->clear();
-        const auto& entries = catalog.categoriesList();
-        m_categories->setEnabled(entries.has_value());
-        if (entries) {
-            for (const auto& entry : *entries)
-                m_categories->addItem(entry.label, entry.value);
-        }
-        const auto& selected = catalog.selectedCategoryId();
-        m_categories->setCurrentIndex(selected ? m_categories->findData(*selected) : -1);
+    const QSignalBlocker blocker(m_categories);
+    m_categories->clear();
+    const auto& entries = catalog.categoriesList();
+    m_categories->setEnabled(entries.has_value());
+    if (entries) {
+        for (const auto& entry : *entries)
+            m_categories->addItem(entry.label, entry.value);
     }
+    const auto& selected = catalog.selectedCategoryId();
+    m_categories->setCurrentIndex(selected ? m_categories->findData(*selected) : -1);
+}
+
+void HomePage::refreshCameras() {
+    const CameraCatalog& catalog = CameraCatalog::instance();
     const auto& streams = catalog.streamListResponse();
     const bool showGrid = streams && streams->success == true;
     m_grid->setCameras(catalog.cameras());

@@ -39,7 +39,8 @@ protected:
 
 private:
     void build();
-    void refresh();
+    void refreshCategories();
+    void refreshCameras();
     void retranslate();
 
     QString m_title;

@@ -56,6 +56,13 @@ QIcon glyphIcon(Glyph glyph) {
     return lineIcon(QColor(0xbd, 0xbd, 0xbd), 3.5, [glyph](QPainter& painter) { drawGlyph(painter, glyph); });
 }
 
+// The eye's two pictures, drawn once: the form re-renders on every keystroke.
+const QIcon& eyeIcon(bool crossed) {
+    static const QIcon open = glyphIcon(Glyph::OpenEye);
+    static const QIcon crossedOut = glyphIcon(Glyph::CrossedEye);
+    return crossed ? crossedOut : open;
+}
+
 constexpr auto pageStyle = R"(
 #loginPage, #loginContent, #loginCard { background-color: black; }
 #loginCard QLineEdit {
@@ -197,7 +204,7 @@ void LoginPage::render() {
         m_passwordField->setText(m_state->password());
     m_passwordField->setEchoMode(m_state->passwordVisible() ? QLineEdit::Normal : QLineEdit::Password);
     // An open eye offers to show the hidden password; a crossed eye offers to hide it again.
-    m_eyeButton->setIcon(glyphIcon(m_state->passwordVisible() ? Glyph::CrossedEye : Glyph::OpenEye));
+    m_eyeButton->setIcon(eyeIcon(m_state->passwordVisible()));
     m_eyeButton->setProperty("glyph", m_state->passwordVisible() ? QStringLiteral("crossedEye")
                                                                  : QStringLiteral("openEye"));
     m_rememberMeBox->setChecked(m_state->rememberMe());

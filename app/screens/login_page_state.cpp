@@ -2,9 +2,9 @@
 
 #include "helpers/crypto_helper.h"
 #include "helpers/secure_storage_helper.h"
+#include "helpers/user_profile.h"
 #include "languages/languages.h"
 #include "screens/home_page.h"
-#include "utilities/app_constants.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/loading_indicator_dialog.h"
 #include "widgets/navigator.h"
@@ -114,17 +114,8 @@ bool LoginPageState::keepSession(const UserLoginResponseModel& response, const Q
     SecureStorageHelper::saveValue(StoreKeys::userId, user ? user->userId.value_or(QString()) : QString());
     if (!user)
         return false;
-    SecureStorageHelper::saveValue(StoreKeys::userFirstName, user->firstName);
-    SecureStorageHelper::saveValue(StoreKeys::userLastName, user->lastName);
-    SecureStorageHelper::saveValue(StoreKeys::userProfilePhotoUrl, user->userProfilPhotoPath);
-
-    if (!user->userId || !user->firstName || !user->lastName || !user->userProfilPhotoPath)
-        return false;
-    AppConstants::userFirstName = *user->firstName;
-    AppConstants::userLastName = *user->lastName;
-    AppConstants::userEmail = email;
-    AppConstants::userProfilePhotoUrl = *user->userProfilPhotoPath;
-    return true;
+    UserProfile::store(*user);
+    return user->userId && UserProfile::publish(*user, email);
 }
 
 void LoginPageState::fail(const QString& message) {

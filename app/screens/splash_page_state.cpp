@@ -3,10 +3,10 @@
 #include "helpers/crypto_helper.h"
 #include "helpers/secure_storage_helper.h"
 #include "helpers/token_expiry.h"
+#include "helpers/user_profile.h"
 #include "screens/home_page.h"
 #include "screens/login_page.h"
 #include "services/api_service.h"
-#include "utilities/app_constants.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/navigator.h"
 
@@ -60,11 +60,7 @@ QCoro::Task<void> SplashPageState::probeToken() {
         goToLogin();
         co_return;
     }
-    AppConstants::userFirstName = SecureStorageHelper::getValue(StoreKeys::userFirstName).value_or(QString());
-    AppConstants::userLastName = SecureStorageHelper::getValue(StoreKeys::userLastName).value_or(QString());
-    AppConstants::userEmail = SecureStorageHelper::getValue(StoreKeys::userEmail).value_or(QString());
-    AppConstants::userProfilePhotoUrl =
-        SecureStorageHelper::getValue(StoreKeys::userProfilePhotoUrl).value_or(QString());
+    UserProfile::publishStored();
     goToHome();
 }
 
@@ -104,18 +100,12 @@ QCoro::Task<void> SplashPageState::renewSession() {
     SecureStorageHelper::saveValue(StoreKeys::userId, user.userId);
     SecureStorageHelper::saveValue(StoreKeys::userEmail, email);
     SecureStorageHelper::saveValue(StoreKeys::userPassword, newStoredPassword);
-    SecureStorageHelper::saveValue(StoreKeys::userFirstName, user.firstName);
-    SecureStorageHelper::saveValue(StoreKeys::userLastName, user.lastName);
-    SecureStorageHelper::saveValue(StoreKeys::userProfilePhotoUrl, user.userProfilPhotoPath);
+    UserProfile::store(user);
     // A record without the profile is not a session; what was saved above stays.
-    if (!user.firstName || !user.lastName || !user.userProfilPhotoPath) {
+    if (!UserProfile::publish(user, email.value_or(QString()))) {
         goToLogin();
         co_return;
     }
-    AppConstants::userFirstName = *user.firstName;
-    AppConstants::userLastName = *user.lastName;
-    AppConstants::userEmail = email.value_or(QString());
-    AppConstants::userProfilePhotoUrl = *user.userProfilPhotoPath;
     // A record without a token member keeps the stored one.
     if (user.token)
         SecureStorageHelper::saveValue(StoreKeys::userToken, user.token);

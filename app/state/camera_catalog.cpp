@@ -13,7 +13,8 @@ void CameraCatalog::resetForTests() {
     catalog.m_streamListResponse.reset();
     catalog.m_categoriesList = QVector<CategoryEntry>{};
     catalog.m_selectedCategoryId.reset();
-    emit catalog.changed();
+    emit catalog.categoriesChanged();
+    emit catalog.camerasChanged();
 }
 
 void CameraCatalog::setCategories(CategoryResponseModel response, const QString& allCategoriesLabel) {
@@ -29,17 +30,17 @@ void CameraCatalog::setCategories(CategoryResponseModel response, const QString&
         m_categoriesList.reset();
     }
     m_categoryResponse = std::move(response);
-    emit changed();
+    emit categoriesChanged();
 }
 
 void CameraCatalog::setStreams(StreamListResponseModel response) {
     m_streamListResponse = std::move(response);
-    emit changed();
+    emit camerasChanged();
 }
 
 void CameraCatalog::setSelectedCategoryId(QString value) {
     m_selectedCategoryId = std::move(value);
-    emit changed();
+    emit categoriesChanged();
 }
 
 QVector<StreamListResponseModel::Model> CameraCatalog::cameras() const {

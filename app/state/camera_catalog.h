@@ -44,7 +44,10 @@ public:
     QVector<StreamListResponseModel::Model> cameras() const;
 
 signals:
-    void changed();
+    // The drop-down's entries or its selection changed.
+    void categoriesChanged();
+    // The camera answer changed.
+    void camerasChanged();
 
 private:
     CameraCatalog() = default;

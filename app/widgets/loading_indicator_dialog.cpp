@@ -72,27 +72,20 @@ LoadingIndicatorDialog& LoadingIndicatorDialog::instance() {
 }
 
 void LoadingIndicatorDialog::show(QWidget* context) {
-    if (m_isDisplayed)
+    if (isDisplayed())
         return;
-    m_isDisplayed = true;
     m_context = context;
     // The dialog belongs to the screen's window; it goes with that window when nobody dismissed it.
     QWidget* window = context ? context->window() : nullptr;
+    // Held weakly: a dialog destroyed with its window leaves the next show() free to open another.
     m_dialog = buildProgressDialog(window);
-    connect(m_dialog, &QObject::destroyed, this, [this](QObject* gone) {
-        // A dialog destroyed with its window must not leave the next show() believing one is open.
-        if (m_dialog == nullptr || m_dialog == gone)
-            m_isDisplayed = false;
-    });
     m_dialog->open();
 }
 
 void LoadingIndicatorDialog::dismiss() {
-    if (!m_isDisplayed)
+    if (!isDisplayed())
         return;
-    m_isDisplayed = false;
-    if (m_dialog)
-        m_dialog->finish();
+    m_dialog->finish();
     m_dialog = nullptr;
 }
 

@@ -17,7 +17,7 @@ public:
 
     void show(QWidget* context);
     void dismiss();
-    bool isDisplayed() const { return m_isDisplayed; }
+    bool isDisplayed() const { return !m_dialog.isNull(); }
     // The open dialog widget, if any (tests look at it).
     QWidget* dialog() const { return m_dialog; }
     // The screen the open dialog was shown for, if it still exists.
@@ -28,7 +28,6 @@ public:
 private:
     LoadingIndicatorDialog() = default;
 
-    bool m_isDisplayed = false;
     QPointer<PersistentDialog> m_dialog;
     QPointer<QWidget> m_context;
 };

@@ -8,6 +8,7 @@
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThreadPool>
 
@@ -113,7 +114,8 @@ void ThumbnailLoader::request(const QUrl& url) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
     m_asked.insert(url);
-    m_running.insert(url, m_network.get(request));
+    m_network.get(request);
+    m_running.insert(url);
 }
 
 void ThumbnailLoader::onFinished(QNetworkReply* reply) {

@@ -6,7 +6,6 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPixmap>
-#include <QPointer>
 #include <QSet>
 #include <QSize>
 #include <QUrl>
@@ -60,7 +59,7 @@ private:
 
     QNetworkAccessManager m_network;
     QList<QUrl> m_queue;
-    QHash<QUrl, QPointer<QNetworkReply>> m_running;
+    QSet<QUrl> m_running;
     // The newest decoding of each picture; an older one that ends later is dropped.
     QHash<QUrl, quint64> m_decoding;
     quint64 m_lastDecoding = 0;

@@ -108,7 +108,8 @@ TEST_F(HomeTest, OpeningLoadFillsBothListsUnderTheProgressDialog) {
     m_service.setCategories(2);
     m_service.setCameras(3);
     HomePageState state(&m_window);
-    QSignalSpy changes(&CameraCatalog::instance(), &CameraCatalog::changed);
+    QSignalSpy categoryChanges(&CameraCatalog::instance(), &CameraCatalog::categoriesChanged);
+    QSignalSpy cameraChanges(&CameraCatalog::instance(), &CameraCatalog::camerasChanged);
 
     auto task = state.openingLoad();
     EXPECT_TRUE(LoadingIndicatorDialog::instance().isDisplayed());
@@ -118,7 +119,9 @@ TEST_F(HomeTest, OpeningLoadFillsBothListsUnderTheProgressDialog) {
     EXPECT_EQ(labels(CameraCatalog::instance().categoriesList()),
               QStringList({"0=ALL CATEGORIES", "c1=Category 1", "c2=Category 2"}));
     EXPECT_EQ(cameraNames(), QStringList({"Camera 0", "Camera 1", "Camera 2"}));
-    EXPECT_EQ(changes.count(), 2); // one state change per list
+    // One state change per list.
+    EXPECT_EQ(categoryChanges.count(), 1);
+    EXPECT_EQ(cameraChanges.count(), 1);
     const auto requests = m_service.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].path, "/api/v1/Category");

@@ -3,6 +3,7 @@
 #include "engine/url_launcher.h"
 #include "engine/window_manager.h"
 #include "helpers/secure_storage_helper.h"
+#include "languages/localization_scope.h"
 #include "my_app.h"
 #include "utilities/app_assets.h"
 #include "utilities/deferred_start.h"
@@ -12,6 +13,8 @@
 #include "widgets/external_links.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <clocale>
@@ -32,6 +35,8 @@ extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
     if (!engine || !QCoreApplication::instance())
         return fail(QStringLiteral("the application needs a running engine"));
     AppAssets::setRoot(engine->project().assetsPath);
+    LocalizationScope::instance().setQtTranslationsFolder(
+        QFileInfo(engine->project().appLibraryPath).dir().filePath(QStringLiteral("translations")));
 
     // libmpv works only with C number formatting; QApplication has set the locale from the environment.
     std::setlocale(LC_NUMERIC, "C");

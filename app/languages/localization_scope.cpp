@@ -50,9 +50,14 @@ void LocalizationScope::applyQtTranslations() {
         return;
     }
     auto translator = std::make_unique<QTranslator>();
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!translator->load(QStringLiteral("qtbase_tr"), folder)) {
-        qCWarning(lcLocalization) << "Qt's Turkish translations not found in" << folder;
+    const QString catalogue = QStringLiteral("qtbase_tr");
+    const QString installed = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const bool loaded =
+        (!m_qtTranslationsFolder.isEmpty() && translator->load(catalogue, m_qtTranslationsFolder)) ||
+        translator->load(catalogue, installed);
+    if (!loaded) {
+        qCWarning(lcLocalization) << "Qt's Turkish translations found neither in" << m_qtTranslationsFolder
+                                  << "nor in" << installed;
         return;
     }
     QCoreApplication::installTranslator(translator.get());

@@ -26,6 +26,12 @@ public:
     // rebuilds on every locale it sets).
     void setLocale(const QLocale& requested);
 
+    // The folder shipped beside the application with Qt's own catalogues; when it lacks one, Qt's
+    // installation is asked. Takes effect at the next language change.
+    void setQtTranslationsFolder(const QString& folder) { m_qtTranslationsFolder = folder; }
+    // The catalogue file of Qt's texts in force, empty in English.
+    QString qtTranslationsFile() const { return m_qtTranslator ? m_qtTranslator->filePath() : QString(); }
+
     const Languages& table() const { return *m_table; }
     // The resolved locale: Turkish or English.
     QLocale locale() const { return m_locale; }
@@ -42,6 +48,7 @@ private:
     std::unique_ptr<Languages> m_table;
     // Built-in controls and dialogs (standard buttons, for example) read Qt's own catalogue.
     std::unique_ptr<QTranslator> m_qtTranslator;
+    QString m_qtTranslationsFolder;
 };
 
 } // namespace merova

@@ -5,6 +5,8 @@
 #include "screens/kvkk_dialog.h"
 #include "utilities/app_assets.h"
 #include "utilities/app_version.h"
+#include "widgets/dark_style.h"
+#include "widgets/drag_scrolling.h"
 #include "widgets/drawer_menu.h"
 #include "widgets/drawer_panel.h"
 
@@ -15,6 +17,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,8 +81,6 @@ void AboutUsPage::build() {
     setStyleSheet(QStringLiteral(
         "#aboutUsPage, #aboutBody { background: black; }"
         "#aboutTopBar { background: black; border-bottom: 2px solid #202020; }"
-        "QToolButton { background: transparent; border: none; }"
-        "QToolButton:focus { border: 1px solid #2196F3; border-radius: 4px; }"
         "#aboutName { color: white; font-family: Poppins; font-size: 24px; font-weight: bold; }"
         "#aboutPresentation { color: white; font-family: Roboto; }"
         "#aboutKvkkLink { color: #2196F3; background: black; border: none; padding: 0px;"
@@ -95,6 +97,7 @@ void AboutUsPage::build() {
     m_menu->setIcon(DrawerPanel::menuIcon());
     m_menu->setIconSize(QSize(24, 24));
     m_menu->setFocusPolicy(Qt::StrongFocus);
+    m_menu->setStyleSheet(darkToolButtonStyle());
     connect(m_menu, &QToolButton::clicked, this, &AboutUsPage::openDrawer);
     barLayout->addWidget(m_menu);
     auto* brand = new QLabel(topBar);
@@ -125,14 +128,20 @@ void AboutUsPage::build() {
     m_kvkkLink->setCursor(Qt::PointingHandCursor);
     m_kvkkLink->setFocusPolicy(Qt::StrongFocus);
     connect(m_kvkkLink, &QPushButton::clicked, this, &AboutUsPage::openKvkkDialog);
+    // The wrapped texts take the column's whole width and centre their lines themselves: a layout
+    // alignment would give them their preferred size and cut the text after a few lines.
+    const QSet<QWidget*> wrapped{m_presentation, m_maker};
     for (QWidget* item :
          std::initializer_list<QWidget*>{m_name, m_presentation, m_kvkkLink, m_version, m_maker}) {
         column->addSpacing(16);
         item->setParent(body);
-        column->addWidget(item, 0, Qt::AlignHCenter);
+        if (wrapped.contains(item))
+            column->addWidget(item);
+        else
+            column->addWidget(item, 0, Qt::AlignHCenter);
     }
-    m_presentation->setAlignment(Qt::AlignCenter);
-    m_maker->setAlignment(Qt::AlignCenter);
+    m_presentation->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_maker->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addStretch(1);
 
     auto* scroll = new QScrollArea(this);
@@ -140,6 +149,8 @@ void AboutUsPage::build() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(body);
+    scroll->verticalScrollBar()->setStyleSheet(darkScrollBarStyle());
+    DragScroller::install(scroll);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

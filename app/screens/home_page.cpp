@@ -7,9 +7,11 @@
 #include "state/camera_catalog.h"
 #include "utilities/app_assets.h"
 #include "widgets/camera_grid.h"
+#include "widgets/dark_style.h"
 #include "widgets/drawer_menu.h"
 #include "widgets/drawer_panel.h"
 #include "widgets/navigator.h"
+#include "widgets/pick_only_combo_box.h"
 #include "widgets/thumbnail_loader.h"
 
 #include <QComboBox>
@@ -26,11 +28,9 @@
 
 namespace merova {
 
-namespace {} // namespace
-
 HomePage::HomePage(QString title, QWidget* parent)
     : QWidget(parent), m_title(std::move(title)), m_state(new HomePageState(this)),
-      m_menu(new QToolButton(this)), m_categories(new QComboBox(this)),
+      m_menu(new QToolButton(this)), m_categories(new PickOnlyComboBox(this)),
       m_grid(new CameraGrid(ThumbnailLoader::shared(), this)) {
     setObjectName(QStringLiteral("homePage"));
     build();
@@ -61,9 +61,12 @@ void HomePage::build() {
     topBar->setObjectName(QStringLiteral("homeTopBar"));
     topBar->setAttribute(Qt::WA_StyledBackground);
     topBar->setStyleSheet(QStringLiteral("#homeTopBar { background: #101010; }"));
+    topBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_menu->setIcon(DrawerPanel::menuIcon());
     m_menu->setIconSize(QSize(28, 28));
     m_menu->setAutoRaise(true);
+    m_menu->setObjectName(QStringLiteral("homeMenu"));
+    m_menu->setStyleSheet(darkToolButtonStyle());
     m_menu->setFocusPolicy(Qt::StrongFocus);
     auto* logo = new QLabel(topBar);
     QPixmap logoPicture = AppAssets::picture(QStringLiteral("merova_logo.png"));
@@ -90,6 +93,11 @@ void HomePage::build() {
                        "QComboBox:focus { border: 2px solid #2196F3; }"
                        "QComboBox QAbstractItemView { color: white; background: #202020; font-family: Roboto;"
                        " font-size: 18px; selection-background-color: #2196F3; }"));
+
+    // The grid keeps its place while there is no camera list, so the drop-down stays under the bar.
+    QSizePolicy gridPolicy = m_grid->sizePolicy();
+    gridPolicy.setRetainSizeWhenHidden(true);
+    m_grid->setSizePolicy(gridPolicy);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 12, 10, 0);

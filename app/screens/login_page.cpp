@@ -3,6 +3,7 @@
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
 #include "utilities/app_assets.h"
+#include "widgets/drag_scrolling.h"
 #include "widgets/line_icon.h"
 
 #include <QAction>
@@ -164,6 +165,7 @@ LoginPage::LoginPage(QWidget* parent)
     m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setWidget(content);
+    DragScroller::install(m_scrollArea);
     auto* pageLayout = new QVBoxLayout(this);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(m_scrollArea);

@@ -6,6 +6,7 @@
 #include "utilities/app_assets.h"
 #include "utilities/app_constants.h"
 #include "widgets/navigator.h"
+#include "widgets/pick_only_combo_box.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -45,7 +46,7 @@ QIcon flagIcon(const LanguageListDataModel& entry) {
 
 Settings::Settings(QWidget* parent)
     : QWidget(parent), m_back(new QToolButton(this)), m_title(new QLabel(this)), m_label(new QLabel(this)),
-      m_dropDown(new QComboBox(this)) {
+      m_dropDown(new PickOnlyComboBox(this)) {
     setObjectName(QStringLiteral("settingsPage"));
     build();
     connect(&m_state, &MySettingsPageState::changed, this, [this] {

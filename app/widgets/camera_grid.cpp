@@ -1,6 +1,8 @@
 #include "widgets/camera_grid.h"
 
 #include "utilities/app_assets.h"
+#include "widgets/dark_style.h"
+#include "widgets/drag_scrolling.h"
 #include "widgets/thumbnail_loader.h"
 
 #include <QDebug>
@@ -45,6 +47,8 @@ CameraGrid::CameraGrid(ThumbnailLoader* loader, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(40);
+    verticalScrollBar()->setStyleSheet(darkScrollBarStyle());
+    DragScroller::install(this);
     if (m_loader) {
         connect(m_loader, &ThumbnailLoader::pixmapReady, this, [this](const QUrl& url) {
             const auto [first, last] = visibleRange();

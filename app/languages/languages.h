@@ -4,6 +4,84 @@
 
 class QObject;
 
+// Every text entry of the tables, in one list. The interface below and the declarations of both
+// tables are generated from it, so a text exists in all three or in none; the tests check their
+// golden table of wordings against the same list.
+#define MEROVA_LANGUAGE_TEXTS(X)                                                                             \
+    /* Texts shared by the message and confirmation dialogs of several screens. */                           \
+    X(warning)                                                                                               \
+    X(ok)                                                                                                    \
+    X(yes)                                                                                                   \
+    X(no)                                                                                                    \
+    /* Login screen. */                                                                                      \
+    X(emailHint)                                                                                             \
+    X(passwordHint)                                                                                          \
+    X(cannotBeEmpty)                                                                                         \
+    X(invalidEmail)                                                                                          \
+    X(passwordTooShort)                                                                                      \
+    X(rememberMe)                                                                                            \
+    X(login)                                                                                                 \
+    X(loginFailed)                                                                                           \
+    /* Home screen. */                                                                                       \
+    X(allCategories)                                                                                         \
+    /* Navigation drawer. */                                                                                 \
+    X(drawerHome)                                                                                            \
+    X(drawerAbout)                                                                                           \
+    X(drawerSettings)                                                                                        \
+    X(drawerLogout)                                                                                          \
+    /* Settings screen. */                                                                                   \
+    X(settingsTitle)                                                                                         \
+    X(languageSelection)                                                                                     \
+    /* About screen. */                                                                                      \
+    X(productName)                                                                                           \
+    X(aboutPresentation)                                                                                     \
+    X(personalDataProtection)                                                                                \
+    X(close)                                                                                                 \
+    X(version)                                                                                               \
+    X(makerLine)                                                                                             \
+    /* Progress and network dialogs. */                                                                      \
+    X(pleaseWait)                                                                                            \
+    X(connectionError)                                                                                       \
+    X(checkInternetConnection)                                                                               \
+    X(checkTheAccess)                                                                                        \
+    /* Shown when the network is still down after a retry; one wording for both languages. */                \
+    X(activateInternetConnection)                                                                            \
+    /* Camera view: video overlay, bottom bar and information panel. */                                      \
+    X(goLive)                                                                                                \
+    X(startOfRecording)                                                                                      \
+    X(endOfRecording)                                                                                        \
+    X(liveBroadcast)                                                                                         \
+    X(cloudRecording)                                                                                        \
+    X(passive)                                                                                               \
+    X(active)                                                                                                \
+    X(codec)                                                                                                 \
+    X(resolution)                                                                                            \
+    X(uploadSpeed)                                                                                           \
+    X(viewers)                                                                                               \
+    X(speed)                                                                                                 \
+    X(createClip)                                                                                            \
+    X(clips)                                                                                                 \
+    X(camera)                                                                                                \
+    /* Camera view: broadcast and recording commands. */                                                     \
+    X(startBroadcastQuestion)                                                                                \
+    X(stopBroadcastQuestion)                                                                                 \
+    X(startRecordingQuestion)                                                                                \
+    X(stopRecordingQuestion)                                                                                 \
+    X(recordingNeedsBroadcast)                                                                               \
+    X(stopRecordingBeforeBroadcast)                                                                          \
+    X(processSucceeded)                                                                                      \
+    X(unexpectedError)                                                                                       \
+    /* Camera view: clip creator and clips table. */                                                         \
+    X(clipDate)                                                                                              \
+    X(clipStartTime)                                                                                         \
+    X(clipEndTime)                                                                                           \
+    X(clipStartNotBeforeEnd)                                                                                 \
+    X(clipOutsideRecording)                                                                                  \
+    X(clipTooLong)                                                                                           \
+    X(clipNotCreated)                                                                                        \
+    X(clipColumn)                                                                                            \
+    X(processColumn)
+
 namespace merova {
 
 // The table of every user-visible text of the client. LanguageEn and LanguageTr implement it; a
@@ -16,88 +94,9 @@ public:
     // replaces the table, so read it afresh on every rebuild instead of keeping the reference.
     static const Languages& of(const QObject* context = nullptr);
 
-    // Texts shared by the message and confirmation dialogs of several screens.
-    virtual QString warning() const = 0;
-    virtual QString ok() const = 0;
-    virtual QString yes() const = 0;
-    virtual QString no() const = 0;
-
-    // Login screen.
-    virtual QString emailHint() const = 0;
-    virtual QString passwordHint() const = 0;
-    virtual QString cannotBeEmpty() const = 0;
-    virtual QString invalidEmail() const = 0;
-    virtual QString passwordTooShort() const = 0;
-    virtual QString rememberMe() const = 0;
-    virtual QString login() const = 0;
-    virtual QString loginFailed() const = 0;
-
-    // Home screen.
-    virtual QString allCategories() const = 0;
-
-    // Navigation drawer.
-    virtual QString drawerHome() const = 0;
-    virtual QString drawerAbout() const = 0;
-    virtual QString drawerSettings() const = 0;
-    virtual QString drawerLogout() const = 0;
-
-    // Settings screen.
-    virtual QString settingsTitle() const = 0;
-    virtual QString languageSelection() const = 0;
-
-    // About screen.
-    virtual QString productName() const = 0;
-    virtual QString aboutPresentation() const = 0;
-    virtual QString personalDataProtection() const = 0;
-    virtual QString close() const = 0;
-    virtual QString version() const = 0;
-    virtual QString makerLine() const = 0;
-
-    // Progress and network dialogs.
-    virtual QString pleaseWait() const = 0;
-    virtual QString connectionError() const = 0;
-    virtual QString checkInternetConnection() const = 0;
-    virtual QString checkTheAccess() const = 0;
-    // Shown when the network is still down after a retry; one wording for both languages.
-    virtual QString activateInternetConnection() const = 0;
-
-    // Camera view: video overlay, bottom bar and information panel.
-    virtual QString goLive() const = 0;
-    virtual QString startOfRecording() const = 0;
-    virtual QString endOfRecording() const = 0;
-    virtual QString liveBroadcast() const = 0;
-    virtual QString cloudRecording() const = 0;
-    virtual QString passive() const = 0;
-    virtual QString active() const = 0;
-    virtual QString codec() const = 0;
-    virtual QString resolution() const = 0;
-    virtual QString uploadSpeed() const = 0;
-    virtual QString viewers() const = 0;
-    virtual QString speed() const = 0;
-    virtual QString createClip() const = 0;
-    virtual QString clips() const = 0;
-    virtual QString camera() const = 0;
-
-    // Camera view: broadcast and recording commands.
-    virtual QString startBroadcastQuestion() const = 0;
-    virtual QString stopBroadcastQuestion() const = 0;
-    virtual QString startRecordingQuestion() const = 0;
-    virtual QString stopRecordingQuestion() const = 0;
-    virtual QString recordingNeedsBroadcast() const = 0;
-    virtual QString stopRecordingBeforeBroadcast() const = 0;
-    virtual QString processSucceeded() const = 0;
-    virtual QString unexpectedError() const = 0;
-
-    // Camera view: clip creator and clips table.
-    virtual QString clipDate() const = 0;
-    virtual QString clipStartTime() const = 0;
-    virtual QString clipEndTime() const = 0;
-    virtual QString clipStartNotBeforeEnd() const = 0;
-    virtual QString clipOutsideRecording() const = 0;
-    virtual QString clipTooLong() const = 0;
-    virtual QString clipNotCreated() const = 0;
-    virtual QString clipColumn() const = 0;
-    virtual QString processColumn() const = 0;
+#define MEROVA_LANGUAGE_DECLARE_TEXT(name) virtual QString name() const = 0;
+    MEROVA_LANGUAGE_TEXTS(MEROVA_LANGUAGE_DECLARE_TEXT)
+#undef MEROVA_LANGUAGE_DECLARE_TEXT
 
 protected:
     Languages() = default;

@@ -2,11 +2,25 @@
 #include "languages/language_tr.h"
 #include "utilities/app_localizations_delegate.h"
 
+#include "golden_texts.h"
+
 #include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
 #include <vector>
+
+// Failures show the wording itself rather than its UTF-16 bytes.
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace merova {
 namespace {
@@ -14,94 +28,55 @@ namespace {
 struct Entry {
     const char* name;
     QString (Languages::*text)() const;
-    // The few texts that read the same in Turkish and English.
-    bool sameInBothLanguages = false;
 };
 
-#define ENTRY(name)                                                                                          \
-    Entry {                                                                                                  \
-#name, &Languages::name                                                                              \
-    }
-#define ENTRY_SAME(name)                                                                                     \
-    Entry {                                                                                                  \
-#name, &Languages::name, true                                                                        \
-    }
+// Every accessor of Languages, taken from the same list that declares them.
+#define MEROVA_TEXT_ENTRY(name) Entry{#name, &Languages::name},
+const std::vector<Entry> kEntries = {MEROVA_LANGUAGE_TEXTS(MEROVA_TEXT_ENTRY)};
+#undef MEROVA_TEXT_ENTRY
 
-const std::vector<Entry>& allEntries() {
-    static const std::vector<Entry> entries = {
-        ENTRY(warning),
-        ENTRY(ok),
-        ENTRY(yes),
-        ENTRY(no),
-        ENTRY(emailHint),
-        ENTRY(passwordHint),
-        ENTRY(cannotBeEmpty),
-        ENTRY(invalidEmail),
-        ENTRY(passwordTooShort),
-        ENTRY(rememberMe),
-        ENTRY(login),
-        ENTRY(loginFailed),
-        ENTRY(allCategories),
-        ENTRY(drawerHome),
-        ENTRY(drawerAbout),
-        ENTRY(drawerSettings),
-        ENTRY(drawerLogout),
-        ENTRY(settingsTitle),
-        ENTRY(languageSelection),
-        ENTRY_SAME(productName),
-        ENTRY(aboutPresentation),
-        ENTRY(personalDataProtection),
-        ENTRY(close),
-        ENTRY(version),
-        ENTRY(makerLine),
-        ENTRY(pleaseWait),
-        ENTRY(connectionError),
-        ENTRY(checkInternetConnection),
-        ENTRY(checkTheAccess),
-        ENTRY_SAME(activateInternetConnection),
-        ENTRY(goLive),
-        ENTRY(startOfRecording),
-        ENTRY(endOfRecording),
-        ENTRY(liveBroadcast),
-        ENTRY(cloudRecording),
-        ENTRY(passive),
-        ENTRY(active),
-        ENTRY_SAME(codec),
-        ENTRY(resolution),
-        ENTRY(uploadSpeed),
-        ENTRY(viewers),
-        ENTRY(speed),
-        ENTRY(createClip),
-        ENTRY(clips),
-        ENTRY(camera),
-        ENTRY(startBroadcastQuestion),
-        ENTRY(stopBroadcastQuestion),
-        ENTRY(startRecordingQuestion),
-        ENTRY(stopRecordingQuestion),
-        ENTRY(recordingNeedsBroadcast),
-        ENTRY(stopRecordingBeforeBroadcast),
-        ENTRY(processSucceeded),
-        ENTRY(unexpectedError),
-        ENTRY(clipDate),
-        ENTRY(clipStartTime),
-        ENTRY(clipEndTime),
-        ENTRY(clipStartNotBeforeEnd),
-        ENTRY(clipOutsideRecording),
-        ENTRY(clipTooLong),
-        ENTRY(clipNotCreated),
-        ENTRY(clipColumn),
-        ENTRY(processColumn),
-    };
-    return entries;
+#define MEROVA_COUNT_TEXT(name) +1
+constexpr std::size_t kEntryCount = 0 MEROVA_LANGUAGE_TEXTS(MEROVA_COUNT_TEXT);
+#undef MEROVA_COUNT_TEXT
+static_assert(std::size(test::kGoldenTexts) == kEntryCount,
+              "every text of Languages needs exactly one row in tests/languages/golden_texts.h");
+
+// The few texts that read the same in Turkish and English.
+const std::set<std::string> kSameInBothLanguages = {"productName", "activateInternetConnection", "codec"};
+
+const Entry* findEntry(const std::string& name) {
+    const auto it = std::find_if(kEntries.begin(), kEntries.end(),
+                                 [&](const Entry& entry) { return name == entry.name; });
+    return it == kEntries.end() ? nullptr : &*it;
 }
 
-#undef ENTRY
-#undef ENTRY_SAME
+// The count above can balance a missing row against a stray one; this names both.
+TEST(TextTables, GoldenTableHasExactlyOneRowPerText) {
+    std::map<std::string, int> rowsPerEntry;
+    for (const test::GoldenText& row : test::kGoldenTexts) {
+        EXPECT_NE(findEntry(row.entry), nullptr) << "golden row for an unknown text: " << row.entry;
+        ++rowsPerEntry[row.entry];
+    }
+    for (const Entry& entry : kEntries)
+        EXPECT_EQ(rowsPerEntry[entry.name], 1) << "golden rows for " << entry.name;
+}
+
+TEST(TextTables, BothTablesShowTheGoldenWording) {
+    const LanguageEn english;
+    const LanguageTr turkish;
+    for (const test::GoldenText& row : test::kGoldenTexts) {
+        const Entry* entry = findEntry(row.entry);
+        if (entry == nullptr)
+            continue; // reported by GoldenTableHasExactlyOneRowPerText
+        EXPECT_EQ((english.*entry->text)(), QString::fromUtf8(row.english)) << row.entry << " (English)";
+        EXPECT_EQ((turkish.*entry->text)(), QString::fromUtf8(row.turkish)) << row.entry << " (Turkish)";
+    }
+}
 
 TEST(TextTables, EveryEntryHasCleanTextInBothLanguages) {
     const LanguageEn english;
     const LanguageTr turkish;
-    for (const Entry& entry : allEntries()) {
+    for (const Entry& entry : kEntries) {
         for (const Languages* table :
              {static_cast<const Languages*>(&english), static_cast<const Languages*>(&turkish)}) {
             const QString text = (table->*entry.text)();
@@ -112,13 +87,14 @@ TEST(TextTables, EveryEntryHasCleanTextInBothLanguages) {
     }
 }
 
+// Catches a half-translated row: an English wording copied into the Turkish table.
 TEST(TextTables, TurkishWordingDiffersFromEnglishExceptForSharedTexts) {
     const LanguageEn english;
     const LanguageTr turkish;
-    for (const Entry& entry : allEntries()) {
+    for (const Entry& entry : kEntries) {
         const QString en = (english.*entry.text)();
         const QString tr = (turkish.*entry.text)();
-        if (entry.sameInBothLanguages) {
+        if (kSameInBothLanguages.count(entry.name) > 0) {
             EXPECT_EQ(en, tr) << entry.name;
         } else {
             EXPECT_NE(en, tr) << entry.name;

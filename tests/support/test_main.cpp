@@ -1,17 +1,24 @@
+#include "support/display_decision.h"
+
 #include <QApplication>
-#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsSet("MEROVA_TEST_NEEDS_DISPLAY") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    switch (merova::test::decideDisplay(merova::test::currentDisplayEnvironment())) {
+    case merova::test::DisplayDecision::Run:
+        break;
+    case merova::test::DisplayDecision::Skip:
         std::puts("no display: skipped");
         return 77;
+    case merova::test::DisplayDecision::Fail:
+        std::fputs("no display: this test needs an X11 or Wayland display (DISPLAY and WAYLAND_DISPLAY are "
+                   "unset), and CI is set, so it fails instead of being skipped; run it under xvfb-run\n",
+                   stderr);
+        return 1;
     }
     QApplication app(argc, argv);
     // libmpv refuses to start unless numbers are formatted the C way.

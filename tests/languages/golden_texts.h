@@ -1,0 +1,127 @@
+#pragma once
+
+// The one golden table of every text of Languages: entry, English wording, Turkish wording, each
+// copied character for character from the screens' agreed wordings. Rows marked "our wording" are
+// texts whose wording was left to us. A text added to Languages without a row here fails
+// text_tables_test.
+
+namespace merova::test {
+
+struct GoldenText {
+    const char* entry;
+    const char* english;
+    const char* turkish;
+};
+
+inline constexpr GoldenText kGoldenTexts[] = {
+    // Message and confirmation dialogs.
+    {"warning", "Warning", "Uyarı"},
+    {"ok", "Ok", "Tamam"},
+    {"yes", "Yes", "Evet"},
+    {"no", "No", "Hayır"},
+
+    // Login screen.
+    {"emailHint", "Email Address", "Email Adresiniz"},
+    {"passwordHint", "Password", "Şifrenizi giriniz"},
+    {"cannotBeEmpty", "Cannot left empty", "Boş bırakılamaz"},
+    {"invalidEmail", "Please enter a valid email address.", "Lütfen geçerli bir email adresi giriniz."},
+    {"passwordTooShort", "At least 5 characters must be entered.", "5 karakterden az giriş yapılamaz"},
+    {"rememberMe", "Remember Me", "Beni Hatırla"},
+    {"login", "Login", "Giriş"},
+    {"loginFailed", "Login failed, please check the information you entered.",
+     "Giriş yapılamadı, lütfen girdiğiniz bilgileri kontrol ediniz."},
+
+    // Home screen.
+    {"allCategories", "ALL CATEGORIES", "Tüm Kategoriler"},
+
+    // Navigation drawer, settings and about.
+    {"drawerHome", "Home", "Anasayfa"},
+    {"drawerAbout", "About", "Hakkında"},
+    {"drawerSettings", "Settings", "Ayarlar"},
+    {"drawerLogout", "Logout", "Çıkış"},
+    {"settingsTitle", "Settings", "Ayarlar"},
+    {"languageSelection", "Language Selection", "Dil Seçimi"},
+    {"productName", "Merova", "Merova"},
+    {"aboutPresentation",
+     "By introducing your cameras to the Merova platform, you can start Live Broadcasting and show your "
+     "broadcasts on the websites you define. At the same time, you can record your broadcasts in our 100% "
+     "secure cloud system, keep them for years and watch them retrospectively whenever you want.",
+     "Kameralarınızı Merova platformuna tanıtarak hemen Canlı Yayına başlayabilir, yayınlarınızı "
+     "tanımlayacağınız web sitelerinde gösterebilirsiniz. Aynı zamanda yayınlarınızı %100 güvenli bulut "
+     "sistemimizde kayıt altına alabilir, yıllarca saklayabilir ve istediğiniz zaman geriye dönük "
+     "izleyebilirsiniz."},
+    {"personalDataProtection", "Membership and Personal Data Protection Agreement",
+     "Kişisel Verilerin Korunma Metni"},
+    {"close", "Close", "Kapat"},
+    {"version", "Version", "Versiyon"},
+    // Our wording.
+    {"makerLine", "Designed and developed by the Merova team.",
+     "Merova ekibi tarafından tasarlanıp geliştirilmiştir."},
+
+    // Progress and network dialogs.
+    {"pleaseWait", "Please wait...", "Lütfen bekleyiniz..."},
+    {"connectionError", "Connection Error!", "Bağlantı Sorunu!"},
+    {"checkInternetConnection", "Please check your internet connection.",
+     "Lütfen internet bağlantınızı kontrol ediniz."},
+    {"checkTheAccess", "Check The Access", "Bağlantıyı Kontrol Et"},
+    {"activateInternetConnection", "Lütfen internet bağlantınızı aktif ediniz.",
+     "Lütfen internet bağlantınızı aktif ediniz."},
+
+    // Camera view.
+    {"goLive", "Go Live", "Canlı Moda Geç"},
+    {"startOfRecording", "Start Of Recording", "Kayıt Başlangıç"},
+    {"endOfRecording", "End Of Recording", "Kayıt Bitiş"},
+    {"liveBroadcast", "LIVE BROADCAST", "CANLI YAYIN"},
+    {"cloudRecording", "CLOUD RECORDING", "BULUT KAYIT"},
+    {"passive", "Passive", "Pasif"},
+    {"active", "Active", "Aktif"},
+    {"codec", "CODEC", "CODEC"},
+    {"resolution", "RESOLUTION", "ÇÖZÜNÜRLÜK"},
+    {"uploadSpeed", "UPLOAD SPEED", "UPLOAD HIZI"},
+    {"viewers", "VIEWERS", "İZLEYİCİ SAYISI"},
+    {"speed", "Speed", "Hız"},
+    {"createClip", "Create a Clip", "Klip Oluştur"},
+    {"clips", "Clips", "Klipler"},
+    {"camera", "Camera", "Kamera"},
+
+    // Broadcast and recording commands.
+    {"startBroadcastQuestion", "Your camera feed will be started. Do you want to continue?",
+     "Kamera yayınınız başlatılacaktır. Devam etmek istiyor musunuz?"},
+    // Our wording.
+    {"stopBroadcastQuestion", "Your camera feed will be stopped. Do you want to continue?",
+     "Kamera yayınınız durdurulacaktır. Devam etmek istiyor musunuz?"},
+    {"startRecordingQuestion", "Your camera recording will be started. Do you want to continue?",
+     "Kamera kaydınız başlatılacaktır. Devam etmek istiyormusunuz?"},
+    {"stopRecordingQuestion", "Your camera recording will be stopped. Do you want to continue?",
+     "Kamera kaydınız durdurulacaktır. Devam etmek istiyormusunuz?"},
+    {"recordingNeedsBroadcast", "You need to activate the camera broadcast before starting the recording.",
+     "Kaydı başlatmadan önce kamera yayınını aktif etmeniz gerekmektedir."},
+    {"stopRecordingBeforeBroadcast",
+     "You must stop your active camera recording before stopping the broadcast.",
+     "Yayını durdurmadan önce aktif kamera kaydınızı durdurmanız gerekmektedir."},
+    {"processSucceeded", "The process carried out successfully.",
+     "İşlem başarılı bir şekilde gerçekleştirilmiştir."},
+    {"unexpectedError", "An unexpected error occurred, please try again later.",
+     "Beklenmedik bir hata oluştu, lütfen daha sonra tekrar deneyiniz."},
+
+    // Clip creator and clips table.
+    {"clipDate", "Date", "Başlangıç Tarihi"},
+    {"clipStartTime", "Start Time", "Başlangıç Saati"},
+    {"clipEndTime", "End Time", "Bitiş Saati"},
+    // Our wording.
+    {"clipStartNotBeforeEnd", "The start time must be before the end time.",
+     "Başlangıç saati bitiş saatinden önce olmalıdır."},
+    {"clipOutsideRecording",
+     "To create a clip, please make sure that the date you have selected is in any region that is being "
+     "recorded.",
+     "Klip oluşturmak için lütfen seçtiğiniz tarih aralığının kayıt olan herhangi bir bölgede olduğundan "
+     "emin olunuz."},
+    {"clipTooLong", "The clip duration must be up to 3 hours long most!",
+     "Klip süresi en fazla 3 saat uzunluğunda olabilir!"},
+    {"clipNotCreated", "The clip could not be created, please try again later.",
+     "Klip oluşturulamadı, lütfen daha sonra tekrar deneyiniz."},
+    {"clipColumn", "Clip", "Klip"},
+    {"processColumn", "Process", "İşlem"},
+};
+
+} // namespace merova::test

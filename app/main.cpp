@@ -5,6 +5,7 @@
 #include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
 #include "my_app.h"
+#include "state/app_context.h"
 #include "utilities/app_assets.h"
 #include "utilities/deferred_start.h"
 #include "utilities/deployment_settings.h"
@@ -34,6 +35,8 @@ extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
     using namespace merova;
     if (!engine || !QCoreApplication::instance())
         return fail(QStringLiteral("the application needs a running engine"));
+    // Everything the screens share; the root takes it over once the start-up steps have run.
+    auto context = std::make_unique<AppContext>();
     AppAssets::setRoot(engine->project().assetsPath);
     LocalizationScope::instance().setQtTranslationsFolder(
         QFileInfo(engine->project().appLibraryPath).dir().filePath(QStringLiteral("translations")));
@@ -64,6 +67,6 @@ extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
         WindowPreparation::run(*windowManager);
     }
 
-    engine->setApplication(std::make_unique<MyApp>(*engine));
+    engine->setApplication(std::make_unique<MyApp>(*engine, std::move(context)));
     return true;
 }

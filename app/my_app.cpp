@@ -2,11 +2,12 @@
 
 #include "engine/engine.h"
 #include "engine/platform_locale.h"
+#include "helpers/secure_storage_helper.h"
 #include "languages/locale_constant.h"
 #include "languages/locale_resolution.h"
 #include "languages/localization_scope.h"
-#include "helpers/secure_storage_helper.h"
 #include "screens/splash_page.h"
+#include "state/app_context.h"
 #include "utilities/app_constants.h"
 #include "widgets/navigator.h"
 
@@ -38,9 +39,13 @@ QPalette lightBluePalette() {
 
 } // namespace
 
-MyApp::MyApp(Engine& engine) : m_state(std::make_unique<MyAppState>(engine, this)) {}
+MyApp::MyApp(Engine& engine, std::unique_ptr<AppContext> context)
+    : m_context(std::move(context)), m_state(std::make_unique<MyAppState>(engine, this)) {}
 
-MyApp::~MyApp() = default;
+MyApp::~MyApp() {
+    // The pages go first, while the context they read from is still there.
+    m_state.reset();
+}
 
 void MyApp::setLocale(const QObject* context, const QLocale& locale) {
     if (auto* root = LocaleRoot::find(context))
@@ -75,9 +80,8 @@ void MyAppState::didChangeDependencies() {
 }
 
 void MyAppState::afterFirstFrame() {
-    const QString code =
-        initialLanguageCode(SecureStorageHelper::getValue(StoreKeys::selectedLanguageCode),
-                                              platformLocaleName());
+    const QString code = initialLanguageCode(SecureStorageHelper::getValue(StoreKeys::selectedLanguageCode),
+                                             platformLocaleName());
     m_locale = locale_constant::localeFor(code);
     AppConstants::languageCode = code;
     rebuild();

@@ -11,24 +11,29 @@
 
 namespace merova {
 
+class AppContext;
 class Engine;
 class MyAppState;
 
-// The root application object: it owns the root state, which owns the locale and the page stack.
+// The root application object: it owns the application context and the root state, which owns the
+// locale and the page stack.
 class MyApp final : public QObject {
     Q_OBJECT
 public:
-    explicit MyApp(Engine& engine);
+    MyApp(Engine& engine, std::unique_ptr<AppContext> context);
     ~MyApp() override;
 
     static inline const QString kTitle = QStringLiteral("Merova");
 
     MyAppState& state() const { return *m_state; }
+    AppContext& context() const { return *m_context; }
 
     // Hands the locale to the root above the context; nothing happens without one.
     static void setLocale(const QObject* context, const QLocale& locale);
 
 private:
+    // Declared first: the pages under the root state use the context until they are gone.
+    std::unique_ptr<AppContext> m_context;
     std::unique_ptr<MyAppState> m_state;
 };
 

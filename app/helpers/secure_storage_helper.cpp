@@ -1,10 +1,10 @@
 #include "helpers/secure_storage_helper.h"
 
 #include "helpers/key_value_store.h"
+#include "state/app_context.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QStandardPaths>
 
 namespace merova {
@@ -13,16 +13,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcStorage, "merova.store")
 
-// The process's one store. The application object owns it, so it is saved and closed before the
-// application goes away.
-QPointer<KeyValueStore>& currentStore() {
-    static QPointer<KeyValueStore> store;
-    return store;
-}
-
-// The store saves pending changes when it is destroyed.
-void closeStore() {
-    delete currentStore().data();
+KeyValueStore* currentStore() {
+    const auto* context = AppContext::current();
+    return context ? context->store() : nullptr;
 }
 
 } // namespace
@@ -32,24 +25,21 @@ bool SecureStorageHelper::initialize(const QString& folder) {
         qCWarning(lcStorage) << "The store needs a running application";
         return false;
     }
-    closeStore();
+    if (!AppContext::current()) {
+        qCWarning(lcStorage) << "The store needs an application context";
+        return false;
+    }
     const QString location =
         folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) : folder;
     if (location.isEmpty()) {
         qCWarning(lcStorage) << "No per-user data folder for the store";
         return false;
     }
-    std::unique_ptr<KeyValueStore> store = KeyValueStore::open(location);
-    if (!store) {
-        return false;
-    }
-    store->setParent(QCoreApplication::instance());
-    currentStore() = store.release();
-    return true;
+    return AppContext::instance().openStore(location);
 }
 
 bool SecureStorageHelper::isInitialized() {
-    return !currentStore().isNull();
+    return currentStore() != nullptr;
 }
 
 std::optional<QString> SecureStorageHelper::getValue(const QString& key) {
@@ -83,11 +73,7 @@ void SecureStorageHelper::flush() {
 }
 
 KeyValueStore* SecureStorageHelper::store() {
-    return currentStore().data();
-}
-
-void SecureStorageHelper::resetForTests() {
-    closeStore();
+    return currentStore();
 }
 
 } // namespace merova

@@ -22,13 +22,14 @@ inline const QString selectedLanguageCode = QStringLiteral("SelectedLanguageCode
 inline const QString userTokenExp = QStringLiteral("UserTokenExp");
 } // namespace StoreKeys
 
-// Access to the process's one key-value store. Reads and writes act on the in-memory map at once;
-// the file is written on a later turn of the event loop.
+// Access to the key-value store of the application context in force. Reads and writes act on the
+// in-memory map at once; the file is written on a later turn of the event loop.
 class SecureStorageHelper final {
 public:
     SecureStorageHelper() = delete;
 
-    // Opens the store in the given folder (the per-user data folder when empty). Must run before use.
+    // Opens the store in the given folder (the per-user data folder when empty), closing the one
+    // open before. Must run before use.
     static bool initialize(const QString& folder = {});
     static bool isInitialized();
 
@@ -41,8 +42,6 @@ public:
     static void flush();
 
     static KeyValueStore* store();
-    // Closes the store (after writing pending changes); tests open another one afterwards.
-    static void resetForTests();
 };
 
 } // namespace merova

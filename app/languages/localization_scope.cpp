@@ -1,6 +1,7 @@
 #include "languages/localization_scope.h"
 
 #include "languages/locale_resolution.h"
+#include "state/app_context.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -12,23 +13,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLocalization, "merova.localization")
 
-std::unique_ptr<LocalizationScope>& scopeSlot() {
-    static std::unique_ptr<LocalizationScope> scope;
-    return scope;
-}
-
 } // namespace
 
 LocalizationScope& LocalizationScope::instance() {
-    auto& scope = scopeSlot();
-    if (!scope) {
-        scope.reset(new LocalizationScope());
-    }
-    return *scope;
-}
-
-void LocalizationScope::resetForTests() {
-    scopeSlot().reset();
+    return AppContext::instance().localization();
 }
 
 LocalizationScope::LocalizationScope() : m_locale(QLocale::English), m_table(m_delegate.load(m_locale)) {}

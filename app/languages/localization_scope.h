@@ -11,15 +11,16 @@
 
 namespace merova {
 
-// The process-wide holder of the user interface's locale and its text table. The root hands it
+// The holder of the user interface's locale and its text table. The root hands it
 // every locale it decides on; screens read the table through Languages::of and rebuild on
 // localeChanged().
 class LocalizationScope final : public QObject {
     Q_OBJECT
 public:
+    // Starts in English. The application context owns the one scope of a run.
+    LocalizationScope();
+    // The scope of the application context in force.
     static LocalizationScope& instance();
-    // Drops the instance (and its installed translations); the next instance() starts in English.
-    static void resetForTests();
 
     // Resolves the locale, loads its table when the resolved language changed, installs Qt's own
     // translations for Turkish, and emits localeChanged() (also when nothing changed: the root
@@ -40,7 +41,6 @@ signals:
     void localeChanged();
 
 private:
-    LocalizationScope();
     void applyQtTranslations();
 
     AppLocalizationsDelegate m_delegate;

@@ -1,20 +1,11 @@
 #include "state/camera_catalog.h"
 
+#include "state/app_context.h"
+
 namespace merova {
 
 CameraCatalog& CameraCatalog::instance() {
-    static CameraCatalog catalog;
-    return catalog;
-}
-
-void CameraCatalog::resetForTests() {
-    auto& catalog = instance();
-    catalog.m_categoryResponse.reset();
-    catalog.m_streamListResponse.reset();
-    catalog.m_categoriesList = QVector<CategoryEntry>{};
-    catalog.m_selectedCategoryId.reset();
-    emit catalog.categoriesChanged();
-    emit catalog.camerasChanged();
+    return AppContext::instance().catalog();
 }
 
 void CameraCatalog::setCategories(CategoryResponseModel response, const QString& allCategoriesLabel) {

@@ -19,14 +19,14 @@ struct CategoryEntry {
     bool operator==(const CategoryEntry&) const = default;
 };
 
-// The home screen's lists. They belong to the process, not to a screen: a reopened home screen
-// shows them at once, also after signing out and in again, until a later answer replaces them.
+// The home screen's lists. They belong to the application context, not to a screen: a reopened
+// home screen shows them at once, also after signing out and in again, until a later answer
+// replaces them.
 class CameraCatalog final : public QObject {
     Q_OBJECT
 public:
+    // The lists of the application context in force.
     static CameraCatalog& instance();
-    // Back to the start values (the lists are otherwise never cleared).
-    static void resetForTests();
 
     const std::optional<CategoryResponseModel>& categoryResponse() const { return m_categoryResponse; }
     const std::optional<StreamListResponseModel>& streamListResponse() const { return m_streamListResponse; }
@@ -50,8 +50,6 @@ signals:
     void camerasChanged();
 
 private:
-    CameraCatalog() = default;
-
     std::optional<CategoryResponseModel> m_categoryResponse;
     std::optional<StreamListResponseModel> m_streamListResponse;
     std::optional<QVector<CategoryEntry>> m_categoriesList = QVector<CategoryEntry>{};

@@ -1,19 +1,21 @@
 #include "utilities/app_assets.h"
 
+#include "state/app_context.h"
+
 #include <QDir>
 #include <QImageReader>
 
 namespace merova {
 
 namespace {
-QString& assetsRoot() {
-    static QString root;
-    return root;
+QString assetsRoot() {
+    const auto* context = AppContext::current();
+    return context ? context->assetsRoot() : QString();
 }
 } // namespace
 
 void AppAssets::setRoot(const QString& assetsFolder) {
-    assetsRoot() = assetsFolder;
+    AppContext::instance().setAssetsRoot(assetsFolder);
 }
 
 QString AppAssets::root() {

@@ -5,7 +5,8 @@
 
 namespace merova {
 
-// Where the application's bundled assets are (data/assets beside the host).
+// Where the application's bundled assets are (data/assets beside the host), as the application
+// context knows it.
 class AppAssets final {
 public:
     AppAssets() = delete;

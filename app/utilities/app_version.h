@@ -6,7 +6,7 @@
 
 namespace merova {
 
-// The application's own version, read once per run and kept.
+// The application's own version, read once per run and kept in the application context.
 class AppVersion final {
 public:
     AppVersion() = delete;
@@ -19,8 +19,6 @@ public:
 
     // The label, a space and the version; the label alone until the version has been read.
     static QString line(const QString& label);
-
-    static void resetForTests();
 };
 
 } // namespace merova

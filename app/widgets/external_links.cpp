@@ -1,28 +1,21 @@
 #include "widgets/external_links.h"
 
+#include "state/app_context.h"
 #include "utilities/safe_html.h"
-
-#include <QPointer>
 
 namespace merova {
 
-namespace {
-QPointer<UrlLauncher>& currentLauncher() {
-    static QPointer<UrlLauncher> launcher;
-    return launcher;
-}
-} // namespace
-
 void ExternalLinks::setLauncher(UrlLauncher* launcher) {
-    currentLauncher() = launcher;
+    AppContext::instance().setLinkLauncher(launcher);
 }
 
 UrlLauncher* ExternalLinks::launcher() {
-    return currentLauncher();
+    const auto* context = AppContext::current();
+    return context ? context->linkLauncher() : nullptr;
 }
 
 bool ExternalLinks::open(const QUrl& url) {
-    auto* launcher = currentLauncher().data();
+    auto* launcher = ExternalLinks::launcher();
     if (!launcher || !url.isValid() || !SafeHtml::isOpenableLink(url.toString()))
         return false;
     return launcher->launch(url);

@@ -6,8 +6,8 @@
 
 namespace merova {
 
-// Opens links in the user's browser through the URL-launching plug-in (set at start-up; tests set
-// a fake).
+// Opens links in the user's browser through the URL-launching plug-in that the application context
+// holds (set at start-up; tests set a fake).
 class ExternalLinks final {
 public:
     ExternalLinks() = delete;

@@ -1,5 +1,7 @@
 #include "widgets/thumbnail_loader.h"
 
+#include "state/app_context.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -57,13 +59,14 @@ ThumbnailLoader::ThumbnailLoader(const QString& diskCacheFolder, QObject* parent
 }
 
 ThumbnailLoader* ThumbnailLoader::shared() {
-    static QPointer<ThumbnailLoader> loader;
-    if (!loader) {
+    auto* context = AppContext::current();
+    if (!context)
+        return nullptr;
+    return context->ensureChild<ThumbnailLoader>([](QObject* parent) {
         const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
                                    .filePath(QStringLiteral("thumbnails"));
-        loader = new ThumbnailLoader(folder, QCoreApplication::instance());
-    }
-    return loader;
+        return new ThumbnailLoader(folder, parent);
+    });
 }
 
 void ThumbnailLoader::setWanted(const QList<QUrl>& urls) {

@@ -31,8 +31,8 @@ public:
     // diskCacheFolder: where pictures stay between runs.
     ThumbnailLoader(const QString& diskCacheFolder, QObject* parent);
 
-    // The application's loader (disk cache in the per-user cache folder); it lives as long as the
-    // application object.
+    // The loader of the application context in force (disk cache in the per-user cache folder); it
+    // lives as long as the context. None without a context.
     static ThumbnailLoader* shared();
 
     // The pictures wanted now, most urgent first; replaces the earlier wish. Requests already

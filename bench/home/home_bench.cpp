@@ -2,6 +2,7 @@
 // earlier case freed. Prints "name: value" lines and the ratios to the empty screen (the floor).
 #include "helpers/secure_storage_helper.h"
 #include "screens/home_page.h"
+#include "state/app_context.h"
 #include "state/camera_catalog.h"
 #include "utilities/app_constants.h"
 #include "widgets/camera_grid.h"
@@ -57,6 +58,7 @@ StreamListResponseModel answer(int cameras) {
 // One case: the median time (microseconds) from handing the answer to the catalog until the grid is
 // laid out and painted, and the memory growth of the page with its grid.
 int runCase(int cameras) {
+    merova::AppContext context;
     QTemporaryDir store;
     merova::SecureStorageHelper::initialize(store.path());
     // No service: the opening load finds no answer and leaves the lists alone.
@@ -69,11 +71,12 @@ int runCase(int cameras) {
     const long long before = residentKiB();
     std::vector<qint64> times;
     for (int round = 0; round < 15; ++round) {
-        merova::CameraCatalog::resetForTests();
         auto page = std::make_unique<merova::HomePage>();
         merova::HomePage* raw = page.get();
         navigator.replace(std::move(page));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // An answer of another content first, so that the timed one counts as a change.
+        merova::CameraCatalog::instance().setStreams(StreamListResponseModel{});
         QApplication::processEvents();
         StreamListResponseModel list = answer(cameras);
         QElapsedTimer timer;

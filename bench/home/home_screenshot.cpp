@@ -1,6 +1,7 @@
 #include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
 #include "screens/home_page.h"
+#include "state/app_context.h"
 #include "utilities/app_assets.h"
 #include "utilities/app_constants.h"
 #include "widgets/camera_grid.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: home_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER OUT.png\n");
         return 2;
     }
+    merova::AppContext context;
     QTemporaryDir store;
     merova::SecureStorageHelper::initialize(store.path());
     merova::SecureStorageHelper::saveValue(merova::StoreKeys::userToken, arguments[2]);

@@ -7,6 +7,7 @@
 #include "languages/localization_scope.h"
 #include "my_app.h"
 #include "screens/splash_page.h"
+#include "state/app_context.h"
 #include "utilities/app_assets.h"
 #include "utilities/app_constants.h"
 #include "utilities/deferred_start.h"
@@ -168,7 +169,6 @@ TEST(SplashPage, FirstFrameIsBlackThenTheLogoFadesIn) {
     page.show();
     MEROVA_TRY_VERIFY(brightestInLogo() > 60, 5000);
     page.hide();
-    SecureStorageHelper::resetForTests();
 }
 
 class FixedPlatformLocale final : public PlatformLocale {
@@ -191,24 +191,22 @@ protected:
     void SetUp() override {
         AppConstants::resetForTests();
         ASSERT_TRUE(m_storeFolder.isValid());
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeFolder.path()));
-    }
-    void TearDown() override {
-        SecureStorageHelper::resetForTests();
-        LocalizationScope::resetForTests();
     }
     QTemporaryDir m_storeFolder;
 };
 
 TEST_P(MyAppLocaleTest, StoredChoiceWinsThenPlatformLanguageThenEnglish) {
     const auto& c = GetParam();
+    // The root takes over the context that the start-up steps prepared.
+    auto context = std::make_unique<AppContext>();
+    ASSERT_TRUE(SecureStorageHelper::initialize(m_storeFolder.path()));
     if (c.stored)
         SecureStorageHelper::saveValue(StoreKeys::selectedLanguageCode, *c.stored);
     QWidget window;
     Engine engine(EngineProject{}, &window);
     engine.registrar().registerPlugin("platform_locale", std::make_unique<FixedPlatformLocale>(c.platform));
     QSignalSpy frames(&engine, &Engine::framePresented);
-    MyApp app(engine);
+    MyApp app(engine, std::move(context));
     ASSERT_TRUE(frames.wait(5000));
     EXPECT_EQ(AppConstants::languageCode, c.expectedCode);
     EXPECT_EQ(LocalizationScope::instance().locale().name().left(2), c.expectedCode);

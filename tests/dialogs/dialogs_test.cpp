@@ -42,7 +42,6 @@ class DialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
-        LocalizationScope::resetForTests();
         LoadingIndicatorDialog::resetForTests();
         ConnectivityHelper::setReachability(&m_reachability);
         m_window = std::make_unique<QWidget>();
@@ -57,7 +56,6 @@ protected:
         ConnectivityHelper::setReachability(nullptr);
         m_window.reset();
         flushDeletes();
-        LocalizationScope::resetForTests();
     }
 
     void setLanguage(QLocale::Language language) {

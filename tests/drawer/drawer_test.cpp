@@ -8,6 +8,7 @@
 #include "screens/kvkk_dialog.h"
 #include "screens/settings_page.h"
 #include "services/api_service.h"
+#include "state/app_context.h"
 #include "utilities/app_constants.h"
 #include "utilities/app_version.h"
 #include "widgets/drawer_menu.h"
@@ -47,17 +48,11 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         ASSERT_TRUE(SecureStorageHelper::initialize(m_folder.path()));
         AppConstants::resetForTests();
-        LocalizationScope::resetForTests();
-        AppVersion::resetForTests();
         ASSERT_TRUE(m_server.isRunning());
         AppConstants::baseUrl = m_server.apiBase();
         AppConstants::languageCode = QStringLiteral("en");
     }
-    void TearDown() override {
-        SecureStorageHelper::resetForTests();
-        AppConstants::resetForTests();
-        LocalizationScope::resetForTests();
-    }
+    void TearDown() override { AppConstants::resetForTests(); }
 
     // A navigator whose first page holds a drawer, as the home screen does.
     struct DrawerHost {
@@ -237,7 +232,11 @@ protected:
         m_window.resize(1280, 720);
         m_engine = std::make_unique<Engine>(EngineProject{}, &m_window);
         QSignalSpy frames(m_engine.get(), &Engine::framePresented);
-        m_app = std::make_unique<MyApp>(*m_engine);
+        // The running application brings a context of its own, with the store reopened in it.
+        SecureStorageHelper::flush();
+        auto context = std::make_unique<AppContext>();
+        ASSERT_TRUE(SecureStorageHelper::initialize(m_folder.path()));
+        m_app = std::make_unique<MyApp>(*m_engine, std::move(context));
         ASSERT_TRUE(frames.wait(kWait));
         ASSERT_EQ(AppConstants::languageCode, QStringLiteral("tr"));
     }

@@ -1,4 +1,5 @@
 #include "helpers/secure_storage_helper.h"
+#include "state/app_context.h"
 
 #include "helpers/key_value_store.h"
 
@@ -17,7 +18,6 @@ namespace {
 class SecureStorageHelperTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-    void TearDown() override { SecureStorageHelper::resetForTests(); }
 
     nlohmann::json fileContent() const {
         QFile file(QDir(m_dir.path()).filePath(KeyValueStore::fileName));
@@ -32,7 +32,6 @@ protected:
 };
 
 TEST_F(SecureStorageHelperTest, UseBeforeOpeningIsHarmless) {
-    SecureStorageHelper::resetForTests();
     EXPECT_FALSE(SecureStorageHelper::isInitialized());
     EXPECT_EQ(SecureStorageHelper::store(), nullptr);
     SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("t"));
@@ -59,7 +58,7 @@ TEST_F(SecureStorageHelperTest, KeepsValuesAcrossReopening) {
 
     SecureStorageHelper::saveValue(StoreKeys::userId, QStringLiteral("42"));
     // Closing writes the pending change.
-    SecureStorageHelper::resetForTests();
+    AppContext::instance().closeStore();
     EXPECT_FALSE(SecureStorageHelper::isInitialized());
 
     ASSERT_TRUE(SecureStorageHelper::initialize(m_dir.path()));
@@ -85,7 +84,7 @@ TEST_F(SecureStorageHelperTest, DefaultFolderIsThePerUserDataFolder) {
     const QString expected = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     ASSERT_TRUE(SecureStorageHelper::initialize());
     const QString storeFile = SecureStorageHelper::store()->filePath();
-    SecureStorageHelper::resetForTests();
+    AppContext::instance().closeStore();
     QDir(expected).removeRecursively();
     QStandardPaths::setTestModeEnabled(false);
     EXPECT_EQ(QFileInfo(storeFile).absolutePath(), QFileInfo(expected).absoluteFilePath());

@@ -74,7 +74,6 @@ protected:
         AppConstants::baseUrl = m_service.apiBase();
         AppConstants::languageCode = QStringLiteral("en");
         LocalizationScope::instance().setLocale(QLocale(QLocale::English));
-        CameraCatalog::resetForTests();
         LoadingIndicatorDialog::resetForTests();
         ConnectivityHelper::setReachability(&m_reachability);
         m_window.resize(1200, 900);
@@ -86,8 +85,6 @@ protected:
         for (auto* dialog : m_window.findChildren<NetworkErrorDialog*>())
             delete dialog;
         LoadingIndicatorDialog::resetForTests();
-        SecureStorageHelper::resetForTests();
-        LocalizationScope::resetForTests();
     }
 
     // Opens a home page in a navigator.

@@ -43,12 +43,9 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         ASSERT_TRUE(SecureStorageHelper::initialize(m_folder.path()));
         AppConstants::resetForTests();
-        LocalizationScope::resetForTests();
     }
     void TearDown() override {
-        SecureStorageHelper::resetForTests();
         AppConstants::resetForTests();
-        LocalizationScope::resetForTests();
     }
 
     // Closes the store and opens it again from its file, as a restart does.

@@ -29,11 +29,9 @@ class LocaleAtStart : public ::testing::TestWithParam<StartCase> {
 protected:
     void SetUp() override {
         AppConstants::resetForTests();
-        LocalizationScope::resetForTests();
     }
     void TearDown() override {
         AppConstants::resetForTests();
-        LocalizationScope::resetForTests();
     }
 };
 

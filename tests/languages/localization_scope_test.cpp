@@ -1,5 +1,6 @@
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
+#include "state/app_context.h"
 #include "utilities/app_constants.h"
 
 #include <QCoreApplication>
@@ -19,14 +20,8 @@ QString yesButtonText() {
 
 class LocalizationScopeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        AppConstants::resetForTests();
-        LocalizationScope::resetForTests();
-    }
-    void TearDown() override {
-        AppConstants::resetForTests();
-        LocalizationScope::resetForTests();
-    }
+    void SetUp() override { AppConstants::resetForTests(); }
+    void TearDown() override { AppConstants::resetForTests(); }
 };
 
 TEST_F(LocalizationScopeTest, EnglishBeforeAnyLocaleIsSet) {
@@ -77,10 +72,12 @@ TEST_F(LocalizationScopeTest, UnsupportedLanguageFallsBackToEnglish) {
     EXPECT_EQ(yesButtonText(), QStringLiteral("&Yes"));
 }
 
-TEST_F(LocalizationScopeTest, ResetRemovesTheInstalledQtTranslations) {
-    LocalizationScope::instance().setLocale(QLocale(QStringLiteral("tr")));
-    ASSERT_EQ(yesButtonText(), QStringLiteral("&Evet"));
-    LocalizationScope::resetForTests();
+TEST_F(LocalizationScopeTest, AnEndedContextTakesItsQtTranslationsAlong) {
+    {
+        AppContext context;
+        LocalizationScope::instance().setLocale(QLocale(QStringLiteral("tr")));
+        ASSERT_EQ(yesButtonText(), QStringLiteral("&Evet"));
+    }
     EXPECT_EQ(yesButtonText(), QStringLiteral("&Yes"));
     EXPECT_EQ(Languages::of().login(), QStringLiteral("Login"));
 }

@@ -102,9 +102,7 @@ protected:
         m_navigator.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ConnectivityHelper::setReachability(nullptr);
-        SecureStorageHelper::resetForTests();
         AppConstants::resetForTests();
-        LocalizationScope::resetForTests();
     }
 
     // A new login screen in place of whatever the navigator shows.

@@ -54,21 +54,16 @@ protected:
         ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
         SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("token"));
         AppConstants::resetForTests();
-        AppVersion::resetForTests();
         ASSERT_TRUE(m_service.isRunning());
         AppConstants::baseUrl = m_service.apiBase();
         AppConstants::languageCode = QStringLiteral("en");
-        LocalizationScope::resetForTests();
         LocalizationScope::instance().setLocale(QLocale(QLocale::English));
-        CameraCatalog::resetForTests();
         LoadingIndicatorDialog::resetForTests();
         ConnectivityHelper::setReachability(nullptr);
         AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
     }
     void TearDown() override {
         LoadingIndicatorDialog::resetForTests();
-        SecureStorageHelper::resetForTests();
-        LocalizationScope::resetForTests();
         AppConstants::resetForTests();
     }
 
@@ -110,7 +105,6 @@ TEST_F(PageViewTest, HomeDropDownStaysRightUnderTheTopBarWhateverTheCameraList) 
     m_service.setCameras(3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CameraCatalog::resetForTests();
         if (c.streamMode)
             m_service.setStreamMode(c.streamMode);
         const size_t earlier = m_service.requests().size();

@@ -59,7 +59,6 @@ protected:
         m_server.setDefaultResponse({200, R"({"success":true,"message":"ok"})"});
     }
     void TearDown() override {
-        SecureStorageHelper::resetForTests();
         AppConstants::resetForTests();
     }
 

@@ -91,8 +91,6 @@ protected:
     }
     void TearDown() override {
         ConnectivityHelper::setReachability(nullptr);
-        SecureStorageHelper::resetForTests();
-        LocalizationScope::resetForTests();
         AppConstants::resetForTests();
     }
 

@@ -1,6 +1,7 @@
 // Sign-in from first start to logout, with the real screens on a navigator, against merova-sim.
 
 #include "sim_process.h"
+#include "state/app_context.h"
 
 #include "helpers/crypto_helper.h"
 #include "helpers/secure_storage_helper.h"
@@ -66,14 +67,12 @@ protected:
     void TearDown() override {
         ConnectivityHelper::setReachability(nullptr);
         LoadingIndicatorDialog::resetForTests();
-        SecureStorageHelper::resetForTests();
-        LocalizationScope::resetForTests();
         AppConstants::resetForTests();
     }
 
     // What a new process finds: the store read back from its file.
     void reopenStore() {
-        SecureStorageHelper::resetForTests();
+        AppContext::instance().closeStore();
         ASSERT_TRUE(SecureStorageHelper::initialize(m_storeFolder.path()));
     }
 

@@ -35,7 +35,6 @@ protected:
         AppConstants::languageCode = QStringLiteral("en");
     }
     void TearDown() override {
-        SecureStorageHelper::resetForTests();
         AppConstants::resetForTests();
     }
 

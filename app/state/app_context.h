@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/url_launcher.h"
+#include "languages/localization_scope.h"
+#include "state/camera_catalog.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace merova {
+
+class KeyValueStore;
+
+// Everything the running application shares between its screens: the local store, the locale and
+// its text table, the home screen's lists, the bundled assets, the version, the link opener, and
+// the loaders that screens of the widget layer hang under it. The root owns the one context of a
+// run; a test builds a fresh one for each case.
+//
+// A new context becomes the current one for its lifetime and hands the role back to the one before
+// it when it ends, so that the static helpers (SecureStorageHelper, CameraCatalog::instance, ...)
+// reach the right one without being handed it.
+class AppContext final : public QObject {
+    Q_OBJECT
+public:
+    AppContext();
+    ~AppContext() override;
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    // The context in force, if any.
+    static AppContext* current();
+    // The context in force; there must be one.
+    static AppContext& instance();
+
+    // Opens the store in the folder, closing the one open before (which writes its pending changes).
+    bool openStore(const QString& folder);
+    void closeStore();
+    KeyValueStore* store() const { return m_store.get(); }
+
+    LocalizationScope& localization() { return *m_localization; }
+    CameraCatalog& catalog() { return m_catalog; }
+
+    void setAssetsRoot(const QString& folder) { m_assetsRoot = folder; }
+    QString assetsRoot() const { return m_assetsRoot; }
+
+    // The application's version, kept once read.
+    std::optional<QString>& version() { return m_version; }
+
+    void setLinkLauncher(UrlLauncher* launcher) { m_linkLauncher = launcher; }
+    UrlLauncher* linkLauncher() const { return m_linkLauncher; }
+
+    // The direct child of the given type, made with the context as parent on first use: objects of
+    // the widget layer (picture loaders) that live as long as the context.
+    template <typename T, typename Make> T* ensureChild(Make make) {
+        if (auto* existing = findChild<T*>(QString(), Qt::FindDirectChildrenOnly))
+            return existing;
+        return make(this);
+    }
+
+private:
+    AppContext* m_previous;
+    std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<LocalizationScope> m_localization;
+    CameraCatalog m_catalog;
+    QString m_assetsRoot;
+    std::optional<QString> m_version;
+    QPointer<UrlLauncher> m_linkLauncher;
+};
+
+} // namespace merova

@@ -32,7 +32,9 @@ EngineWindow::EngineWindow(EngineProject project) : m_project(std::move(project)
     layout->setSpacing(0);
 }
 
-EngineWindow::~EngineWindow() { onWindowDestroyed(); }
+EngineWindow::~EngineWindow() {
+    onWindowDestroyed();
+}
 
 bool EngineWindow::openWindow(const QString& title, const QPoint& origin, const QSize& size, QString* error) {
     onWindowDestroyed();
@@ -43,7 +45,8 @@ bool EngineWindow::openWindow(const QString& title, const QPoint& origin, const 
     const auto dpi = static_cast<unsigned>(std::lround(96.0 * devicePixelRatio));
     const PixelRect physical = scaledWindowRect(dpi, origin.x(), origin.y(), size.width(), size.height());
     // Qt places widgets in logical pixels; it applies the monitor's scale itself.
-    setGeometry(static_cast<int>(physical.x / devicePixelRatio), static_cast<int>(physical.y / devicePixelRatio),
+    setGeometry(static_cast<int>(physical.x / devicePixelRatio),
+                static_cast<int>(physical.y / devicePixelRatio),
                 static_cast<int>(physical.width / devicePixelRatio),
                 static_cast<int>(physical.height / devicePixelRatio));
 
@@ -70,7 +73,9 @@ bool EngineWindow::onWindowCreated(QString* error) {
     return true;
 }
 
-void EngineWindow::onWindowDestroyed() { m_engine.reset(); }
+void EngineWindow::onWindowDestroyed() {
+    m_engine.reset();
+}
 
 bool EngineWindow::showNow() {
     const bool wasVisible = isVisible();

@@ -32,7 +32,8 @@ TEST_P(WindowGeometryTest, StartWindowIsScaledByMonitorDpi) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, WindowGeometryTest,
-                         ::testing::Values(DpiCase{96, {10, 10, 1280, 720}}, DpiCase{120, {12, 12, 1600, 900}},
+                         ::testing::Values(DpiCase{96, {10, 10, 1280, 720}},
+                                           DpiCase{120, {12, 12, 1600, 900}},
                                            DpiCase{144, {15, 15, 1920, 1080}},
                                            DpiCase{168, {17, 17, 2240, 1260}}));
 
@@ -91,10 +92,9 @@ TEST(PluginRegistration, NinePluginsInTheirFixedOrderEachFoundByItsInterface) {
     QWidget window;
     PluginRegistrar registrar(&window);
     registerNativePlugins(registrar);
-    EXPECT_EQ(registrar.names(),
-              QStringList({"network_reachability", "platform_locale", "video_player", "video_output",
-                           "screen_brightness", "screen_geometry", "system_theme", "url_launcher",
-                           "window_manager"}));
+    EXPECT_EQ(registrar.names(), QStringList({"network_reachability", "platform_locale", "video_player",
+                                              "video_output", "screen_brightness", "screen_geometry",
+                                              "system_theme", "url_launcher", "window_manager"}));
     EXPECT_NE(registrar.find<NetworkReachability>(), nullptr);
     EXPECT_NE(registrar.find<PlatformLocale>(), nullptr);
     EXPECT_NE(registrar.find<VideoPlayerLibrary>(), nullptr);

@@ -11,7 +11,8 @@
 #include "widgets/connectivity_helper.h"
 #include "widgets/external_links.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
 #include <QUrl>
 
 #include <clocale>
@@ -19,8 +20,17 @@
 
 namespace {
 
+// A failed start ends the program. The reason goes to stderr for scripts and, for a user who started
+// the program without a console, into a message box as well; MEROVA_NO_ERROR_DIALOG leaves the box
+// out where nobody is there to close it (unattended runs, tests).
 bool fail(const QString& message) {
     std::fprintf(stderr, "merova: %s\n", qPrintable(message));
+    if (!qEnvironmentVariableIsSet("MEROVA_NO_ERROR_DIALOG") &&
+        qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QMessageBox box(QMessageBox::Critical, merova::WindowPreparation::kWindowTitle, message,
+                        QMessageBox::Ok);
+        box.exec();
+    }
     return false;
 }
 
@@ -30,7 +40,7 @@ bool fail(const QString& message) {
 extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
     using namespace merova;
     if (!engine || !QCoreApplication::instance())
-        return fail(QStringLiteral("the application needs a running engine"));
+        return fail(QStringLiteral("The application needs a running engine."));
     AppAssets::setRoot(engine->project().assetsPath);
 
     // libmpv works only with C number formatting; QApplication has set the locale from the environment.
@@ -50,7 +60,7 @@ extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
         ExternalLinks::setLauncher(launcher);
 
     if (!SecureStorageHelper::initialize())
-        return fail(QStringLiteral("the local store cannot be opened"));
+        return fail(QStringLiteral("The local store cannot be opened."));
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
                      [] { SecureStorageHelper::flush(); });
 

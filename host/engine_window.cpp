@@ -2,11 +2,13 @@
 
 #include "host/plugin_registration.h"
 #include "host/window_geometry.h"
+#include "plugins/window_manager/window_placement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -22,6 +24,24 @@ QScreen* screenNearest(const QPoint& point) {
     if (auto* screen = QGuiApplication::screenAt(point))
         return screen;
     return QGuiApplication::primaryScreen();
+}
+
+// The frame around the client area, in physical pixels at the DPI.
+QMargins physicalFrameMargins(QWidget& window, [[maybe_unused]] unsigned dpi,
+                              [[maybe_unused]] double devicePixelRatio) {
+#if defined(Q_OS_WIN)
+    // Known before the window exists, from the style the window is created with.
+    const auto frame = win32::overlappedFrameMargins(dpi);
+    return QMargins(frame.left, frame.top, frame.right, frame.bottom);
+#else
+    // Where the window system reports the frame only once the window is mapped, this is empty and
+    // the window-management plug-in sizes the window again when the frame is known.
+    static_cast<void>(window.winId());
+    const QMargins logical = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    return QMargins(
+        std::lround(logical.left() * devicePixelRatio), std::lround(logical.top() * devicePixelRatio),
+        std::lround(logical.right() * devicePixelRatio), std::lround(logical.bottom() * devicePixelRatio));
+#endif
 }
 
 } // namespace
@@ -43,12 +63,15 @@ bool EngineWindow::openWindow(const QString& title, const QPoint& origin, const 
     QScreen* screen = screenNearest(origin);
     const double devicePixelRatio = screen ? screen->devicePixelRatio() : 1.0;
     const auto dpi = static_cast<unsigned>(std::lround(96.0 * devicePixelRatio));
-    const PixelRect physical = scaledWindowRect(dpi, origin.x(), origin.y(), size.width(), size.height());
+    // Origin and size are those of the whole window, frame included; Qt places the client area.
+    const PixelRect outer = scaledWindowRect(dpi, origin.x(), origin.y(), size.width(), size.height());
+    const QRect client = clientRectForFrame(QRect(outer.x, outer.y, outer.width, outer.height),
+                                            physicalFrameMargins(*this, dpi, devicePixelRatio));
     // Qt places widgets in logical pixels; it applies the monitor's scale itself.
-    setGeometry(static_cast<int>(physical.x / devicePixelRatio),
-                static_cast<int>(physical.y / devicePixelRatio),
-                static_cast<int>(physical.width / devicePixelRatio),
-                static_cast<int>(physical.height / devicePixelRatio));
+    setGeometry(static_cast<int>(client.x() / devicePixelRatio),
+                static_cast<int>(client.y() / devicePixelRatio),
+                static_cast<int>(client.width() / devicePixelRatio),
+                static_cast<int>(client.height() / devicePixelRatio));
 
     applySystemTheme();
     return onWindowCreated(error);

@@ -7,6 +7,7 @@
 #include "engine/video_output.h"
 #include "engine/video_player.h"
 #include "engine/window_manager.h"
+#include "host/console_decision.h"
 #include "host/engine_arguments.h"
 #include "host/plugin_registration.h"
 #include "host/theme_decision.h"
@@ -86,6 +87,18 @@ TEST(ThemeDecision, RegistryValueChoosesTheTitleBar) {
     EXPECT_EQ(darkTitleBarFromLightThemeValue(1u), std::optional<bool>(false));
     EXPECT_EQ(darkTitleBarFromLightThemeValue(7u), std::optional<bool>(false));
     EXPECT_EQ(darkTitleBarFromLightThemeValue(std::nullopt), std::nullopt);
+}
+
+TEST(ConsoleDecision, OwnConsoleOnlyUnderADebuggerWithoutAParentConsole) {
+    struct Case {
+        bool attachedToParent;
+        bool debugger;
+        bool opensOwn;
+    };
+    for (const Case c : {Case{true, false, false}, Case{true, true, false}, Case{false, false, false},
+                         Case{false, true, true}})
+        EXPECT_EQ(shouldOpenOwnConsole(c.attachedToParent, c.debugger), c.opensOwn)
+            << "attached " << c.attachedToParent << ", debugger " << c.debugger;
 }
 
 TEST(PluginRegistration, NinePluginsInTheirFixedOrderEachFoundByItsInterface) {

@@ -29,6 +29,9 @@ bool fail(const QString& message) {
         qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QMessageBox box(QMessageBox::Critical, merova::WindowPreparation::kWindowTitle, message,
                         QMessageBox::Ok);
+        // The box is the only visible window: its closing must not end the program before the host
+        // does so with its failure code.
+        box.setAttribute(Qt::WA_QuitOnClose, false);
         box.exec();
     }
     return false;

@@ -27,7 +27,7 @@ QScreen* screenNearest(const QPoint& point) {
 }
 
 // The frame around the client area, in physical pixels at the DPI.
-QMargins physicalFrameMargins(QWidget& window, [[maybe_unused]] unsigned dpi,
+QMargins physicalFrameMargins([[maybe_unused]] QWidget& window, [[maybe_unused]] unsigned dpi,
                               [[maybe_unused]] double devicePixelRatio) {
 #if defined(Q_OS_WIN)
     // Known before the window exists, from the style the window is created with.

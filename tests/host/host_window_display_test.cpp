@@ -36,7 +36,7 @@ struct NativeWindow {
 std::optional<NativeWindow> findWindowTitled(const QString& text) {
     static const QRegularExpression line(R"re(^\s*(0x[0-9a-f]+) "(.*)": )re",
                                          QRegularExpression::MultilineOption);
-    const QString tree = runTool("xwininfo", {"-root", "-children"});
+    const QString tree = runTool("xwininfo", {"-root", "-tree"});
     for (auto match = line.globalMatch(tree); match.hasNext();) {
         const auto found = match.next();
         if (found.captured(2).contains(text))

@@ -167,6 +167,30 @@ TEST(StartupError, AFailingStartShowsItsReasonInAMessageBoxAndOnStderr) {
     }
 }
 
+TEST(StartupError, ClosingTheMessageBoxLeavesTheExitCodeToTheHost) {
+    // As in the host: a failed application ends the event loop with 1. Closing the box, the only
+    // visible window, must not end it first with 0.
+    QTemporaryDir folder;
+    ScopedEnvironment environment;
+    environment.unset("MEROVA_NO_ERROR_DIALOG");
+    environment.unset("MEROVA_CONFIG");
+    environment.set("MEROVA_BASE_URL", "ftp://127.0.0.1/");
+    environment.set("MEROVA_CREDENTIAL_KEY", "TestKey0123456789abcdefghijklmno");
+
+    QWidget window;
+    Engine engine(
+        EngineProject::fromDataFolder(QDir(qEnvironmentVariable("MEROVA_BIN_DIR")).filePath("data"), {}),
+        &window);
+    ASSERT_TRUE(engine.loadApplication(nullptr));
+    QObject::connect(&engine, &Engine::applicationFailed, [] { QCoreApplication::exit(1); });
+    MessageBoxCloser closer;
+    QTimer::singleShot(0, &engine, [&engine] { engine.run(); });
+    QTimer::singleShot(20000, &engine, [] { QCoreApplication::exit(99); });
+
+    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_EQ(closer.texts.size(), 1);
+}
+
 TEST(StartupError, UnattendedRunsGetNoMessageBox) {
     QTemporaryDir folder;
     ScopedEnvironment environment;

@@ -38,9 +38,11 @@ QMargins physicalFrameMargins([[maybe_unused]] QWidget& window, [[maybe_unused]]
     // the window-management plug-in sizes the window again when the frame is known.
     static_cast<void>(window.winId());
     const QMargins logical = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
-    return QMargins(
-        std::lround(logical.left() * devicePixelRatio), std::lround(logical.top() * devicePixelRatio),
-        std::lround(logical.right() * devicePixelRatio), std::lround(logical.bottom() * devicePixelRatio));
+    const auto physical = [devicePixelRatio](int logicalPixels) {
+        return static_cast<int>(std::lround(logicalPixels * devicePixelRatio));
+    };
+    return QMargins(physical(logical.left()), physical(logical.top()), physical(logical.right()),
+                    physical(logical.bottom()));
 #endif
 }
 

@@ -13,9 +13,10 @@
 #include "widgets/connectivity_helper.h"
 #include "widgets/external_links.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QUrl>
 
 #include <clocale>
@@ -23,8 +24,20 @@
 
 namespace {
 
+// A failed start ends the program. The reason goes to stderr for scripts and, for a user who started
+// the program without a console, into a message box as well; MEROVA_NO_ERROR_DIALOG leaves the box
+// out where nobody is there to close it (unattended runs, tests).
 bool fail(const QString& message) {
     std::fprintf(stderr, "merova: %s\n", qPrintable(message));
+    if (!qEnvironmentVariableIsSet("MEROVA_NO_ERROR_DIALOG") &&
+        qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QMessageBox box(QMessageBox::Critical, merova::WindowPreparation::kWindowTitle, message,
+                        QMessageBox::Ok);
+        // The box is the only visible window: its closing must not end the program before the host
+        // does so with its failure code.
+        box.setAttribute(Qt::WA_QuitOnClose, false);
+        box.exec();
+    }
     return false;
 }
 
@@ -34,7 +47,7 @@ bool fail(const QString& message) {
 extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
     using namespace merova;
     if (!engine || !QCoreApplication::instance())
-        return fail(QStringLiteral("the application needs a running engine"));
+        return fail(QStringLiteral("The application needs a running engine."));
     // Everything the screens share; the root takes it over once the start-up steps have run.
     auto context = std::make_unique<AppContext>();
     AppAssets::setRoot(engine->project().assetsPath);
@@ -58,7 +71,7 @@ extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
         ExternalLinks::setLauncher(launcher);
 
     if (!SecureStorageHelper::initialize())
-        return fail(QStringLiteral("the local store cannot be opened"));
+        return fail(QStringLiteral("The local store cannot be opened."));
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
                      [] { SecureStorageHelper::flush(); });
 

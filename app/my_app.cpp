@@ -104,7 +104,6 @@ void MyAppState::rebuild() {
 }
 
 void MyAppState::build() {
-    QApplication::setApplicationDisplayName(MyApp::kTitle);
     QApplication::setPalette(lightBluePalette());
     auto* view = m_engine.view();
     m_navigator = new Navigator(view);

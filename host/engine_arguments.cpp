@@ -24,8 +24,12 @@ void appendUtf8(char32_t codePoint, std::string& out) {
     }
 }
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 } // namespace
 
@@ -36,7 +40,8 @@ bool utf16ToUtf8(std::u16string_view text, std::string& out) {
         if (isHighSurrogate(unit)) {
             if (i + 1 >= text.size() || !isLowSurrogate(text[i + 1]))
                 return false;
-            const char32_t codePoint = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+            const char32_t codePoint =
+                0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
             appendUtf8(codePoint, out);
             ++i;
         } else if (isLowSurrogate(unit)) {

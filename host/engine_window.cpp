@@ -2,11 +2,13 @@
 
 #include "host/plugin_registration.h"
 #include "host/window_geometry.h"
+#include "plugins/window_manager/window_placement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -24,6 +26,26 @@ QScreen* screenNearest(const QPoint& point) {
     return QGuiApplication::primaryScreen();
 }
 
+// The frame around the client area, in physical pixels at the DPI.
+QMargins physicalFrameMargins([[maybe_unused]] QWidget& window, [[maybe_unused]] unsigned dpi,
+                              [[maybe_unused]] double devicePixelRatio) {
+#if defined(Q_OS_WIN)
+    // Known before the window exists, from the style the window is created with.
+    const auto frame = win32::overlappedFrameMargins(dpi);
+    return QMargins(frame.left, frame.top, frame.right, frame.bottom);
+#else
+    // Where the window system reports the frame only once the window is mapped, this is empty and
+    // the window-management plug-in sizes the window again when the frame is known.
+    static_cast<void>(window.winId());
+    const QMargins logical = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    const auto physical = [devicePixelRatio](int logicalPixels) {
+        return static_cast<int>(std::lround(logicalPixels * devicePixelRatio));
+    };
+    return QMargins(physical(logical.left()), physical(logical.top()), physical(logical.right()),
+                    physical(logical.bottom()));
+#endif
+}
+
 } // namespace
 
 EngineWindow::EngineWindow(EngineProject project) : m_project(std::move(project)) {
@@ -32,7 +54,9 @@ EngineWindow::EngineWindow(EngineProject project) : m_project(std::move(project)
     layout->setSpacing(0);
 }
 
-EngineWindow::~EngineWindow() { onWindowDestroyed(); }
+EngineWindow::~EngineWindow() {
+    onWindowDestroyed();
+}
 
 bool EngineWindow::openWindow(const QString& title, const QPoint& origin, const QSize& size, QString* error) {
     onWindowDestroyed();
@@ -41,11 +65,15 @@ bool EngineWindow::openWindow(const QString& title, const QPoint& origin, const 
     QScreen* screen = screenNearest(origin);
     const double devicePixelRatio = screen ? screen->devicePixelRatio() : 1.0;
     const auto dpi = static_cast<unsigned>(std::lround(96.0 * devicePixelRatio));
-    const PixelRect physical = scaledWindowRect(dpi, origin.x(), origin.y(), size.width(), size.height());
+    // Origin and size are those of the whole window, frame included; Qt places the client area.
+    const PixelRect outer = scaledWindowRect(dpi, origin.x(), origin.y(), size.width(), size.height());
+    const QRect client = clientRectForFrame(QRect(outer.x, outer.y, outer.width, outer.height),
+                                            physicalFrameMargins(*this, dpi, devicePixelRatio));
     // Qt places widgets in logical pixels; it applies the monitor's scale itself.
-    setGeometry(static_cast<int>(physical.x / devicePixelRatio), static_cast<int>(physical.y / devicePixelRatio),
-                static_cast<int>(physical.width / devicePixelRatio),
-                static_cast<int>(physical.height / devicePixelRatio));
+    setGeometry(static_cast<int>(client.x() / devicePixelRatio),
+                static_cast<int>(client.y() / devicePixelRatio),
+                static_cast<int>(client.width() / devicePixelRatio),
+                static_cast<int>(client.height() / devicePixelRatio));
 
     applySystemTheme();
     return onWindowCreated(error);
@@ -70,7 +98,9 @@ bool EngineWindow::onWindowCreated(QString* error) {
     return true;
 }
 
-void EngineWindow::onWindowDestroyed() { m_engine.reset(); }
+void EngineWindow::onWindowDestroyed() {
+    m_engine.reset();
+}
 
 bool EngineWindow::showNow() {
     const bool wasVisible = isVisible();

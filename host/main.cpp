@@ -1,9 +1,13 @@
 #include "engine/engine.h"
+#include "host/application_icon.h"
 #include "host/engine_arguments.h"
 #include "host/engine_window.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
+
+#include <cmath>
 
 #include <cstdio>
 
@@ -34,6 +38,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("merova"));
     QApplication::setOrganizationName(QStringLiteral("norsel"));
     QApplication::setApplicationVersion(QStringLiteral(MEROVA_HOST_VERSION));
+    // Every top-level window without an icon of its own shows the application's.
+    const QScreen* primaryScreen = QGuiApplication::primaryScreen();
+    const double devicePixelRatio = primaryScreen ? primaryScreen->devicePixelRatio() : 1.0;
+    QApplication::setWindowIcon(
+        merova::applicationIcon(static_cast<unsigned>(std::lround(96.0 * devicePixelRatio))));
 
     const QString dataFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     auto window = std::make_unique<merova::EngineWindow>(

@@ -18,6 +18,7 @@ packages=(
   fonts-roboto fonts-dejavu-core
   clang libclang-rt-dev
   g++-mingw-w64-x86-64
+  wine64
 )
 
 missing=()

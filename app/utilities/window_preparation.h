@@ -7,8 +7,8 @@
 
 namespace merova {
 
-// The main window's set-up at start: 1280 x 720, centred on the monitor under the cursor, never
-// smaller than that, in the taskbar, then shown, focused and titled.
+// The main window's set-up at start: 1280 x 720 frame included, centred on the monitor under the
+// cursor, never smaller than that, in the taskbar, then shown, focused and titled.
 class WindowPreparation final {
 public:
     static inline const QSize kWindowSize{1280, 720};

@@ -1,3 +1,4 @@
+#include "host/console_decision.h"
 #include "host/win32/win32_host.h"
 
 #include <windows.h>
@@ -8,17 +9,19 @@
 
 namespace merova::win32 {
 
-void attachOutputConsole() {
-    if (::AttachConsole(ATTACH_PARENT_PROCESS) || !::IsDebuggerPresent())
-        return;
+OutputConsole attachOutputConsole() {
+    const bool attached = ::AttachConsole(ATTACH_PARENT_PROCESS) != FALSE;
+    if (!shouldOpenOwnConsole(attached, ::IsDebuggerPresent() != FALSE))
+        return attached ? OutputConsole::parent : OutputConsole::none;
     if (!::AllocConsole())
-        return;
+        return OutputConsole::none;
     FILE* unused = nullptr;
     if (freopen_s(&unused, "CONOUT$", "w", stdout) != 0)
         _dup2(_fileno(stdout), 1);
     if (freopen_s(&unused, "CONOUT$", "w", stderr) != 0)
         _dup2(_fileno(stdout), 2);
     std::ios::sync_with_stdio();
+    return OutputConsole::own;
 }
 
 ComApartment::ComApartment() {

@@ -3,9 +3,11 @@
 #include "plugins/window_manager/window_placement.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QWindow>
 
 namespace merova {
 
@@ -40,22 +42,31 @@ void WidgetWindowManager::leaveFullScreenMaximizedMinimized() {
 }
 
 void WidgetWindowManager::setSize(const QSize& size) {
-    if (m_window)
-        m_window->resize(size);
+    if (!m_window)
+        return;
+    m_outerSize = size;
+    const QMargins margins = frameMargins();
+    m_window->resize(clientSizeForFrame(size, margins));
+    watchFrame(margins);
 }
 
 void WidgetWindowManager::centerOnCursorScreen() {
     const QScreen* screen = screenUnderCursor();
     if (!m_window || !screen)
         return;
-    // A top-level widget's position is that of its frame, so the frame is what gets centred.
-    const QRect placed = centeredRect(m_window->frameGeometry().size(), screen->availableGeometry());
-    m_window->move(placed.topLeft());
+    m_centeredIn = screen->availableGeometry();
+    const QMargins margins = frameMargins();
+    centerFrame(*m_centeredIn, margins);
+    watchFrame(margins);
 }
 
 void WidgetWindowManager::setMinimumSize(const QSize& size) {
-    if (m_window)
-        m_window->setMinimumSize(size);
+    if (!m_window)
+        return;
+    m_outerMinimumSize = size;
+    const QMargins margins = frameMargins();
+    m_window->setMinimumSize(clientSizeForFrame(size, margins));
+    watchFrame(margins);
 }
 
 void WidgetWindowManager::setSkipTaskbar(bool skip) {
@@ -93,6 +104,64 @@ void WidgetWindowManager::setTitle(const QString& title) {
 
 QString WidgetWindowManager::title() const {
     return m_window ? m_window->windowTitle() : QString();
+}
+
+QMargins WidgetWindowManager::frameMargins() const {
+    const QWindow* handle = m_window ? m_window->windowHandle() : nullptr;
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+void WidgetWindowManager::centerFrame(const QRect& visibleArea, const QMargins& margins) {
+    // A top-level widget's position is that of its frame.
+    const QSize frame = m_window->size().grownBy(margins);
+    m_window->move(centeredRect(frame, visibleArea).topLeft());
+}
+
+void WidgetWindowManager::watchFrame(const QMargins& appliedMargins) {
+    m_appliedMargins = appliedMargins;
+    if (!m_frameSettled)
+        m_window->installEventFilter(this);
+}
+
+bool WidgetWindowManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window.data()) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            reapplyIfFrameChanged();
+            break;
+        default:
+            break;
+        }
+    }
+    return WindowManager::eventFilter(watched, event);
+}
+
+void WidgetWindowManager::reapplyIfFrameChanged() {
+    if (m_frameSettled || !m_window->isVisible())
+        return;
+    const QMargins margins = frameMargins();
+    if (margins == m_appliedMargins) {
+        // A frame that is known and was already counted needs nothing more; without one yet, keep
+        // waiting for the window system to report it.
+        if (!margins.isNull()) {
+            m_frameSettled = true;
+            m_window->removeEventFilter(this);
+        }
+        return;
+    }
+    // Once only: from here on the frame is known and every later request uses it directly.
+    m_frameSettled = true;
+    m_window->removeEventFilter(this);
+    m_appliedMargins = margins;
+    // The minimum first, so that a smaller client size is not held up by the previous minimum.
+    if (m_outerMinimumSize)
+        m_window->setMinimumSize(clientSizeForFrame(*m_outerMinimumSize, margins));
+    if (m_outerSize)
+        m_window->resize(clientSizeForFrame(*m_outerSize, margins));
+    if (m_centeredIn)
+        centerFrame(*m_centeredIn, margins);
 }
 
 void WidgetWindowManager::changeWindowFlags(Qt::WindowFlags flags) {

@@ -7,6 +7,7 @@
 #include "engine/video_output.h"
 #include "engine/video_player.h"
 #include "engine/window_manager.h"
+#include "host/console_decision.h"
 #include "host/engine_arguments.h"
 #include "host/plugin_registration.h"
 #include "host/theme_decision.h"
@@ -32,7 +33,8 @@ TEST_P(WindowGeometryTest, StartWindowIsScaledByMonitorDpi) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, WindowGeometryTest,
-                         ::testing::Values(DpiCase{96, {10, 10, 1280, 720}}, DpiCase{120, {12, 12, 1600, 900}},
+                         ::testing::Values(DpiCase{96, {10, 10, 1280, 720}},
+                                           DpiCase{120, {12, 12, 1600, 900}},
                                            DpiCase{144, {15, 15, 1920, 1080}},
                                            DpiCase{168, {17, 17, 2240, 1260}}));
 
@@ -87,14 +89,25 @@ TEST(ThemeDecision, RegistryValueChoosesTheTitleBar) {
     EXPECT_EQ(darkTitleBarFromLightThemeValue(std::nullopt), std::nullopt);
 }
 
+TEST(ConsoleDecision, OwnConsoleOnlyUnderADebuggerWithoutAParentConsole) {
+    struct Case {
+        bool attachedToParent;
+        bool debugger;
+        bool opensOwn;
+    };
+    for (const Case c : {Case{true, false, false}, Case{true, true, false}, Case{false, false, false},
+                         Case{false, true, true}})
+        EXPECT_EQ(shouldOpenOwnConsole(c.attachedToParent, c.debugger), c.opensOwn)
+            << "attached " << c.attachedToParent << ", debugger " << c.debugger;
+}
+
 TEST(PluginRegistration, NinePluginsInTheirFixedOrderEachFoundByItsInterface) {
     QWidget window;
     PluginRegistrar registrar(&window);
     registerNativePlugins(registrar);
-    EXPECT_EQ(registrar.names(),
-              QStringList({"network_reachability", "platform_locale", "video_player", "video_output",
-                           "screen_brightness", "screen_geometry", "system_theme", "url_launcher",
-                           "window_manager"}));
+    EXPECT_EQ(registrar.names(), QStringList({"network_reachability", "platform_locale", "video_player",
+                                              "video_output", "screen_brightness", "screen_geometry",
+                                              "system_theme", "url_launcher", "window_manager"}));
     EXPECT_NE(registrar.find<NetworkReachability>(), nullptr);
     EXPECT_NE(registrar.find<PlatformLocale>(), nullptr);
     EXPECT_NE(registrar.find<VideoPlayerLibrary>(), nullptr);

@@ -1,3 +1,5 @@
+#include "host_environment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -7,7 +9,9 @@
 
 namespace {
 
-QString binDir() { return qEnvironmentVariable("MEROVA_BIN_DIR"); }
+QString binDir() {
+    return qEnvironmentVariable("MEROVA_BIN_DIR");
+}
 
 struct RunResult {
     int exitCode = -1;
@@ -19,20 +23,10 @@ struct RunResult {
 // first painted frame and to quit right after it.
 RunResult runHost(const QString& program, const QStringList& extraEnvironment = {}) {
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = merova::test::hostEnvironment(home.path(), extraEnvironment);
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_DATA_HOME", home.filePath("data"));
-    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
     environment.insert("MEROVA_REPORT_FIRST_FRAME", "1");
     environment.insert("MEROVA_EXIT_AFTER_FIRST_FRAME", "1");
-    environment.insert("MEROVA_BASE_URL", "http://127.0.0.1:9/api/v1/");
-    environment.insert("MEROVA_CREDENTIAL_KEY", "TestKey0123456789abcdefghijklmno");
-    environment.remove("MEROVA_CONFIG");
-    for (const auto& assignment : extraEnvironment) {
-        const auto parts = assignment.split('=');
-        environment.insert(parts.value(0), parts.mid(1).join('='));
-    }
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, {"--some-argument"});

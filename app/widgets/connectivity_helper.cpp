@@ -36,7 +36,6 @@ bool ConnectivityHelper::checkConnection(QWidget* context) {
 }
 
 NetworkErrorDialog* ConnectivityHelper::openNetworkDialog(QWidget* context) {
-    QWidget* window = context ? context->window() : nullptr;
     // The retry needs the dialog it belongs to, which exists only once the retry has been given.
     auto self = std::make_shared<QPointer<NetworkErrorDialog>>();
     QPointer<QWidget> screen = context;
@@ -53,7 +52,7 @@ NetworkErrorDialog* ConnectivityHelper::openNetworkDialog(QWidget* context) {
             QWidget* where = screen ? screen.data() : dialog;
             SnackBar::show(where, Languages::of(where).activateInternetConnection(), 4000);
         },
-        window);
+        context);
     *self = dialog;
     dialog->open();
     return dialog;

@@ -48,7 +48,8 @@ NetworkErrorDialog* ConnectivityHelper::openNetworkDialog(QWidget* context) {
                 dialog->finish();
                 return;
             }
-            // The screen may have gone meanwhile; the message then appears on the dialog itself.
+            // The message goes to the bottom of the window, above the dialogs; the dialog stands in
+            // for a screen that has gone meanwhile (it sits in the same window).
             QWidget* where = screen ? screen.data() : dialog;
             SnackBar::show(where, Languages::of(where).activateInternetConnection(), 4000);
         },

@@ -325,14 +325,49 @@ TEST_F(DialogsTest, TwoChecksWithoutNetworkStackTwoDialogsEachClosedByItsOwnButt
     MEROVA_TRY_VERIFY(first.isNull() && second.isNull(), kWaitMs);
 }
 
-TEST_F(DialogsTest, RetryAfterTheScreenWentShowsTheMessageOnTheDialog) {
-    ASSERT_FALSE(ConnectivityHelper::checkConnection(m_screen));
-    NetworkErrorDialog* network = visibleNetworkDialogs().front();
-    delete m_screen;
-    QTest::mouseClick(network->retryButton(), Qt::LeftButton);
-    ASSERT_NE(SnackBar::current(), nullptr);
-    EXPECT_EQ(SnackBar::current()->text(), kActivateConnection);
-    EXPECT_TRUE(network->isVisible());
+// The message belongs to the bottom of the main window, above every dialog in it, also when the
+// screen that asked has gone; a card that would reach down there is lifted clear of it.
+TEST_F(DialogsTest, RetryAfterTheScreenWentShowsTheMessageAtTheBottomOfTheWindowClearOfTheDialog) {
+    for (const int height : {600, 400}) {
+        SCOPED_TRACE(height);
+        m_window->resize(800, height);
+        auto* screen = new QWidget(m_window.get());
+        m_window->layout()->addWidget(screen);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(ConnectivityHelper::checkConnection(screen));
+        NetworkErrorDialog* network = visibleNetworkDialogs().front();
+        delete screen;
+        QTest::mouseClick(network->retryButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        SnackBar* bar = SnackBar::current();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->text(), kActivateConnection);
+        EXPECT_TRUE(network->isVisible());
+        EXPECT_EQ(bar->parentWidget(), m_window.get());
+        const QRect area = bar->geometry();
+        EXPECT_EQ(area.left(), 0);
+        EXPECT_EQ(area.width(), m_window->width());
+        EXPECT_EQ(area.bottom(), m_window->height() - 1);
+        EXPECT_TRUE(holds(bar, drawnAt(area.center()))) << "the message is drawn under something";
+        // Nothing drawn on the dialog's card lies under the message.
+        for (QWidget* part : network->findChildren<QWidget*>()) {
+            if (!part->isVisible())
+                continue;
+            const QRect partArea(part->mapTo(m_window.get(), QPoint(0, 0)), part->size());
+            EXPECT_FALSE(partArea.intersects(area))
+                << part->metaObject()->className() << " at " << partArea.y() << "+" << partArea.height();
+        }
+
+        // A dialog opened after the message stays below it.
+        LoadingIndicatorDialog::instance().show(network);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(holds(bar, drawnAt(area.center())));
+        LoadingIndicatorDialog::instance().dismiss();
+        network->finish();
+        delete bar;
+        flushDeletes();
+    }
 }
 
 // The dialogs are drawn inside the main window, so no window of their own can stand in the way of

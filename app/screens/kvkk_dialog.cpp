@@ -11,12 +11,10 @@
 namespace merova {
 
 KvkkDialog::KvkkDialog(const QString& html, QWidget* parent)
-    : QDialog(parent), m_title(new QLabel(this)), m_text(new SafeTextBrowser(this)),
-      m_close(new QPushButton(this)) {
+    : ModalOverlay(parent, 2), m_title(new QLabel(card())), m_text(new SafeTextBrowser(card())),
+      m_close(new QPushButton(card())) {
     setObjectName(QStringLiteral("kvkkDialog"));
-    setModal(true);
-    setStyleSheet(QStringLiteral("QDialog#kvkkDialog { background: white; border-radius: 2px; }"
-                                 "QLabel { color: black; font-weight: bold; }"
+    setStyleSheet(QStringLiteral("QLabel { color: black; font-weight: bold; }"
                                  "QTextBrowser { background: white; color: black; border: none; }"
                                  "QPushButton { color: black; font-weight: bold; background: transparent;"
                                  " border: none; padding: 8px 16px; }"
@@ -33,7 +31,7 @@ KvkkDialog::KvkkDialog(const QString& html, QWidget* parent)
     const QSize area = window ? window->size() : QSize(1280, 720);
     m_text->setFixedSize(qRound(area.width() * 0.85), qRound(area.height() * 0.55));
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(card());
     layout->addWidget(m_title);
     layout->addWidget(m_text);
     layout->addWidget(m_close, 0, Qt::AlignRight);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/modal_overlay.h"
+
 #include <QString>
 
 class QLabel;
@@ -10,9 +11,9 @@ namespace merova {
 
 class SafeTextBrowser;
 
-// The personal-data protection text of the service in a modal dialog: a title, the text (HTML from
-// the service, cleaned) in a scrolling box, and a close button.
-class KvkkDialog final : public QDialog {
+// The personal-data protection text of the service in a modal card over the window: a title, the
+// text (HTML from the service, cleaned) in a scrolling box, and a close button.
+class KvkkDialog final : public ModalOverlay {
     Q_OBJECT
 public:
     // The box is 0.85 of the width and 0.55 of the height of the parent's window.

@@ -26,33 +26,34 @@ QLabel* centredLabel(const QString& text, int pixelSize, QFont::Weight weight, Q
 
 } // namespace
 
-NetworkErrorDialog::NetworkErrorDialog(std::function<void()> onRetry, QWidget* parent)
-    : PersistentDialog(parent, 10), m_onRetry(std::move(onRetry)) {
+NetworkErrorDialog::NetworkErrorDialog(std::function<void()> onRetry, QWidget* context)
+    : PersistentDialog(context, 10), m_onRetry(std::move(onRetry)) {
     const Languages& texts = Languages::of(this);
+    QWidget* content = card();
 
-    auto* image = new QLabel(this);
+    auto* image = new QLabel(content);
     image->setFixedWidth(kImageWidth);
     image->setAlignment(Qt::AlignCenter);
     const QPixmap picture = AppAssets::picture(QStringLiteral("no-internet-connection.png"));
     if (!picture.isNull())
         image->setPixmap(picture.scaledToWidth(kImageWidth, Qt::SmoothTransformation));
 
-    m_retryButton = new QPushButton(texts.checkTheAccess(), this);
+    m_retryButton = new QPushButton(texts.checkTheAccess(), content);
     m_retryButton->setDefault(true);
     connect(m_retryButton, &QPushButton::clicked, this, [this] {
         if (m_onRetry)
             m_onRetry();
     });
 
-    auto* column = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->addWidget(image, 0, Qt::AlignHCenter);
     column->addSpacing(32);
-    column->addWidget(centredLabel(texts.connectionError(), 16, QFont::Bold, this));
+    column->addWidget(centredLabel(texts.connectionError(), 16, QFont::Bold, content));
     column->addSpacing(16);
-    column->addWidget(centredLabel(texts.checkInternetConnection(), 14, QFont::Medium, this));
+    column->addWidget(centredLabel(texts.checkInternetConnection(), 14, QFont::Medium, content));
     column->addSpacing(16);
     column->addWidget(m_retryButton, 0, Qt::AlignHCenter);
 }

@@ -8,12 +8,13 @@
 
 namespace merova {
 
-// The modal card shown when there is no network: an image, a title, a hint and a button that
-// runs onRetry. The user cannot close it otherwise; whoever opened it closes it with finish().
+// The modal card shown over the context's window when there is no network: an image, a title, a
+// hint and a button that runs onRetry. The user cannot close it otherwise; whoever opened it closes
+// it with finish().
 class NetworkErrorDialog final : public PersistentDialog {
     Q_OBJECT
 public:
-    NetworkErrorDialog(std::function<void()> onRetry, QWidget* parent);
+    NetworkErrorDialog(std::function<void()> onRetry, QWidget* context);
 
     QPushButton* retryButton() const { return m_retryButton; }
 

@@ -36,7 +36,6 @@ bool ConnectivityHelper::checkConnection(QWidget* context) {
 }
 
 NetworkErrorDialog* ConnectivityHelper::openNetworkDialog(QWidget* context) {
-    QWidget* window = context ? context->window() : nullptr;
     // The retry needs the dialog it belongs to, which exists only once the retry has been given.
     auto self = std::make_shared<QPointer<NetworkErrorDialog>>();
     QPointer<QWidget> screen = context;
@@ -49,11 +48,12 @@ NetworkErrorDialog* ConnectivityHelper::openNetworkDialog(QWidget* context) {
                 dialog->finish();
                 return;
             }
-            // The screen may have gone meanwhile; the message then appears on the dialog itself.
+            // The message goes to the bottom of the window, above the dialogs; the dialog stands in
+            // for a screen that has gone meanwhile (it sits in the same window).
             QWidget* where = screen ? screen.data() : dialog;
             SnackBar::show(where, Languages::of(where).activateInternetConnection(), 4000);
         },
-        window);
+        context);
     *self = dialog;
     dialog->open();
     return dialog;

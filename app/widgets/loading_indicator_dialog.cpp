@@ -50,15 +50,16 @@ private:
     int m_angle = 0;
 };
 
-PersistentDialog* buildProgressDialog(QWidget* parent) {
-    auto* dialog = new PersistentDialog(parent);
-    auto* column = new QVBoxLayout(dialog);
+PersistentDialog* buildProgressDialog(QWidget* context) {
+    auto* dialog = new PersistentDialog(context);
+    QWidget* card = dialog->card();
+    auto* column = new QVBoxLayout(card);
     // Indicator padded 16 left, top and right; the text padded 16 on every side below it.
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
     column->setSizeConstraint(QLayout::SetFixedSize);
-    column->addWidget(new CircularProgressIndicator(dialog), 0, Qt::AlignHCenter);
-    auto* text = new QLabel(Languages::of(dialog).pleaseWait(), dialog);
+    column->addWidget(new CircularProgressIndicator(card), 0, Qt::AlignHCenter);
+    auto* text = new QLabel(Languages::of(dialog).pleaseWait(), card);
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text, 0, Qt::AlignHCenter);
     return dialog;
@@ -75,10 +76,10 @@ void LoadingIndicatorDialog::show(QWidget* context) {
     if (isDisplayed())
         return;
     m_context = context;
-    // The dialog belongs to the screen's window; it goes with that window when nobody dismissed it.
-    QWidget* window = context ? context->window() : nullptr;
-    // Held weakly: a dialog destroyed with its window leaves the next show() free to open another.
-    m_dialog = buildProgressDialog(window);
+    // The dialog is drawn inside the screen's window and goes with that window when nobody
+    // dismissed it. Held weakly: a dialog destroyed with its window leaves the next show() free to
+    // open another.
+    m_dialog = buildProgressDialog(context);
     m_dialog->open();
 }
 

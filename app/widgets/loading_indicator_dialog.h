@@ -8,8 +8,8 @@
 
 namespace merova {
 
-// The application's one modal progress dialog. show() opens it over a screen unless it is open;
-// dismiss() closes it; the user cannot close it.
+// The application's one modal progress dialog, drawn over the screen's window. show() opens it
+// unless it is open; dismiss() closes it; the user cannot close it.
 class LoadingIndicatorDialog final : public QObject {
     Q_OBJECT
 public:

@@ -2,16 +2,11 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QPainter>
 
 namespace merova {
 
-PersistentDialog::PersistentDialog(QWidget* parent, int cornerRadius)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_cornerRadius(cornerRadius) {
-    // The card paints its own (possibly rounded) white background.
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowModality(Qt::WindowModal);
-}
+PersistentDialog::PersistentDialog(QWidget* context, int cornerRadius)
+    : ModalOverlay(context, cornerRadius) {}
 
 void PersistentDialog::finish() {
     hide();
@@ -25,19 +20,11 @@ void PersistentDialog::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    ModalOverlay::keyPressEvent(event);
 }
 
 void PersistentDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
-}
-
-void PersistentDialog::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(rect(), m_cornerRadius, m_cornerRadius);
 }
 
 } // namespace merova

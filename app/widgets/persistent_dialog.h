@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/modal_overlay.h"
 
 namespace merova {
 
-// A frameless white modal card over a window that the user cannot close: Escape, the window
-// system's close request and clicks outside it do nothing. Its owner closes it with finish().
-class PersistentDialog : public QDialog {
+// A modal card over the window that the user cannot close: Escape, a close request and clicks on
+// the dim layer around it do nothing. Its owner closes it with finish().
+class PersistentDialog : public ModalOverlay {
     Q_OBJECT
 public:
-    explicit PersistentDialog(QWidget* parent, int cornerRadius = 0);
+    explicit PersistentDialog(QWidget* context, int cornerRadius = 0);
 
     // Hides the dialog and deletes it on the next turn of the event loop.
     void finish();
@@ -19,10 +19,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    int m_cornerRadius;
 };
 
 } // namespace merova

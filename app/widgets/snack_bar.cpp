@@ -1,5 +1,7 @@
 #include "widgets/snack_bar.h"
 
+#include "widgets/overlay_layer.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QTimer>
@@ -41,8 +43,9 @@ SnackBar::SnackBar(QWidget* window, const QString& text, int milliseconds)
 
     window->installEventFilter(this);
     placeAtBottom();
-    raise();
     QWidget::show();
+    // Above the pages and above the dialogs drawn over them.
+    OverlayLayer::of(window).addMessage(this);
     QTimer::singleShot(std::max(0, milliseconds), this, &QObject::deleteLater);
 }
 

@@ -7,9 +7,9 @@
 
 namespace merova {
 
-// A short message along the bottom of a window, drawn over its content (a child widget of the
-// window, not a window of its own). A new message replaces the one on screen; each message goes
-// away by itself after its time.
+// A short message along the bottom of a window, drawn over its content and over the dialogs in it
+// (a child widget of the window, not a window of its own). A new message replaces the one on screen; each
+// message goes away by itself after its time.
 class SnackBar final : public QWidget {
     Q_OBJECT
 public:

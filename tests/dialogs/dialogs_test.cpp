@@ -3,14 +3,19 @@
 #include "utilities/app_assets.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/loading_indicator_dialog.h"
+#include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
 
+#include "dialog_openers.h"
 #include "support/fake_reachability.h"
 #include "support/wait.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -48,6 +53,12 @@ protected:
         m_window->resize(800, 600);
         m_screen = new QWidget(m_window.get());
         (new QVBoxLayout(m_window.get()))->addWidget(m_screen);
+        auto* page = new QVBoxLayout(m_screen);
+        m_pageEdit = new QLineEdit(m_screen);
+        m_pageButton = new QPushButton(QStringLiteral("page button"), m_screen);
+        page->addWidget(m_pageEdit);
+        page->addWidget(m_pageButton);
+        page->addStretch();
         m_window->show();
     }
 
@@ -70,19 +81,44 @@ protected:
         return dialogs;
     }
 
-    // Every dialog on screen, whatever kind.
+    // Every dialog on screen, whatever kind: windows of their own and dialogs drawn inside windows.
     QList<QDialog*> visibleDialogs() const {
         QList<QDialog*> dialogs;
-        for (QWidget* widget : QApplication::topLevelWidgets())
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
                 dialogs << dialog;
+            for (QDialog* dialog : widget->findChildren<QDialog*>())
+                if (!dialog->isWindow() && dialog->isVisible())
+                    dialogs << dialog;
+        }
         return dialogs;
     }
+
+    // Makes the window the active one, so that keyboard focus is real.
+    void activateWindow() {
+        m_window->activateWindow();
+        MEROVA_TRY_VERIFY(QApplication::activeWindow() == m_window.get(), kWaitMs);
+    }
+
+    // A click as the window system delivers it: to whatever is drawn at that point of the window.
+    void clickInWindow(QPoint pointInWindow) {
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, pointInWindow);
+        QCoreApplication::processEvents();
+    }
+
+    // The widget drawn at a point of the window (the topmost one).
+    QWidget* drawnAt(QPoint pointInWindow) const { return m_window->childAt(pointInWindow); }
 
     test::FakeReachability m_reachability{false};
     std::unique_ptr<QWidget> m_window;
     QWidget* m_screen = nullptr;
+    QLineEdit* m_pageEdit = nullptr;
+    QPushButton* m_pageButton = nullptr;
 };
+
+bool holds(const QWidget* outer, const QWidget* inner) {
+    return inner && (outer == inner || outer->isAncestorOf(inner));
+}
 
 TEST_F(DialogsTest, DismissWithoutShowDoesNothingAndShowStillWorksAfterIt) {
     auto& progress = LoadingIndicatorDialog::instance();
@@ -287,14 +323,176 @@ TEST_F(DialogsTest, TwoChecksWithoutNetworkStackTwoDialogsEachClosedByItsOwnButt
     MEROVA_TRY_VERIFY(first.isNull() && second.isNull(), kWaitMs);
 }
 
-TEST_F(DialogsTest, RetryAfterTheScreenWentShowsTheMessageOnTheDialog) {
-    ASSERT_FALSE(ConnectivityHelper::checkConnection(m_screen));
-    NetworkErrorDialog* network = visibleNetworkDialogs().front();
-    delete m_screen;
-    QTest::mouseClick(network->retryButton(), Qt::LeftButton);
-    ASSERT_NE(SnackBar::current(), nullptr);
-    EXPECT_EQ(SnackBar::current()->text(), kActivateConnection);
-    EXPECT_TRUE(network->isVisible());
+// The message belongs to the bottom of the main window, above every dialog in it, also when the
+// screen that asked has gone; a card that would reach down there is lifted clear of it.
+TEST_F(DialogsTest, RetryAfterTheScreenWentShowsTheMessageAtTheBottomOfTheWindowClearOfTheDialog) {
+    for (const int height : {600, 400}) {
+        SCOPED_TRACE(height);
+        m_window->resize(800, height);
+        auto* screen = new QWidget(m_window.get());
+        m_window->layout()->addWidget(screen);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(ConnectivityHelper::checkConnection(screen));
+        NetworkErrorDialog* network = visibleNetworkDialogs().front();
+        delete screen;
+        QTest::mouseClick(network->retryButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        SnackBar* bar = SnackBar::current();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->text(), kActivateConnection);
+        EXPECT_TRUE(network->isVisible());
+        EXPECT_EQ(bar->parentWidget(), m_window.get());
+        const QRect area = bar->geometry();
+        EXPECT_EQ(area.left(), 0);
+        EXPECT_EQ(area.width(), m_window->width());
+        EXPECT_EQ(area.bottom(), m_window->height() - 1);
+        EXPECT_TRUE(holds(bar, drawnAt(area.center()))) << "the message is drawn under something";
+        // Nothing drawn on the dialog's card lies under the message.
+        for (QWidget* part : network->findChildren<QWidget*>()) {
+            if (!part->isVisible())
+                continue;
+            const QRect partArea(part->mapTo(m_window.get(), QPoint(0, 0)), part->size());
+            EXPECT_FALSE(partArea.intersects(area))
+                << part->metaObject()->className() << " at " << partArea.y() << "+" << partArea.height();
+        }
+
+        // A dialog opened after the message stays below it.
+        LoadingIndicatorDialog::instance().show(network);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(holds(bar, drawnAt(area.center())));
+        LoadingIndicatorDialog::instance().dismiss();
+        network->finish();
+        delete bar;
+        flushDeletes();
+    }
+}
+
+// The dialogs are drawn inside the main window, so no window of their own can stand in the way of
+// closing it: the dim layer covers the window whatever its size, the card sits in the middle, and a
+// page that comes into the window later stays below.
+TEST_F(DialogsTest, EachDialogIsDrawnOverTheWholeWindowAndOpensNoWindowOfItsOwn) {
+    for (const test::DialogOpener& opener : test::dialogOpeners()) {
+        SCOPED_TRACE(opener.name);
+        const test::OpenedDialog opened = opener.open(m_screen);
+        ASSERT_FALSE(opened.dialog.isNull());
+        QDialog* dialog = opened.dialog;
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(dialog->isWindow());
+        EXPECT_EQ(dialog->parentWidget(), m_window.get());
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+        QWidgetList windows;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible())
+                windows << widget;
+        EXPECT_EQ(windows, QWidgetList{m_window.get()});
+
+        for (const QSize size : {QSize(1000, 700), QSize(800, 600)}) {
+            m_window->resize(size);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dialog->geometry(), m_window->rect());
+            EXPECT_EQ(drawnAt({3, 3}), dialog) << "the dim layer";
+            const QWidget* middle = drawnAt(m_window->rect().center());
+            EXPECT_TRUE(holds(dialog, middle) && middle != dialog) << "the card";
+        }
+
+        auto later = std::make_unique<QWidget>(m_window.get());
+        later->setGeometry(m_window->rect());
+        later->show();
+        later->raise();
+        MEROVA_TRY_VERIFY(holds(dialog, drawnAt({3, 3})), kWaitMs);
+        later.reset();
+
+        opened.close();
+        flushDeletes();
+        EXPECT_TRUE(visibleDialogs().isEmpty());
+    }
+}
+
+// The keyboard stays with the card: Tab and Backtab cycle through its controls, and the page below
+// cannot take the focus while the dialog is up. Once it closes, the focus is back where it was.
+TEST_F(DialogsTest, KeyboardFocusStaysOnTheCardWhileADialogIsUp) {
+    activateWindow();
+    for (const test::DialogOpener& opener : test::dialogOpeners()) {
+        SCOPED_TRACE(opener.name);
+        m_pageEdit->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), m_pageEdit);
+        const test::OpenedDialog opened = opener.open(m_screen);
+        ASSERT_FALSE(opened.dialog.isNull());
+        const QList<QWidget*>& cycle = opened.tabCycle;
+        const auto count = cycle.size();
+        MEROVA_TRY_VERIFY(QApplication::focusWidget() == cycle.front(), kWaitMs);
+
+        for (qsizetype step = 1; step <= count + 1; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), cycle[step % count]) << "Tab " << step;
+        }
+        const QWidget* beforeBacktab = QApplication::focusWidget();
+        const auto at = cycle.indexOf(beforeBacktab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), cycle[(at + count - 1) % count]) << "Backtab";
+
+        // A page that asks for the focus (a navigator showing a page does) does not get it.
+        m_pageEdit->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(holds(opened.dialog, QApplication::focusWidget()));
+        EXPECT_TRUE(opened.dialog->isVisible());
+
+        opened.close();
+        flushDeletes();
+        EXPECT_EQ(QApplication::focusWidget(), m_pageEdit);
+    }
+}
+
+// A dialog belongs to the window, not to the page it was opened over: a page that the navigator
+// shows while it is up comes in below it, and gets the keyboard once the dialog has closed.
+TEST_F(DialogsTest, APageTheNavigatorShowsWhileADialogIsUpStaysBelowIt) {
+    for (const test::DialogOpener& opener : test::dialogOpeners()) {
+        SCOPED_TRACE(opener.name);
+        Navigator navigator;
+        navigator.resize(800, 600);
+        navigator.replace(std::make_unique<QWidget>());
+        navigator.show();
+        navigator.activateWindow();
+        MEROVA_TRY_VERIFY(QApplication::activeWindow() == &navigator, kWaitMs);
+        const test::OpenedDialog opened = opener.open(navigator.currentPage());
+        ASSERT_FALSE(opened.dialog.isNull());
+        ASSERT_EQ(opened.dialog->parentWidget(), &navigator);
+
+        auto page = std::make_unique<QLineEdit>();
+        QPointer<QWidget> later = page.get();
+        navigator.push(std::move(page));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(navigator.currentPage(), later.data());
+        EXPECT_TRUE(later->isVisible());
+        EXPECT_EQ(navigator.childAt(3, 3), opened.dialog.data()) << "the dim layer is on top";
+        EXPECT_TRUE(holds(opened.dialog, QApplication::focusWidget()));
+
+        opened.close();
+        flushDeletes();
+        EXPECT_EQ(QApplication::focusWidget(), later.data());
+    }
+}
+
+// A click on the page under the dim layer ends on the dim layer and closes nothing; the same
+// click reaches the page once the dialog has gone.
+TEST_F(DialogsTest, ClicksOnTheDimLayerDoNotReachThePageBelow) {
+    QSignalSpy pageClicks(m_pageButton, &QPushButton::clicked);
+    const QPoint onPageButton = m_pageButton->mapTo(m_window.get(), m_pageButton->rect().center());
+    for (const test::DialogOpener& opener : test::dialogOpeners()) {
+        SCOPED_TRACE(opener.name);
+        const test::OpenedDialog opened = opener.open(m_screen);
+        ASSERT_FALSE(opened.dialog.isNull());
+        clickInWindow(onPageButton);
+        EXPECT_EQ(pageClicks.count(), 0);
+        EXPECT_TRUE(opened.dialog->isVisible());
+
+        opened.close();
+        flushDeletes();
+        clickInWindow(onPageButton);
+        EXPECT_EQ(pageClicks.count(), 1);
+        pageClicks.clear();
+    }
 }
 
 TEST_F(DialogsTest, SnackBarSitsAtTheBottomOfTheWindowAndTheNextReplacesIt) {

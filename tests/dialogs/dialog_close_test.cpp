@@ -76,7 +76,6 @@ TEST(DialogCloseTest, TheWindowManagersCloseRequestEndsTheWindowWhateverDialogIs
     WindowManagerStandIn windowManager;
     ASSERT_TRUE(windowManager.isConnected());
     AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
-    LocalizationScope::resetForTests();
     test::FakeReachability noNetwork(false);
     ConnectivityHelper::setReachability(&noNetwork);
 
@@ -123,7 +122,6 @@ TEST(DialogCloseTest, TheWindowManagersCloseRequestEndsTheWindowWhateverDialogIs
     }
     LoadingIndicatorDialog::resetForTests();
     ConnectivityHelper::setReachability(nullptr);
-    LocalizationScope::resetForTests();
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace merova {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcStorage, "merova.store")
+Q_LOGGING_CATEGORY(lcStorage, "merova.store", QtWarningMsg)
 
 // The process's one store. The application object owns it, so it is saved and closed before the
 // application goes away.

@@ -10,7 +10,7 @@ namespace merova {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcLocalization, "merova.localization")
+Q_LOGGING_CATEGORY(lcLocalization, "merova.localization", QtWarningMsg)
 
 std::unique_ptr<LocalizationScope>& scopeSlot() {
     static std::unique_ptr<LocalizationScope> scope;

@@ -6,17 +6,21 @@
 #include "utilities/app_constants.h"
 
 #include "support/await_task.h"
+#include "support/wait.h"
 
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 QT_BEGIN_NAMESPACE
 // Readable failure messages for the recorded bytes.
@@ -452,6 +456,26 @@ TEST_F(ApiServiceTest, NoCookieOrCachedAnswerCarriesOverOnASharedConnection) {
     EXPECT_EQ(m_server.acceptedConnections(), 1);
     for (const char* header : {"Cookie", "If-Modified-Since", "If-None-Match"})
         EXPECT_TRUE(m_server.requests()[1].values(header).isEmpty()) << header;
+}
+
+TEST(ServiceNetworkTest, EachThreadHasItsOwnManagerReleasedWhenTheThreadEnds) {
+    QNetworkAccessManager* const mainManager = &serviceNetwork();
+    EXPECT_EQ(&serviceNetwork(), mainManager);
+
+    QNetworkAccessManager* workerManager = nullptr;
+    QPointer<QNetworkAccessManager> workerWatch;
+    bool sameOnWorker = false;
+    const std::unique_ptr<QThread> worker(QThread::create([&] {
+        workerManager = &serviceNetwork();
+        workerWatch = workerManager;
+        sameOnWorker = &serviceNetwork() == workerManager;
+    }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(10000));
+    EXPECT_TRUE(sameOnWorker);
+    EXPECT_NE(workerManager, mainManager);
+    EXPECT_TRUE(test::waitUntil([&] { return workerWatch.isNull(); }, 5000));
+    EXPECT_EQ(&serviceNetwork(), mainManager);
 }
 
 // Collects what is logged in the service client's category while it lives.

@@ -11,7 +11,7 @@ namespace merova {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcCrypto, "merova.crypto")
+Q_LOGGING_CATEGORY(lcCrypto, "merova.crypto", QtWarningMsg)
 
 constexpr int kKeyBytes = 32;
 constexpr int kIvBytes = 16;

@@ -10,7 +10,7 @@ namespace merova {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcStore, "merova.store")
+Q_LOGGING_CATEGORY(lcStore, "merova.store", QtWarningMsg)
 
 constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerFolder = kOwnerFile | QFileDevice::ExeOwner;

@@ -11,7 +11,7 @@ namespace merova {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcStorage, "merova.store")
+Q_LOGGING_CATEGORY(lcStorage, "merova.store", QtWarningMsg)
 
 KeyValueStore* currentStore() {
     const auto* context = AppContext::current();

@@ -11,7 +11,7 @@ namespace merova {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcLocalization, "merova.localization")
+Q_LOGGING_CATEGORY(lcLocalization, "merova.localization", QtWarningMsg)
 
 } // namespace
 

@@ -6,9 +6,15 @@
 #include "widgets/connectivity_helper.h"
 #include "widgets/loading_indicator_dialog.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 
 namespace merova {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcHome, "merova.home", QtWarningMsg)
+
+} // namespace
 
 HomePageState::HomePageState(QWidget* screen) : QObject(screen), m_screen(screen) {}
 
@@ -38,7 +44,7 @@ QCoro::Task<> HomePageState::getStreams() {
     if (!ConnectivityHelper::checkConnection(m_screen))
         co_return;
     const QString categoryId = CameraCatalog::instance().selectedCategoryId().value_or(QString());
-    qDebug() << "category id:" << categoryId;
+    qCDebug(lcHome) << "category id:" << categoryId;
     ApiService api;
     auto answer = co_await api.getStreams(kPageSize, categoryId);
     if (!self || !answer || answer->success != true)

@@ -4,9 +4,15 @@
 #include "languages/locale_constant.h"
 #include "utilities/app_constants.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 
 namespace merova {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSettings, "merova.settings", QtWarningMsg)
+
+} // namespace
 
 const LanguageListDataModel& MySettingsPageState::entryFor(const QString& code) {
     const auto& list = AppConstants::languageDataList();
@@ -20,7 +26,7 @@ const LanguageListDataModel& MySettingsPageState::entryFor(const QString& code) 
 MySettingsPageState::MySettingsPageState(QObject* parent)
     : QObject(parent), m_languageChoose(entryFor(AppConstants::languageCode)),
       m_selectedLanguageCode(AppConstants::languageCode) {
-    qDebug().noquote() << "language code:" << AppConstants::languageCode;
+    qCDebug(lcSettings).noquote() << "language code:" << AppConstants::languageCode;
 }
 
 void MySettingsPageState::afterFirstFrame() {
@@ -38,7 +44,7 @@ void MySettingsPageState::afterFirstFrame() {
 void MySettingsPageState::onDropDownItemSelected(const LanguageListDataModel& entry, const QObject* context) {
     m_languageChoose = entry;
     m_selectedLanguageCode = entry.languageCode;
-    qDebug().noquote() << "language chosen:" << entry.languageCode;
+    qCDebug(lcSettings).noquote() << "language chosen:" << entry.languageCode;
     // Applies the code to the requests, stores it and rebuilds every screen in that language.
     locale_constant::changeLanguage(context, entry.languageCode);
     emit changed();

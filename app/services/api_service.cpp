@@ -24,7 +24,7 @@ ServiceRequest streamRequest(const char* operation, const char* verb, const QStr
     return result;
 }
 
-template <class Record> QCoro::Task<std::optional<Record>> fetch(ServiceRequest request) {
+template <class Record> QCoro::Task<std::optional<Record>> fetchRecord(ServiceRequest request) {
     const auto body = co_await sendServiceRequest(std::move(request));
     if (!body)
         co_return std::nullopt;
@@ -38,6 +38,13 @@ QByteArray jsonBody(const nlohmann::ordered_json& json) {
 }
 
 } // namespace
+
+// Not a coroutine: it reads this client's settings before returning, so the operation's coroutine
+// never touches the client after its first suspension.
+template <class Record> QCoro::Task<std::optional<Record>> ApiService::fetch(ServiceRequest request) const {
+    request.transferTimeout = m_transferTimeout;
+    return fetchRecord<Record>(std::move(request));
+}
 
 QCoro::Task<std::optional<UserLoginResponseModel>> ApiService::login(QString email, QString password) {
     auto call = request("login", "POST", AppConstants::loginPath);
@@ -118,7 +125,7 @@ QCoro::Task<std::optional<GenericApiResponseModel>> ApiService::stopStreaming(QS
 }
 
 QCoro::Task<std::optional<GenericApiResponseModel>> ApiService::command(const char* operation, QString path,
-                                                                        QString streamId) {
+                                                                        QString streamId) const {
     return fetch<GenericApiResponseModel>(streamRequest(operation, "PUT", path, std::move(streamId)));
 }
 

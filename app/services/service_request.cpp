@@ -1,6 +1,7 @@
 #include "services/service_request.h"
 
 #include "helpers/secure_storage_helper.h"
+#include "services/service_network.h"
 #include "utilities/app_constants.h"
 
 #include <QCoroNetworkReply>
@@ -8,18 +9,32 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
-
-#include <memory>
 
 namespace merova {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcApi, "merova.api")
+Q_LOGGING_CATEGORY(lcApi, "merova.api", QtWarningMsg)
 
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
+// Releases the reply with deleteLater, because its signal resumes the coroutine that holds it; and
+// only while it lives, because the manager deletes its replies when the application ends first.
+class ReplyHolder {
+public:
+    explicit ReplyHolder(QNetworkReply* reply) : m_reply(reply) {}
+    ~ReplyHolder() {
+        if (m_reply)
+            m_reply->deleteLater();
+    }
+    ReplyHolder(const ReplyHolder&) = delete;
+    ReplyHolder& operator=(const ReplyHolder&) = delete;
+
+    QNetworkReply* get() const { return m_reply; }
+    QNetworkReply* operator->() const { return m_reply; }
+
+private:
+    QPointer<QNetworkReply> m_reply;
 };
 
 QByteArray encodedQuery(const QList<std::pair<QString, QString>>& items) {
@@ -52,6 +67,10 @@ QNetworkRequest networkRequest(const ServiceRequest& request) {
         networkRequest.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     }
     networkRequest.setRawHeader("Content-Language", AppConstants::languageCode.toUtf8());
+    networkRequest.setTransferTimeout(static_cast<int>(request.transferTimeout.count()));
+    // The manager has no cache; this keeps a cache set on it later from answering for the service.
+    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     return networkRequest;
 }
 
@@ -68,15 +87,16 @@ QCoro::Task<std::optional<QByteArray>> sendServiceRequest(ServiceRequest request
         co_return std::nullopt;
     }
 
-    // A manager of its own per operation: no cookie, connection or cache outlives the operation.
-    // It is released with deleteLater because the reply's signal resumes this coroutine.
-    const std::unique_ptr<QNetworkAccessManager, DeleteLater> manager(new QNetworkAccessManager);
+    // The thread's manager keeps the connection open for the next operation, and nothing else.
+    QNetworkAccessManager& network = serviceNetwork();
     const QNetworkRequest networkRequest = merova::networkRequest(request);
-    QNetworkReply* reply = request.body
-                               ? manager->sendCustomRequest(networkRequest, request.verb, *request.body)
-                           : request.verb == "PUT" ? manager->put(networkRequest, QByteArray())
-                                                   : manager->sendCustomRequest(networkRequest, request.verb);
-    co_await reply;
+    const ReplyHolder reply(
+        request.body            ? network.sendCustomRequest(networkRequest, request.verb, *request.body)
+        : request.verb == "PUT" ? network.put(networkRequest, QByteArray())
+                                : network.sendCustomRequest(networkRequest, request.verb));
+    co_await reply.get();
+    if (!reply.get())
+        co_return std::nullopt;
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError && status == 0) {

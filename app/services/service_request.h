@@ -5,10 +5,15 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
 namespace merova {
+
+// How long a service request may go without a byte moving before it is given up as failed. Without
+// it a service that accepts the connection and never answers would hold its caller for ever.
+inline constexpr std::chrono::milliseconds kServiceTransferTimeout{30000};
 
 // One request to the camera service, described as data.
 struct ServiceRequest {
@@ -23,10 +28,12 @@ struct ServiceRequest {
     QList<std::pair<QString, QString>> query;
     std::optional<QByteArray> body;
     bool sendsToken = true;
+    std::chrono::milliseconds transferTimeout = kServiceTransferTimeout;
 };
 
-// Sends the request with the service's headers and gives the answer's body, unread, when the status
-// is 200-299; nothing otherwise. Never throws.
+// Sends the request with the service's headers on the thread's service network and gives the
+// answer's body, unread, when the status is 200-299; nothing otherwise (a transfer that times out
+// included). Never throws.
 QCoro::Task<std::optional<QByteArray>> sendServiceRequest(ServiceRequest request);
 
 } // namespace merova

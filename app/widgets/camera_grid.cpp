@@ -5,8 +5,8 @@
 #include "widgets/drag_scrolling.h"
 #include "widgets/thumbnail_loader.h"
 
-#include <QDebug>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +18,8 @@
 namespace merova {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcHome, "merova.home", QtWarningMsg)
 
 // The picture drawn in one colour, keeping its shape.
 QPixmap tinted(const QPixmap& source, const QColor& colour, int size) {
@@ -310,7 +312,7 @@ void CameraGrid::press(int index) {
     const QString id = m_tiles[index].id;
     if (id.isEmpty())
         return;
-    qDebug().noquote() << "IconButton pressed ... " + id;
+    qCDebug(lcHome).noquote() << "camera pressed:" << id;
     emit playRequested(id);
 }
 

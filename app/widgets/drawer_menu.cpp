@@ -113,7 +113,7 @@ QPushButton* makeEntry(Glyph glyph, const QString& objectName, QWidget* parent) 
 
 } // namespace
 
-DrawerMenu::DrawerMenu(QWidget* parent)
+DrawerMenu::DrawerMenu(QWidget* parent, std::chrono::milliseconds photoTransferTimeout)
     : QWidget(parent), m_name(new QLabel(this)), m_email(new QLabel(this)), m_avatar(new ProfileAvatar(this)),
       m_home(makeEntry(Glyph::House, QStringLiteral("drawerHome"), this)),
       m_about(makeEntry(Glyph::Building, QStringLiteral("drawerAbout"), this)),
@@ -163,7 +163,7 @@ DrawerMenu::DrawerMenu(QWidget* parent)
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this,
             &DrawerMenu::retranslate);
     retranslate();
-    loadPhoto();
+    loadPhoto(photoTransferTimeout);
 }
 
 QString DrawerMenu::accountName() const {
@@ -186,12 +186,12 @@ void DrawerMenu::retranslate() {
     m_logout->setText(texts.drawerLogout());
 }
 
-void DrawerMenu::loadPhoto() {
+void DrawerMenu::loadPhoto(std::chrono::milliseconds transferTimeout) {
     const QUrl url(AppConstants::userProfilePhotoUrl);
     if (AppConstants::userProfilePhotoUrl.isEmpty() || !url.isValid() || url.isRelative())
         return;
     QNetworkRequest request(url);
-    request.setTransferTimeout(30000);
+    request.setTransferTimeout(static_cast<int>(transferTimeout.count()));
     QNetworkReply* reply = m_network->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
+
 class QLabel;
 class QNetworkAccessManager;
 class QPushButton;
@@ -18,7 +20,11 @@ class ProfileAvatar;
 class DrawerMenu final : public QWidget {
     Q_OBJECT
 public:
-    explicit DrawerMenu(QWidget* parent = nullptr);
+    // The profile photo's request fails when it moves no byte for this long.
+    static constexpr std::chrono::milliseconds kPhotoTransferTimeout{30000};
+
+    explicit DrawerMenu(QWidget* parent = nullptr,
+                        std::chrono::milliseconds photoTransferTimeout = kPhotoTransferTimeout);
 
     QString accountName() const;
     QString accountEmail() const;
@@ -40,7 +46,7 @@ protected:
 
 private:
     void retranslate();
-    void loadPhoto();
+    void loadPhoto(std::chrono::milliseconds transferTimeout);
     void openHome();
     void openAbout();
     void openSettings();

@@ -116,6 +116,7 @@ void ThumbnailLoader::request(const QUrl& url) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
+    request.setTransferTimeout(static_cast<int>(m_transferTimeout.count()));
     m_asked.insert(url);
     m_network.get(request);
     m_running.insert(url);

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QUrl>
 
+#include <chrono>
 #include <optional>
 
 class QImage;
@@ -27,6 +28,9 @@ public:
     static constexpr int kMaxRequests = 4;
     static constexpr qint64 kMemoryCacheKiB = 96 * 1024;
     static constexpr qint64 kDiskCacheBytes = 200LL * 1024 * 1024;
+    // A request that moves no byte for this long fails like any other, so a silent server cannot
+    // hold one of the few request slots for ever.
+    static constexpr std::chrono::milliseconds kTransferTimeout{30000};
 
     // diskCacheFolder: where pictures stay between runs.
     ThumbnailLoader(const QString& diskCacheFolder, QObject* parent);
@@ -40,6 +44,8 @@ public:
     void setWanted(const QList<QUrl>& urls);
     // Largest size a picture is decoded to (device pixels); bigger pictures are scaled down.
     void setDecodeBound(QSize bound) { m_decodeBound = bound; }
+    // Applies to the requests started from now on.
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
 
     std::optional<QPixmap> pixmap(const QUrl& url) const;
     bool hasFailed(const QUrl& url) const { return m_failed.contains(url); }
@@ -67,6 +73,7 @@ private:
     QSet<QUrl> m_failed;
     QCache<QUrl, QPixmap> m_memory;
     QSize m_decodeBound{1000, 563};
+    std::chrono::milliseconds m_transferTimeout = kTransferTimeout;
 };
 
 } // namespace merova

@@ -11,7 +11,7 @@ namespace merova {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcVideo, "merova.video")
+Q_LOGGING_CATEGORY(lcVideo, "merova.video", QtWarningMsg)
 
 std::unique_ptr<QWidget> blackPlaceholder(QWidget* parent) {
     auto placeholder = std::make_unique<QWidget>(parent);

@@ -12,7 +12,7 @@ namespace merova {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcVideo, "merova.video")
+Q_LOGGING_CATEGORY(lcVideo, "merova.video", QtWarningMsg)
 
 void* procAddress(void*, const char* name) {
     QOpenGLContext* context = QOpenGLContext::currentContext();

@@ -12,7 +12,7 @@ namespace merova {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcVideo, "merova.video")
+Q_LOGGING_CATEGORY(lcVideo, "merova.video", QtWarningMsg)
 
 // libmpv's SIMD paths want the pixel pointer and the stride on 64-byte boundaries.
 constexpr std::size_t kAlignment = 64;

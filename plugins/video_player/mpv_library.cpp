@@ -10,7 +10,7 @@ namespace merova {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcVideo, "merova.video")
+Q_LOGGING_CATEGORY(lcVideo, "merova.video", QtWarningMsg)
 
 template <typename Function>
 bool resolve(QLibrary& library, const char* symbol, Function& slot, QStringList& missing) {

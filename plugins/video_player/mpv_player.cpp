@@ -15,7 +15,7 @@ namespace merova {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcVideo, "merova.video")
+Q_LOGGING_CATEGORY(lcVideo, "merova.video", QtWarningMsg)
 
 enum Observed : std::uint64_t { kPause = 1, kEofReached, kVideoParams, kSpeed, kTimePos };
 

@@ -9,7 +9,7 @@
 namespace merova {
 
 namespace {
-Q_LOGGING_CATEGORY(lcVideo, "merova.video")
+Q_LOGGING_CATEGORY(lcVideo, "merova.video", QtWarningMsg)
 }
 
 MpvVideoPlayerLibrary::MpvVideoPlayerLibrary(MpvPlayer::Outputs outputs, QObject* parent)

@@ -12,7 +12,7 @@
 namespace merova {
 
 namespace {
-Q_LOGGING_CATEGORY(lcWindowManager, "merova.window_manager")
+Q_LOGGING_CATEGORY(lcWindowManager, "merova.window_manager", QtWarningMsg)
 
 QScreen* screenUnderCursor() {
     if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos()))

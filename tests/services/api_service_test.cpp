@@ -2,16 +2,25 @@
 
 #include "helpers/secure_storage_helper.h"
 #include "services/api_service.h"
+#include "services/service_network.h"
 #include "utilities/app_constants.h"
 
 #include "support/await_task.h"
+#include "support/wait.h"
 
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 
 QT_BEGIN_NAMESPACE
 // Readable failure messages for the recorded bytes.
@@ -369,6 +378,147 @@ TEST_F(ApiServiceTest, ConnectionRefusedGivesNoRecord) {
     const auto result = test::awaitTask(m_api.login("a@b.test", "secret"));
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->has_value());
+}
+
+struct StalledAnswerCase {
+    const char* name;
+    CannedResponse response;
+};
+
+void PrintTo(const StalledAnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ApiStalledAnswer : public ApiServiceTest, public ::testing::WithParamInterface<StalledAnswerCase> {};
+
+// A service that takes the request and then goes quiet must not hold the caller (and its progress
+// dialog) for ever: the operation ends without a record once the transfer timeout passes. The wait
+// is far shorter than the default limit, so only the lowered limit can end it in time.
+TEST_P(ApiStalledAnswer, EndsWithoutARecordAfterTheTransferTimeout) {
+    m_server.setDefaultResponse(GetParam().response);
+    ApiService impatient(std::chrono::milliseconds(300));
+    auto categories = impatient.getCategories(1000);
+    auto command = impatient.startRecording(cam);
+    const auto categoriesResult = test::awaitTask(std::move(categories), 10000);
+    const auto commandResult = test::awaitTask(std::move(command), 10000);
+    ASSERT_TRUE(categoriesResult.has_value());
+    ASSERT_TRUE(commandResult.has_value());
+    EXPECT_FALSE(categoriesResult->has_value());
+    EXPECT_FALSE(commandResult->has_value());
+    EXPECT_EQ(m_server.requests().size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(StalledAnswers, ApiStalledAnswer,
+                         ::testing::Values(StalledAnswerCase{"no answer at all", CannedResponse::silence()},
+                                           StalledAnswerCase{
+                                               "status 200, then the body stops",
+                                               CannedResponse::stallAfter(R"({"success":true,"model":[)")}));
+
+TEST_F(ApiServiceTest, RequestsCarryTheDefaultTransferTimeout) {
+    QList<int> timeouts;
+    const QMetaObject::Connection watch = QObject::connect(
+        &serviceNetwork(), &QNetworkAccessManager::finished,
+        [&timeouts](QNetworkReply* reply) { timeouts.append(reply->request().transferTimeout()); });
+    const bool gave = gaveRecord(m_api.getCategories(1000));
+    QObject::disconnect(watch);
+    ASSERT_TRUE(gave);
+    EXPECT_EQ(timeouts, QList<int>{30000});
+}
+
+TEST_F(ApiServiceTest, ConsecutiveOperationsShareOneConnection) {
+    m_server.setKeepAlive(true);
+    ASSERT_TRUE(gaveRecord(m_api.getCategories(1000)));
+    ASSERT_TRUE(gaveRecord(ApiService().getStreams(1000, "")));
+    ASSERT_TRUE(gaveRecord(m_api.startRecording(cam)));
+    ASSERT_EQ(m_server.requests().size(), 3);
+    EXPECT_EQ(m_server.acceptedConnections(), 1);
+    EXPECT_EQ(m_server.requests()[0].peerPort, m_server.requests()[2].peerPort);
+}
+
+// The connection is shared; what the service said on it is not: no cookie is sent back and no
+// answer is kept to be revalidated or replayed, however cacheable the service calls it.
+TEST_F(ApiServiceTest, NoCookieOrCachedAnswerCarriesOverOnASharedConnection) {
+    m_server.setKeepAlive(true);
+    CannedResponse first(200, R"({"success":true,"message":"first"})");
+    first.headers = {{"Set-Cookie", "session=abc; Path=/"},
+                     {"Cache-Control", "public, max-age=3600"},
+                     {"Last-Modified", "Mon, 01 Jan 2024 00:00:00 GMT"},
+                     {"ETag", "\"v1\""}};
+    m_server.enqueue(first);
+    m_server.enqueue({200, R"({"success":true,"message":"second"})"});
+
+    ASSERT_TRUE(gaveRecord(m_api.getKvkkText()));
+    const auto second = test::awaitTask(m_api.getKvkkText());
+    ASSERT_TRUE(second && *second);
+    EXPECT_EQ((*second)->message, QStringLiteral("second"));
+    ASSERT_EQ(m_server.requests().size(), 2);
+    EXPECT_EQ(m_server.acceptedConnections(), 1);
+    for (const char* header : {"Cookie", "If-Modified-Since", "If-None-Match"})
+        EXPECT_TRUE(m_server.requests()[1].values(header).isEmpty()) << header;
+}
+
+TEST(ServiceNetworkTest, EachThreadHasItsOwnManagerReleasedWhenTheThreadEnds) {
+    QNetworkAccessManager* const mainManager = &serviceNetwork();
+    EXPECT_EQ(&serviceNetwork(), mainManager);
+
+    QNetworkAccessManager* workerManager = nullptr;
+    QPointer<QNetworkAccessManager> workerWatch;
+    bool sameOnWorker = false;
+    const std::unique_ptr<QThread> worker(QThread::create([&] {
+        workerManager = &serviceNetwork();
+        workerWatch = workerManager;
+        sameOnWorker = &serviceNetwork() == workerManager;
+    }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(10000));
+    EXPECT_TRUE(sameOnWorker);
+    EXPECT_NE(workerManager, mainManager);
+    EXPECT_TRUE(test::waitUntil([&] { return workerWatch.isNull(); }, 5000));
+    EXPECT_EQ(&serviceNetwork(), mainManager);
+}
+
+// Collects what is logged in the service client's category while it lives.
+class ApiLogCapture {
+public:
+    ApiLogCapture() {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&ApiLogCapture::handle);
+    }
+    ~ApiLogCapture() { qInstallMessageHandler(m_previous); }
+    ApiLogCapture(const ApiLogCapture&) = delete;
+    ApiLogCapture& operator=(const ApiLogCapture&) = delete;
+
+    static const QStringList& lines() { return s_lines; }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (context.category && QByteArray(context.category) == "merova.api")
+            s_lines.append(message);
+    }
+
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+TEST_F(ApiServiceTest, LogsNothingUnlessItsCategoryIsSwitchedOn) {
+    struct Case {
+        const char* rules;
+        qsizetype lines;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"merova.api.debug=true", 1}, Case{"merova.*.debug=true", 1}}) {
+        SCOPED_TRACE(c.rules);
+        QLoggingCategory::setFilterRules(QString::fromLatin1(c.rules));
+        ApiLogCapture capture;
+        const bool gave = gaveRecord(m_api.getCategories(1000));
+        QLoggingCategory::setFilterRules(QString());
+        ASSERT_TRUE(gave);
+        ASSERT_EQ(capture.lines().size(), c.lines) << capture.lines().join(QLatin1Char('\n')).toStdString();
+        if (c.lines > 0) {
+            EXPECT_TRUE(capture.lines()[0].contains(QLatin1String("getCategories")));
+            EXPECT_TRUE(capture.lines()[0].contains(QLatin1String("200")));
+            EXPECT_FALSE(capture.lines()[0].contains(QLatin1String("tok-1")));
+        }
+    }
 }
 
 } // namespace

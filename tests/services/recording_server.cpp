@@ -39,6 +39,7 @@ QString RecordingServer::baseUrl() const {
 void RecordingServer::onConnection() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
+        ++m_acceptedConnections;
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);
@@ -50,11 +51,18 @@ void RecordingServer::onConnection() {
 void RecordingServer::onReadyRead(QTcpSocket* socket) {
     QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
+    // A kept-alive connection may bring the next request behind this one.
+    while (socket->state() == QAbstractSocket::ConnectedState && takeRequest(socket, buffer)) {
+    }
+}
+
+bool RecordingServer::takeRequest(QTcpSocket* socket, QByteArray& buffer) {
     const auto headerEnd = buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0)
-        return;
+        return false;
 
     RecordedRequest request;
+    request.peerPort = socket->peerPort();
     const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     request.method = requestLine.value(0);
@@ -80,19 +88,27 @@ void RecordingServer::onReadyRead(QTcpSocket* socket) {
             contentLength = value.toLongLong();
     }
     if (buffer.size() < headerEnd + 4 + contentLength)
-        return;
+        return false;
     request.body = buffer.mid(headerEnd + 4, contentLength);
-    buffer.clear();
+    buffer.remove(0, headerEnd + 4 + contentLength);
     m_requests.append(std::move(request));
-    answer(socket);
+    return answer(socket);
 }
 
-void RecordingServer::answer(QTcpSocket* socket) {
+bool RecordingServer::answer(QTcpSocket* socket) {
     const CannedResponse response = m_queue.isEmpty() ? m_default : m_queue.takeFirst();
+    if (response.silent)
+        return false;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Canned\r\n";
-    head += "Content-Type: application/json\r\nConnection: close\r\n";
+    head += m_keepAlive ? "Content-Type: application/json\r\nConnection: keep-alive\r\n"
+                        : "Content-Type: application/json\r\nConnection: close\r\n";
     for (const auto& [name, value] : response.headers)
         head += name + ": " + value + "\r\n";
+    if (response.stallMidBody) {
+        head += "Content-Length: " + QByteArray::number(response.body.size() + 1000) + "\r\n\r\n";
+        socket->write(head + response.body);
+        return false;
+    }
     if (response.resetMidBody) {
         head += "Content-Length: " + QByteArray::number(response.body.size() + 1000) + "\r\n\r\n";
         socket->write(head + response.body);
@@ -108,11 +124,15 @@ void RecordingServer::answer(QTcpSocket* socket) {
                      sizeof noLinger);
 #endif
         socket->abort();
-        return;
+        return false;
     }
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
     socket->write(head + response.body);
-    socket->disconnectFromHost();
+    if (!m_keepAlive) {
+        socket->disconnectFromHost();
+        return false;
+    }
+    return true;
 }
 
 } // namespace merova::testing

@@ -29,6 +29,7 @@ public:
     std::optional<QString> segmentFile(const QString& variant, int file) const;
     std::optional<QString> thumbnailFile(const QString& variant) const;
     QString avatarFile() const;
+    const SegmentLoop& loop() const { return m_loop; }
 
     // Folders made by this process (0 when everything came from the cache).
     int generatedCount() const { return m_generated; }

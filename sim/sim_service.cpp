@@ -1,5 +1,6 @@
 #include "sim/sim_service.h"
 
+#include "sim/camera_pictures.h"
 #include "sim/http_answers.h"
 
 #include <QDateTime>
@@ -19,14 +20,7 @@ std::unique_ptr<SimService> SimService::create(const SimOptions& options, QStrin
 
     const SegmentLoop loop;
     SegmentCache segments(options.cacheDir, loop);
-    QVector<VariantSpec> variants;
-    for (const auto& camera : catalog->cameras) {
-        if (camera.variant == camera.id)
-            variants.append({camera.id, camera.name});
-    }
-    if (options.generatedCameras > 0)
-        variants.append({QStringLiteral("generic"), QStringLiteral("Merova camera")});
-    if (!segments.prepare(variants, error))
+    if (!segments.prepare(assignPictures(catalog->cameras), error))
         return nullptr;
 
     auto secret = options.jwtSecret ? options.jwtSecret : JwtCodec::randomSecret();

@@ -24,7 +24,13 @@ const QVector<PictureSource>& pictureSources() {
                                          .arg(kPictureRate)
                                          .arg(kPictureHeight)},
         {QStringLiteral("smptehdbars"), sized("smptehdbars")},
-        {QStringLiteral("mandelbrot"), sized("mandelbrot")},
+        // Rendered at half size and scaled up: at full size it alone costs as much as all the others.
+        {QStringLiteral("mandelbrot"), QStringLiteral("mandelbrot=size=%1x%2:rate=%3,scale=%4:%5")
+                                           .arg(kPictureWidth / 2)
+                                           .arg(kPictureHeight / 2)
+                                           .arg(kPictureRate)
+                                           .arg(kPictureWidth)
+                                           .arg(kPictureHeight)},
         // Cells of 4 × 4 pixels: a full-size board is noise that no one can follow.
         {QStringLiteral("life"),
          QStringLiteral("life=size=%1x%2:rate=%3:mold=25:ratio=0.3:seed=7:death_color=#20304a:"

@@ -21,7 +21,8 @@ struct CameraSeed {
     int historyDays = 0;
     double latitude = 0;
     double longitude = 0;
-    // Cameras that share a variant share one ffmpeg-made picture.
+    // Cameras that share a variant share one ffmpeg-made picture. The seed gives each camera its own
+    // (the camera's id); assignPictures() settles the rest.
     QString variant;
 };
 
@@ -45,7 +46,7 @@ struct CatalogSeed {
     // None, with the reason in *error, when the file is unreadable or inconsistent.
     static std::optional<CatalogSeed> load(const QString& path, QString* error);
     // Appends `count` cameras spread over the categories and over every status code, all on the
-    // shared "generic" variant.
+    // shared, uncaptioned "generic" pictures.
     void addGeneratedCameras(int count);
 };
 

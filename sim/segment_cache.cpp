@@ -12,9 +12,6 @@
 namespace merova::sim {
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
-constexpr int kFrameRate = 15;
 constexpr auto kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kFfmpegTimeoutMs = 120'000;
 
@@ -22,6 +19,29 @@ QString fontOption() {
     // Without the file ffmpeg falls back to fontconfig's default font.
     return QFileInfo::exists(QString::fromLatin1(kFont)) ? QStringLiteral("fontfile=%1:").arg(kFont)
                                                          : QString();
+}
+
+// The common look of the burned-in texts; the block sits at the bottom right.
+QString captionStyle() {
+    return QStringLiteral("drawtext=%1fontsize=30:fontcolor=white:box=1:boxcolor=black@0.6:boxborderw=8:"
+                          "line_spacing=8:x=w-tw-24:y=h-th-24:")
+        .arg(fontOption());
+}
+
+// drawtext with expansion reads "%{...}" as a function and a backslash as an escape.
+QString escapedForExpansion(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    return escaped;
+}
+
+// A long name would reach into the left half, where the client draws its live and recording
+// marks; 14 characters of ordinary letters stay in the right half.
+QString shortCaption(const QString& caption) {
+    constexpr qsizetype kMaxCharacters = 14;
+    return caption.size() <= kMaxCharacters ? caption
+                                            : caption.left(kMaxCharacters - 1).trimmed() + QChar(0x2026);
 }
 
 QString segmentName(int file) {
@@ -35,10 +55,10 @@ SegmentCache::SegmentCache(QString root, SegmentLoop loop, QString ffmpeg)
 
 QString SegmentCache::versionDir() const {
     // Everything that changes the files is part of the folder name.
-    return QDir(m_root).filePath(QStringLiteral("v1-%1x%2-%3fps-%4x%5s")
-                                     .arg(kWidth)
-                                     .arg(kHeight)
-                                     .arg(kFrameRate)
+    return QDir(m_root).filePath(QStringLiteral("v2-%1x%2-%3fps-%4x%5s")
+                                     .arg(kPictureWidth)
+                                     .arg(kPictureHeight)
+                                     .arg(kPictureRate)
                                      .arg(m_loop.count)
                                      .arg(m_loop.seconds));
 }
@@ -59,9 +79,11 @@ bool SegmentCache::prepare(const QVector<VariantSpec>& variants, QString* error)
     for (const auto& variant : variants) {
         const QString dir =
             QDir(versionDir())
-                .filePath(QStringLiteral("%1-%2")
-                              .arg(variant.id)
-                              .arg(stableHash(variant.title) & 0xffffffffu, 8, 16, QLatin1Char('0')));
+                .filePath(QStringLiteral("%1-%2-%3")
+                              .arg(variant.id, variant.source.name)
+                              .arg(stableHash(variant.source.graph + QLatin1Char('\n') + variant.caption) &
+                                       0xffffffffu,
+                                   8, 16, QLatin1Char('0')));
         if (!isComplete(dir) && !generate(variant, dir, error))
             return false;
         m_dirs[variant.id] = dir;
@@ -79,56 +101,62 @@ bool SegmentCache::generate(const VariantSpec& variant, const QString& dir, QStr
         *error = QStringLiteral("cannot create %1").arg(temp);
         return false;
     }
-    QFile title(QDir(temp).filePath(QStringLiteral("title.txt")));
-    if (!title.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write %1").arg(title.fileName());
+    // The texts go through files: a camera's name may hold anything that the filter syntax treats
+    // specially.
+    const QString clock = QStringLiteral("%{pts:hms}");
+    const QString caption = shortCaption(variant.caption);
+    const QString overlay =
+        caption.isEmpty() ? clock : escapedForExpansion(caption) + QLatin1Char('\n') + clock;
+    if (!writeText(QDir(temp).filePath(QStringLiteral("overlay.txt")), overlay, error) ||
+        !writeText(QDir(temp).filePath(QStringLiteral("caption.txt")), caption, error)) {
+        QDir(temp).removeRecursively();
         return false;
     }
-    // drawtext expands %{pts:hms}: the position in the loop, so a frame tells which segment it is.
-    title.write(variant.title.toUtf8() + "\n%{pts:hms}");
-    title.close();
     const int seconds = m_loop.seconds * m_loop.count;
-    const QStringList encode = {
-        QStringLiteral("-f"),
-        QStringLiteral("lavfi"),
-        QStringLiteral("-i"),
-        QStringLiteral("testsrc=size=%1x%2:rate=%3:duration=%4")
-            .arg(kWidth)
-            .arg(kHeight)
-            .arg(kFrameRate)
-            .arg(seconds),
+    // drawtext expands %{pts:hms}: the position in the loop, so a frame tells which segment it is.
+    const QStringList encode = {QStringLiteral("-f"),
+                                QStringLiteral("lavfi"),
+                                QStringLiteral("-i"),
+                                variant.source.graph,
+                                QStringLiteral("-t"),
+                                QString::number(seconds),
+                                QStringLiteral("-vf"),
+                                captionStyle() + QStringLiteral("textfile=overlay.txt:expansion=normal"),
+                                QStringLiteral("-c:v"),
+                                QStringLiteral("libx264"),
+                                QStringLiteral("-preset"),
+                                QStringLiteral("ultrafast"),
+                                QStringLiteral("-pix_fmt"),
+                                QStringLiteral("yuv420p"),
+                                QStringLiteral("-g"),
+                                QString::number(kPictureRate * m_loop.seconds),
+                                QStringLiteral("-keyint_min"),
+                                QString::number(kPictureRate * m_loop.seconds),
+                                QStringLiteral("-sc_threshold"),
+                                QStringLiteral("0"),
+                                QStringLiteral("-f"),
+                                QStringLiteral("segment"),
+                                QStringLiteral("-segment_time"),
+                                QString::number(m_loop.seconds),
+                                QStringLiteral("-segment_format"),
+                                QStringLiteral("mpegts"),
+                                QStringLiteral("seg%d.ts")};
+    // A fixed JPEG quality: every block is coded on its own, so the caption changes only its corner.
+    const QString scale = QStringLiteral("scale=%1:%2").arg(kPictureWidth / 2).arg(kPictureHeight / 2);
+    const QStringList thumbnail = {
+        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), variant.source.graph,
+        // Two seconds in: the first frame of some sources (life's random board) is not their picture.
+        QStringLiteral("-ss"), QStringLiteral("2"), QStringLiteral("-frames:v"), QStringLiteral("1"),
         QStringLiteral("-vf"),
-        QStringLiteral("drawtext=%1textfile=title.txt:expansion=normal:fontsize=30:fontcolor=white:"
-                       "box=1:boxcolor=black@0.6:boxborderw=8:x=24:y=24:line_spacing=8")
-            .arg(fontOption()),
-        QStringLiteral("-c:v"),
-        QStringLiteral("libx264"),
-        QStringLiteral("-preset"),
-        QStringLiteral("ultrafast"),
-        QStringLiteral("-pix_fmt"),
-        QStringLiteral("yuv420p"),
-        QStringLiteral("-g"),
-        QString::number(kFrameRate * m_loop.seconds),
-        QStringLiteral("-keyint_min"),
-        QString::number(kFrameRate * m_loop.seconds),
-        QStringLiteral("-sc_threshold"),
-        QStringLiteral("0"),
-        QStringLiteral("-f"),
-        QStringLiteral("segment"),
-        QStringLiteral("-segment_time"),
-        QString::number(m_loop.seconds),
-        QStringLiteral("-segment_format"),
-        QStringLiteral("mpegts"),
-        QStringLiteral("seg%d.ts")};
-    const QStringList thumbnail = {QStringLiteral("-i"),        segmentName(0),
-                                   QStringLiteral("-frames:v"), QStringLiteral("1"),
-                                   QStringLiteral("-vf"),       QStringLiteral("scale=320:180"),
-                                   QStringLiteral("thumb.jpg")};
+        caption.isEmpty() ? scale
+                          : captionStyle() + QStringLiteral("textfile=caption.txt:expansion=none,") + scale,
+        QStringLiteral("-q:v"), QStringLiteral("3"), QStringLiteral("thumb.jpg")};
     if (!runFfmpeg(encode, temp, error) || !runFfmpeg(thumbnail, temp, error)) {
         QDir(temp).removeRecursively();
         return false;
     }
-    QFile::remove(title.fileName());
+    QFile::remove(QDir(temp).filePath(QStringLiteral("overlay.txt")));
+    QFile::remove(QDir(temp).filePath(QStringLiteral("caption.txt")));
     if (!QDir().rename(temp, dir)) {
         // Another service made the same folder meanwhile: use theirs.
         QDir(temp).removeRecursively();
@@ -139,6 +167,15 @@ bool SegmentCache::generate(const VariantSpec& variant, const QString& dir, QStr
         return true;
     }
     ++m_generated;
+    return true;
+}
+
+bool SegmentCache::writeText(const QString& path, const QString& text, QString* error) const {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) {
+        *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
     return true;
 }
 

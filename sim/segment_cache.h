@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/hls_playlist.h"
+#include "sim/picture_sources.h"
 
 #include <QString>
 #include <QVector>
@@ -10,10 +11,14 @@
 
 namespace merova::sim {
 
-// One picture the service can show: a test pattern with the title and the loop's clock burned in.
+// One picture the service can show: a moving source with the loop's clock burned in at the bottom
+// right, above it the caption when there is one. The thumbnail is the source's first frame with only
+// the caption. The bottom right is the one corner of a tile the client leaves free: it draws the
+// camera's name at the top left and its live and recording marks at the bottom left.
 struct VariantSpec {
     QString id;
-    QString title;
+    QString caption; // empty: none
+    PictureSource source;
 };
 
 // The video segments and thumbnails, made once by ffmpeg into a cache folder and reused by every
@@ -29,6 +34,7 @@ public:
     std::optional<QString> segmentFile(const QString& variant, int file) const;
     std::optional<QString> thumbnailFile(const QString& variant) const;
     QString avatarFile() const;
+    const SegmentLoop& loop() const { return m_loop; }
 
     // Folders made by this process (0 when everything came from the cache).
     int generatedCount() const { return m_generated; }
@@ -37,6 +43,7 @@ private:
     QString versionDir() const;
     bool isComplete(const QString& dir) const;
     bool generate(const VariantSpec& variant, const QString& dir, QString* error);
+    bool writeText(const QString& path, const QString& text, QString* error) const;
     bool generateAvatar(QString* error);
     bool runFfmpeg(const QStringList& arguments, const QString& workDir, QString* error) const;
 

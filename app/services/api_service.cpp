@@ -1,6 +1,7 @@
 #include "services/api_service.h"
 
 #include "models/http/post/stream_clip_add_request_model.h"
+#include "models/http/post/user_login_request_model.h"
 #include "services/service_request.h"
 #include "utilities/app_constants.h"
 
@@ -48,7 +49,7 @@ template <class Record> QCoro::Task<std::optional<Record>> ApiService::fetch(Ser
 
 QCoro::Task<std::optional<UserLoginResponseModel>> ApiService::login(QString email, QString password) {
     auto call = request("login", "POST", AppConstants::loginPath);
-    call.body = jsonBody({{"email", email.toStdString()}, {"password", password.toStdString()}});
+    call.body = jsonBody(UserLoginRequestModel{std::move(email), std::move(password)}.toJson());
     call.sendsToken = false;
     co_return co_await fetch<UserLoginResponseModel>(std::move(call));
 }

@@ -1,6 +1,7 @@
 // The service's own rules, tested in-process: tokens, recording spans, playlists, day and clip
 // times, the broadcast/recording state machine, fault and command-line parsing.
 
+#include "sim/camera_pictures.h"
 #include "sim/camera_registry.h"
 #include "sim/fault_injector.h"
 #include "sim/hls_playlist.h"
@@ -10,6 +11,7 @@
 #include "sim/sim_options.h"
 
 #include <QDateTime>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,34 @@ TEST(LocalTime, ReadsOnlyExactDigitPatternsOfRealDates) {
         EXPECT_EQ(parseLocalDay(QString::fromLatin1(bad)), std::nullopt) << bad;
     for (const char* bad : {"05032024250", "050320242500", "050320241060", "05032024103", "0503202410300"})
         EXPECT_EQ(parseLocalMinute(QString::fromLatin1(bad)), std::nullopt) << bad;
+}
+
+TEST(CameraPictures, NeighboursDifferAndGeneratedCamerasShareAFewUncaptionedPictures) {
+    CatalogSeed seed;
+    seed.categories = {{QStringLiteral("1"), QStringLiteral("Home")}};
+    seed.cameras = {{QStringLiteral("door"), QStringLiteral("Door"), QStringLiteral("1"),
+                     camera_status::kLive, true, 1, 0, 0, QStringLiteral("door")},
+                    {QStringLiteral("yard"), QStringLiteral("Yard"), QStringLiteral("1"),
+                     camera_status::kLive, true, 1, 0, 0, QStringLiteral("yard")}};
+    seed.addGeneratedCameras(200);
+    const auto variants = assignPictures(seed.cameras);
+
+    QMap<QString, VariantSpec> byId;
+    for (const auto& variant : variants) {
+        EXPECT_FALSE(byId.contains(variant.id)) << "made once: " << variant.id.toStdString();
+        byId.insert(variant.id, variant);
+    }
+    for (qsizetype i = 0; i < seed.cameras.size(); ++i) {
+        const auto& camera = seed.cameras[i];
+        ASSERT_TRUE(byId.contains(camera.variant)) << camera.id.toStdString();
+        const auto& picture = byId[camera.variant];
+        // A camera of the seed shows its own name; a generated one no caption at all.
+        EXPECT_EQ(picture.caption, i < 2 ? camera.name : QString()) << camera.id.toStdString();
+        if (i > 0) {
+            EXPECT_NE(picture.source, byId[seed.cameras[i - 1].variant].source) << camera.id.toStdString();
+        }
+    }
+    EXPECT_EQ(variants.size(), 2 + pictureSources().size()) << "200 cameras, one picture per source";
 }
 
 TEST(CameraRegistry, BroadcastAndRecordingFollowOneStateMachine) {

@@ -1,6 +1,7 @@
 // merova-sim as a program: real HTTP to a child process on a free port. Answers are read with the
 // client's own records, so a test fails when the service and the client disagree on the wire.
 
+#include "picture_regions.h"
 #include "sim_process.h"
 
 #include "models/http/get/add_new_clip_response_model.h"
@@ -12,9 +13,12 @@
 #include "models/http/get/stream_list_response_model.h"
 #include "models/http/get/stream_response_model.h"
 #include "models/http/get/user_login_response_model.h"
+#include "models/http/post/stream_clip_add_request_model.h"
+#include "models/http/post/user_login_request_model.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QSet>
 #include <QThread>
 #include <QUrl>
@@ -367,6 +371,77 @@ TEST_F(SimServiceTest, ClipRequestsAreValidatedAndClipsBecomeReady) {
     for (const auto& entry : *listed->model)
         statuses.insert(entry.status.value_or(-1));
     EXPECT_TRUE(statuses.contains(2) && statuses.contains(5));
+}
+
+TEST_F(SimServiceTest, ReadsTheBodiesTheClientsRequestRecordsWrite) {
+    // Login: each case's body comes from the client's record as it goes on the wire.
+    struct LoginCase {
+        std::optional<QString> email;
+        std::optional<QString> password;
+        int status;
+        bool success;
+    };
+    const LoginCase logins[] = {
+        {QString::fromLatin1(kDemoEmail), QString::fromLatin1(kDemoPassword), 200, true},
+        {QString::fromLatin1(kDemoEmail), QStringLiteral("wrong"), 200, false},
+        {QString::fromLatin1(kDemoEmail), std::nullopt, 400, false},
+        {std::nullopt, QString::fromLatin1(kDemoPassword), 400, false},
+    };
+    for (const LoginCase& c : logins) {
+        const std::string body = UserLoginRequestModel{c.email, c.password}.toJson().dump();
+        const auto result = m_client->Post("/api/v1/Users/login", body, "application/json");
+        ASSERT_TRUE(result) << body;
+        EXPECT_EQ(result->status, c.status) << body;
+        const auto answer = read<UserLoginResponseModel>(result, c.status);
+        ASSERT_TRUE(answer) << body;
+        EXPECT_EQ(answer->success, c.success) << body;
+        EXPECT_EQ(answer->model.has_value(), c.success) << body;
+    }
+
+    // A clip: the service takes the start and end the record carried, to the minute.
+    const auto total = read<StreamDvrTotalRangeModel>(get("/api/v1/Stream/GetRecordedDvrInfo/cam-entrance"));
+    ASSERT_TRUE(total && total->model);
+    const qint64 end = *total->model->to / 60 * 60;
+    const auto minute = [](qint64 seconds) {
+        return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("ddMMyyyyHHmm"));
+    };
+    const auto post = [&](const StreamClipAddRequestModel& record) {
+        return read<AddNewClipResponseModel>(m_client->Post("/api/v1/Stream/DownloadDvrClip/cam-entrance",
+                                                            bearer(m_token), record.toJson().dump(),
+                                                            "application/json"));
+    };
+    const auto withoutEnd = post(StreamClipAddRequestModel{minute(end - 600), std::nullopt});
+    ASSERT_TRUE(withoutEnd);
+    EXPECT_EQ(withoutEnd->success, false) << "an absent end is written as null and read as absent";
+    const auto created = post(StreamClipAddRequestModel{minute(end - 600), minute(end - 60)});
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->success, true);
+    const auto listed =
+        read<StreamClipListResponseModel>(get("/api/v1/Stream/DownloadRequest/cam-entrance?per_page=1000"));
+    ASSERT_TRUE(listed && listed->model && !listed->model->isEmpty());
+    const QString shown = QStringLiteral("dd.MM.yyyy HH:mm");
+    EXPECT_EQ(listed->model->last().clipStartTime, QDateTime::fromSecsSinceEpoch(end - 600).toString(shown));
+    EXPECT_EQ(listed->model->last().clipEndTime, QDateTime::fromSecsSinceEpoch(end - 60).toString(shown));
+}
+
+TEST_F(SimServiceTest, NeighbouringCamerasShowDifferentPictures) {
+    const auto cameras = read<StreamListResponseModel>(get("/api/v1/Stream?per_page=1000"));
+    ASSERT_TRUE(cameras && cameras->model);
+    ASSERT_GE(cameras->model->size(), 4);
+    QVector<QImage> thumbnails;
+    for (const auto& camera : *cameras->model) {
+        const auto result = m_client->Get(QUrl(*camera.thumbnailUrl).path().toStdString().c_str());
+        ASSERT_TRUE(result && result->status == 200) << camera.id->toStdString();
+        thumbnails.append(QImage::fromData(QByteArray::fromStdString(result->body), "JPEG"));
+        ASSERT_FALSE(thumbnails.last().isNull()) << camera.id->toStdString();
+    }
+    // The top half holds no caption: what differs there is the picture itself.
+    for (qsizetype i = 1; i < thumbnails.size(); ++i) {
+        const QRect top(0, 0, thumbnails[i].width(), thumbnails[i].height() / 2);
+        EXPECT_GT(test::meanDifference(thumbnails[i - 1], thumbnails[i], top), 10.0)
+            << cameras->model->at(i - 1).id->toStdString() << " and "
+            << cameras->model->at(i).id->toStdString();
+    }
 }
 
 TEST(SimServiceTokens, ATokenStopsWorkingWhenItsLifetimeEnds) {

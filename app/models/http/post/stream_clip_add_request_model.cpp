@@ -17,8 +17,6 @@ constexpr auto recordFields = ownFields;
 
 } // namespace
 
-nlohmann::ordered_json StreamClipAddRequestModel::toJson() const {
-    return writeRecord(*this, recordFields);
-}
+MEROVA_DEFINE_RECORD_IO(StreamClipAddRequestModel, recordFields)
 
 } // namespace merova

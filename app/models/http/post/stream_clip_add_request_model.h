@@ -13,6 +13,8 @@ struct StreamClipAddRequestModel {
     std::optional<QString> startDate;
     std::optional<QString> endDate;
 
+    // The service side of the exchange reads the body with the same table the client writes it with.
+    static std::optional<StreamClipAddRequestModel> fromJson(const nlohmann::json& json);
     nlohmann::ordered_json toJson() const;
 
     bool operator==(const StreamClipAddRequestModel&) const = default;

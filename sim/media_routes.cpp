@@ -1,0 +1,131 @@
+#include "sim/media_routes.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <optional>
+
+namespace merova::sim {
+namespace {
+
+constexpr int kLiveWindow = 5;
+constexpr std::int64_t kMaxDvrWindow = 24 * 3600;
+constexpr auto kPlaylistType = "application/vnd.apple.mpegurl";
+
+std::int64_t nowSeconds() {
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+std::optional<QByteArray> readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+void sendFile(const std::optional<QString>& file, const char* type, httplib::Response& response) {
+    const auto bytes = file ? readFile(*file) : std::nullopt;
+    if (!bytes) {
+        response.status = 404;
+        return;
+    }
+    response.set_content(bytes->toStdString(), type);
+}
+
+void sendPlaylist(const std::optional<QString>& playlist, httplib::Response& response) {
+    if (!playlist) {
+        response.status = 404;
+        return;
+    }
+    response.set_content(playlist->toStdString(), kPlaylistType);
+}
+
+} // namespace
+
+MediaRoutes::MediaRoutes(Sources sources, SegmentLoop loop, int dvrNotReadyCount)
+    : m_sources(sources), m_loop(loop), m_dvrNotReadyCount(dvrNotReadyCount) {}
+
+void MediaRoutes::registerOn(httplib::Server& server, FaultRoutes& faults) {
+    const auto bind = [this](void (MediaRoutes::*member)(const httplib::Request&, httplib::Response&)) {
+        return Handler([this, member](const httplib::Request& request, httplib::Response& response) {
+            (this->*member)(request, response);
+        });
+    };
+    const QString hls = QStringLiteral("hls");
+    server.Get("/hls/clips/([^/]+)\\.m3u8", faults.hooked(hls, bind(&MediaRoutes::clipPlaylist)));
+    server.Get("/hls/([^/]+)/live\\.m3u8", faults.hooked(hls, bind(&MediaRoutes::livePlaylist)));
+    server.Get("/hls/([^/]+)/live-([0-9]+)-([0-9]+)\\.m3u8",
+               faults.hooked(hls, bind(&MediaRoutes::dvrPlaylist)));
+    server.Get("/hls/([^/]+)/seg-(-?[0-9]+)\\.ts", bind(&MediaRoutes::segment));
+    server.Get("/images/thumbnails/([^/]+)\\.jpg", bind(&MediaRoutes::thumbnail));
+    server.Get("/images/avatars/([^/]+)\\.jpg", bind(&MediaRoutes::avatar));
+}
+
+void MediaRoutes::livePlaylist(const httplib::Request& request, httplib::Response& response) {
+    const QString id = pathArgument(request);
+    const auto camera = m_sources.cameras.find(id);
+    if (!camera || !camera_status::isBroadcasting(camera->status)) {
+        response.status = 404;
+        return;
+    }
+    sendPlaylist(sim::livePlaylist(m_loop, nowSeconds(), kLiveWindow, m_sources.urls.segments(id)), response);
+}
+
+void MediaRoutes::dvrPlaylist(const httplib::Request& request, httplib::Response& response) {
+    const QString id = pathArgument(request);
+    bool ok = false;
+    const std::int64_t start = pathArgument(request, 2).toLongLong(&ok);
+    const std::int64_t length = ok ? pathArgument(request, 3).toLongLong(&ok) : 0;
+    const std::int64_t now = nowSeconds();
+    if (!ok || length <= 0 || length > kMaxDvrWindow || !m_sources.cameras.isRecordedAt(id, start, now) ||
+        dvrStillPreparing(request.path)) {
+        response.status = 404;
+        return;
+    }
+    const auto spans =
+        m_sources.cameras.spansWithin(id, start, start + length, now).value_or(std::vector<Span>{});
+    sendPlaylist(recordedPlaylist(m_loop, spans, m_sources.urls.segments(id)), response);
+}
+
+bool MediaRoutes::dvrStillPreparing(const std::string& path) {
+    // The first request finds the recording; the next N find it still being prepared, as the
+    // client's probe expects of a service that assembles the playlist on demand.
+    std::lock_guard lock(m_dvrMutex);
+    const int seen = m_dvrRequests[path]++;
+    return seen >= 1 && seen <= m_dvrNotReadyCount;
+}
+
+void MediaRoutes::clipPlaylist(const httplib::Request& request, httplib::Response& response) {
+    const auto clip = m_sources.clips.find(pathArgument(request));
+    const std::int64_t now = nowSeconds();
+    if (!clip || clip->statusAt(now) != clip_status::kReady) {
+        response.status = 404;
+        return;
+    }
+    const auto spans = m_sources.cameras.spansWithin(clip->cameraId, clip->from, clip->to, now)
+                           .value_or(std::vector<Span>{});
+    sendPlaylist(recordedPlaylist(m_loop, spans, m_sources.urls.segments(clip->cameraId)), response);
+}
+
+void MediaRoutes::segment(const httplib::Request& request, httplib::Response& response) {
+    const auto camera = m_sources.cameras.find(pathArgument(request));
+    bool ok = false;
+    const std::int64_t index = pathArgument(request, 2).toLongLong(&ok);
+    sendFile(camera && ok ? m_sources.segments.segmentFile(camera->seed.variant, m_loop.fileOf(index))
+                          : std::nullopt,
+             "video/mp2t", response);
+}
+
+void MediaRoutes::thumbnail(const httplib::Request& request, httplib::Response& response) {
+    const auto camera = m_sources.cameras.find(pathArgument(request));
+    sendFile(camera ? m_sources.segments.thumbnailFile(camera->seed.variant) : std::nullopt, "image/jpeg",
+             response);
+}
+
+void MediaRoutes::avatar(const httplib::Request& request, httplib::Response& response) {
+    sendFile(m_sources.accounts.find(pathArgument(request)) ? std::optional(m_sources.segments.avatarFile())
+                                                            : std::nullopt,
+             "image/jpeg", response);
+}
+
+} // namespace merova::sim

@@ -1,0 +1,76 @@
+// The pictures merova-sim makes with ffmpeg, looked at pixel by pixel: the caption is burned in
+// at the bottom right only, where the client's tile draws nothing of its own.
+
+#include "picture_regions.h"
+
+#include "sim/picture_sources.h"
+#include "sim/segment_cache.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace merova::sim {
+namespace {
+
+using test::meanDifference;
+using test::quadrant;
+
+// The first frame of a segment file, decoded by ffmpeg.
+QImage firstFrame(const QString& segment, const QString& workDir) {
+    const QString png = QDir(workDir).filePath(QStringLiteral("frame.png"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                  QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-i"), segment,
+                  QStringLiteral("-frames:v"), QStringLiteral("1"), png});
+    if (!ffmpeg.waitForFinished(60'000) || ffmpeg.exitCode() != 0)
+        return {};
+    return QImage(png);
+}
+
+TEST(SegmentCache, BurnsTheCaptionIntoTheBottomRightCornerOnly) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    SegmentCache cache(root.path(), SegmentLoop{});
+    // A long name, holding what the filter's text expansion would take for syntax: it is shortened
+    // and stays in its corner.
+    const PictureSource source = pictureSources().front();
+    QString error;
+    ASSERT_TRUE(cache.prepare({{QStringLiteral("named"), QStringLiteral("Gate 100% \\ 'east': {x}"), source},
+                               {QStringLiteral("plain"), QString(), source}},
+                              &error))
+        << error.toStdString();
+
+    const QImage named(*cache.thumbnailFile(QStringLiteral("named")));
+    const QImage plain(*cache.thumbnailFile(QStringLiteral("plain")));
+    ASSERT_FALSE(named.isNull());
+    ASSERT_EQ(named.size(), plain.size());
+    // A still picture coded at a fixed quality: outside the caption's corner the pixels are the same.
+    for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner, Qt::BottomLeftCorner})
+        EXPECT_EQ(meanDifference(named, plain, quadrant(named.size(), corner)), 0.0) << corner;
+    EXPECT_GT(meanDifference(named, plain, quadrant(named.size(), Qt::BottomRightCorner)), 2.0);
+
+    // The video is coded at a quality that follows the whole frame, so its frames are compared with a
+    // margin.
+    const QImage namedFrame = firstFrame(*cache.segmentFile(QStringLiteral("named"), 0), root.path());
+    const QImage plainFrame = firstFrame(*cache.segmentFile(QStringLiteral("plain"), 0), root.path());
+    ASSERT_FALSE(namedFrame.isNull());
+    ASSERT_EQ(namedFrame.size(), QSize(kPictureWidth, kPictureHeight));
+    ASSERT_EQ(plainFrame.size(), namedFrame.size());
+    for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner, Qt::BottomLeftCorner})
+        EXPECT_LT(meanDifference(namedFrame, plainFrame, quadrant(namedFrame.size(), corner)), 1.5) << corner;
+    EXPECT_GT(meanDifference(namedFrame, plainFrame, quadrant(namedFrame.size(), Qt::BottomRightCorner)),
+              2.0);
+
+    // A second cache on the same folder finds everything made.
+    SegmentCache again(root.path(), SegmentLoop{});
+    ASSERT_TRUE(again.prepare({{QStringLiteral("plain"), QString(), source}}, &error));
+    EXPECT_EQ(again.generatedCount(), 0);
+}
+
+} // namespace
+} // namespace merova::sim

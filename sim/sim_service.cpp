@@ -49,6 +49,9 @@ SimService::SimService(const SimOptions& options, AccountBook accounts, CatalogS
     m_restRoutes.registerOn(m_server, m_faultRoutes);
     m_mediaRoutes.registerOn(m_server, m_faultRoutes);
     m_faultRoutes.registerOn(m_server);
+    // Clients keep their connections open; with Nagle's algorithm every answer on a reused
+    // connection would wait for the client's delayed acknowledgement.
+    m_server.set_tcp_nodelay(true);
     m_server.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
         if (response.body.empty())
             sendError(response, response.status, Text::NotFound, languageOf(request));

@@ -39,13 +39,11 @@ class PictureTimeoutTest : public ::testing::TestWithParam<StalledServer> {
 protected:
     void SetUp() override {
         AppConstants::resetForTests();
-        LocalizationScope::resetForTests();
         AppConstants::languageCode = QStringLiteral("en");
         m_server.setDefaultResponse(GetParam().response);
     }
     void TearDown() override {
         AppConstants::resetForTests();
-        LocalizationScope::resetForTests();
     }
 
     QUrl pictureUrl(const QString& name) const { return QUrl(m_server.baseUrl() + name); }

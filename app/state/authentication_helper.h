@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "state/route.h"
 
 namespace merova {
 
@@ -9,10 +9,10 @@ class AuthenticationHelper final {
 public:
     AuthenticationHelper() = delete;
 
-    // Removes the token, the remembered credentials and the stored profile, then replaces the
-    // context's screen with a new login screen. The user id, the "Remember Me" choice and the
-    // language stay; the service is not told.
-    static void logout(QWidget* context);
+    // Removes the token, the remembered credentials and the stored profile, and answers where the
+    // user goes next: a new login screen in place of every screen. The user id, the "Remember Me"
+    // choice and the language stay; the service is not told.
+    [[nodiscard]] static Route logout();
 };
 
 } // namespace merova

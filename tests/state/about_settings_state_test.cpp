@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 
 namespace merova {
 namespace {
@@ -24,6 +25,11 @@ struct StoredLanguageCase {
     QString expectedCode;
     QString expectedEntry;
 };
+
+void PrintTo(const StoredLanguageCase& c, std::ostream* os) {
+    *os << c.inForce.toStdString() << " in force, "
+        << (c.stored ? "\"" + c.stored->toStdString() + "\"" : std::string("nothing")) << " stored";
+}
 
 class SettingsStateTest : public test::StateTest, public ::testing::WithParamInterface<StoredLanguageCase> {};
 
@@ -62,6 +68,10 @@ struct TermsCase {
     std::optional<QString> text;
     int changes; // the version line's change, then the text's
 };
+
+void PrintTo(const TermsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AboutStateTest : public test::StateTest, public ::testing::WithParamInterface<TermsCase> {
 protected:

@@ -10,6 +10,7 @@
 #include "support/held_answer.h"
 
 #include <memory>
+#include <ostream>
 
 namespace merova {
 namespace {
@@ -135,6 +136,10 @@ struct PendingCase {
     const char* heldRoute;
     bool choosing; // the category choice rather than the opening load
 };
+
+void PrintTo(const PendingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HomePendingTest : public test::StateTest, public ::testing::WithParamInterface<PendingCase> {};
 

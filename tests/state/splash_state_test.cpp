@@ -22,6 +22,7 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace merova {
@@ -118,6 +119,10 @@ struct DecisionCase {
     std::optional<QStringList> profile = std::nullopt; // first, last, e-mail, photo; empty texts otherwise
     bool networkDialog = false;
 };
+
+void PrintTo(const DecisionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const QString kCategoryRequest = QStringLiteral("GET /api/v1/Category");
 const QString kLoginRequest = QStringLiteral("POST /api/v1/Users/login");
@@ -385,6 +390,10 @@ struct PendingCase {
     bool expired;
     const char* route;
 };
+
+void PrintTo(const PendingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SplashPendingTest : public SessionFixture, public ::testing::WithParamInterface<PendingCase> {};
 

@@ -9,7 +9,7 @@ namespace merova {
 
 inline constexpr const char* kNetworkReachabilityPlugin = "network_reachability";
 
-class MEROVA_ENGINE_EXPORT NetworkReachability : public QObject {
+class MEROVA_ENGINE_INTERFACES_EXPORT NetworkReachability : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

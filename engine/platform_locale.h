@@ -9,7 +9,7 @@ namespace merova {
 
 inline constexpr const char* kPlatformLocalePlugin = "platform_locale";
 
-class MEROVA_ENGINE_EXPORT PlatformLocale : public QObject {
+class MEROVA_ENGINE_INTERFACES_EXPORT PlatformLocale : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

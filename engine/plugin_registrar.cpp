@@ -4,9 +4,11 @@
 
 namespace merova {
 
-PluginRegistrar::PluginRegistrar(QWidget* window) : m_window(window) {}
+PluginRegistrar::PluginRegistrar(QObject* window) : m_window(window) {}
 
-PluginRegistrar::~PluginRegistrar() { clear(); }
+PluginRegistrar::~PluginRegistrar() {
+    clear();
+}
 
 void PluginRegistrar::registerPlugin(const QString& name, std::unique_ptr<QObject> plugin) {
     auto existing =

@@ -5,24 +5,29 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QWidget>
 
 #include <memory>
 #include <vector>
+
+class QWidget;
 
 namespace merova {
 
 // Holds the native plug-ins under their registration names. The application looks a plug-in up by
 // the interface it needs; tests register fakes the same way.
-class MEROVA_ENGINE_EXPORT PluginRegistrar final {
+class MEROVA_ENGINE_INTERFACES_EXPORT PluginRegistrar final {
 public:
-    explicit PluginRegistrar(QWidget* window = nullptr);
+    // The window is held as a QObject so that this library needs no widget; a QWidget converts.
+    explicit PluginRegistrar(QObject* window = nullptr);
     ~PluginRegistrar();
     PluginRegistrar(const PluginRegistrar&) = delete;
     PluginRegistrar& operator=(const PluginRegistrar&) = delete;
 
     // The top-level window that plug-ins acting on the window (window management, theme) work on.
-    QWidget* window() const { return m_window; }
+    // A template only so that the widget type is needed where a plug-in asks, not here.
+    template <class Window = QWidget> Window* window() const {
+        return qobject_cast<Window*>(m_window.data());
+    }
 
     // A second plug-in under a name already used replaces the first.
     void registerPlugin(const QString& name, std::unique_ptr<QObject> plugin);
@@ -45,7 +50,7 @@ private:
         QString name;
         std::unique_ptr<QObject> plugin;
     };
-    QPointer<QWidget> m_window;
+    QPointer<QObject> m_window;
     std::vector<Entry> m_entries;
 };
 

@@ -10,7 +10,7 @@ namespace merova {
 
 inline constexpr const char* kScreenBrightnessPlugin = "screen_brightness";
 
-class MEROVA_ENGINE_EXPORT ScreenBrightness : public QObject {
+class MEROVA_ENGINE_INTERFACES_EXPORT ScreenBrightness : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

@@ -16,13 +16,13 @@ inline constexpr const char* kScreenGeometryPlugin = "screen_geometry";
 
 struct MonitorInfo {
     QString name;
-    QRect geometry;      // logical pixels
-    QRect visibleArea;   // without task bars and docks
+    QRect geometry;    // logical pixels
+    QRect visibleArea; // without task bars and docks
     double scaleFactor = 1.0;
     bool primary = false;
 };
 
-class MEROVA_ENGINE_EXPORT ScreenGeometry : public QObject {
+class MEROVA_ENGINE_INTERFACES_EXPORT ScreenGeometry : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

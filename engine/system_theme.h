@@ -9,7 +9,7 @@ namespace merova {
 
 inline constexpr const char* kSystemThemePlugin = "system_theme";
 
-class MEROVA_ENGINE_EXPORT SystemTheme : public QObject {
+class MEROVA_ENGINE_INTERFACES_EXPORT SystemTheme : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

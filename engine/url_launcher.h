@@ -9,7 +9,7 @@ namespace merova {
 
 inline constexpr const char* kUrlLauncherPlugin = "url_launcher";
 
-class MEROVA_ENGINE_EXPORT UrlLauncher : public QObject {
+class MEROVA_ENGINE_INTERFACES_EXPORT UrlLauncher : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

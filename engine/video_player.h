@@ -12,7 +12,7 @@ namespace merova {
 inline constexpr const char* kVideoPlayerPlugin = "video_player";
 
 // One playback of an HLS (or any) URL. All calls and reports happen on the UI thread.
-class MEROVA_ENGINE_EXPORT VideoPlayer : public QObject {
+class MEROVA_ENGINE_INTERFACES_EXPORT VideoPlayer : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -37,7 +37,7 @@ signals:
 };
 
 // The video player support library: creates players.
-class MEROVA_ENGINE_EXPORT VideoPlayerLibrary : public QObject {
+class MEROVA_ENGINE_INTERFACES_EXPORT VideoPlayerLibrary : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

@@ -11,7 +11,7 @@ namespace merova {
 inline constexpr const char* kWindowManagerPlugin = "window_manager";
 
 // Acts on the host's top-level window. Sizes are logical pixels.
-class MEROVA_ENGINE_EXPORT WindowManager : public QObject {
+class MEROVA_ENGINE_INTERFACES_EXPORT WindowManager : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

@@ -3,10 +3,12 @@
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
 #include "screens/kvkk_dialog.h"
+#include "screens/screen_routes.h"
 #include "utilities/app_assets.h"
 #include "utilities/app_version.h"
 #include "widgets/dark_style.h"
 #include "widgets/drag_scrolling.h"
+#include "widgets/connectivity_helper.h"
 #include "widgets/drawer_menu.h"
 #include "widgets/drawer_panel.h"
 
@@ -63,17 +65,20 @@ private:
 } // namespace
 
 AboutUsPage::AboutUsPage(QWidget* parent)
-    : QWidget(parent), m_menu(new QToolButton(this)), m_name(new QLabel(this)),
-      m_presentation(new QLabel(this)), m_kvkkLink(new QPushButton(this)), m_version(new QLabel(this)),
-      m_maker(new QLabel(this)) {
+    : QWidget(parent), m_state(Connectivity(ConnectivityHelper::reachability())),
+      m_menu(new QToolButton(this)), m_name(new QLabel(this)), m_presentation(new QLabel(this)),
+      m_kvkkLink(new QPushButton(this)), m_version(new QLabel(this)), m_maker(new QLabel(this)) {
     setObjectName(QStringLiteral("aboutUsPage"));
     build();
     m_drawerPanel = new DrawerPanel(this, m_menu);
+    bindScreenState(m_state, this);
+    connect(m_drawerPanel, &DrawerPanel::routeRequested, this,
+            [this](const Route& route) { openRoute(this, route); });
     connect(&m_state, &MyAboutUsPageState::changed, this, &AboutUsPage::retranslate);
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this,
             &AboutUsPage::retranslate);
     retranslate();
-    QTimer::singleShot(0, this, [this] { m_state.afterFirstFrame(this); });
+    QTimer::singleShot(0, this, [this] { m_state.afterFirstFrame(); });
 }
 
 void AboutUsPage::build() {

@@ -3,11 +3,13 @@
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
 #include "screens/camera_id_page.h"
-#include "screens/home_page_state.h"
+#include "screens/screen_routes.h"
 #include "state/camera_catalog.h"
+#include "state/home_page_state.h"
 #include "utilities/app_assets.h"
 #include "widgets/camera_grid.h"
 #include "widgets/dark_style.h"
+#include "widgets/connectivity_helper.h"
 #include "widgets/drawer_menu.h"
 #include "widgets/drawer_panel.h"
 #include "widgets/navigator.h"
@@ -29,12 +31,16 @@
 namespace merova {
 
 HomePage::HomePage(QString title, QWidget* parent)
-    : QWidget(parent), m_title(std::move(title)), m_state(new HomePageState(this)),
+    : QWidget(parent), m_title(std::move(title)),
+      m_state(new HomePageState(Connectivity(ConnectivityHelper::reachability()), this)),
       m_menu(new QToolButton(this)), m_categories(new PickOnlyComboBox(this)),
       m_grid(new CameraGrid(ThumbnailLoader::shared(), this)) {
     setObjectName(QStringLiteral("homePage"));
     build();
     m_drawerPanel = new DrawerPanel(this, m_menu);
+    bindScreenState(*m_state, this);
+    connect(m_drawerPanel, &DrawerPanel::routeRequested, this,
+            [this](const Route& route) { openRoute(this, route); });
     // Each list is redrawn only when it changed: rebuilding the grid's tiles is the costly part.
     connect(&CameraCatalog::instance(), &CameraCatalog::categoriesChanged, this,
             &HomePage::refreshCategories);

@@ -2,8 +2,10 @@
 
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
+#include "screens/screen_routes.h"
 #include "utilities/app_assets.h"
 #include "widgets/drag_scrolling.h"
+#include "widgets/connectivity_helper.h"
 #include "widgets/line_icon.h"
 
 #include <QAction>
@@ -99,11 +101,11 @@ void showError(QLabel* label, const std::optional<LoginFieldError>& error) {
 } // namespace
 
 LoginPage::LoginPage(QWidget* parent)
-    : QWidget(parent), m_state(new LoginPageState(this)), m_scrollArea(new QScrollArea(this)),
-      m_card(new QFrame), m_emailField(new QLineEdit(m_card)), m_emailError(errorLabel(m_card)),
-      m_passwordField(new QLineEdit(m_card)), m_eyeButton(new QToolButton(m_passwordField)),
-      m_passwordError(errorLabel(m_card)), m_rememberMeBox(new QCheckBox(m_card)),
-      m_loginButton(new QPushButton(m_card)) {
+    : QWidget(parent), m_state(new LoginPageState(Connectivity(ConnectivityHelper::reachability()), this)),
+      m_scrollArea(new QScrollArea(this)), m_card(new QFrame), m_emailField(new QLineEdit(m_card)),
+      m_emailError(errorLabel(m_card)), m_passwordField(new QLineEdit(m_card)),
+      m_eyeButton(new QToolButton(m_passwordField)), m_passwordError(errorLabel(m_card)),
+      m_rememberMeBox(new QCheckBox(m_card)), m_loginButton(new QPushButton(m_card)) {
     setObjectName(QStringLiteral("loginPage"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QString::fromUtf8(pageStyle));
@@ -183,6 +185,7 @@ LoginPage::LoginPage(QWidget* parent)
     connect(m_rememberMeBox, &QCheckBox::toggled, m_state, &LoginPageState::setRememberMe);
     connect(m_loginButton, &QPushButton::clicked, m_state, [this] { m_state->login(); });
     connect(m_state, &LoginPageState::changed, this, &LoginPage::render);
+    bindScreenState(*m_state, this);
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this, &LoginPage::applyTexts);
 
     applyTexts();

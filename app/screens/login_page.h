@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/login_page_state.h"
+#include "state/login_page_state.h"
 
 #include <QWidget>
 

@@ -3,6 +3,7 @@
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
 #include "screens/home_page.h"
+#include "screens/screen_routes.h"
 #include "utilities/app_assets.h"
 #include "utilities/app_constants.h"
 #include "widgets/navigator.h"
@@ -49,6 +50,7 @@ Settings::Settings(QWidget* parent)
       m_dropDown(new PickOnlyComboBox(this)) {
     setObjectName(QStringLiteral("settingsPage"));
     build();
+    bindScreenState(m_state, this);
     connect(&m_state, &MySettingsPageState::changed, this, [this] {
         const QSignalBlocker blocker(m_dropDown);
         m_dropDown->setCurrentIndex(m_dropDown->findData(m_state.languageChoose().languageCode));

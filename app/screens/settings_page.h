@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/settings_page_state.h"
+#include "state/settings_page_state.h"
 
 #include <QWidget>
 

@@ -1,6 +1,8 @@
 #include "screens/splash_page.h"
 
+#include "screens/screen_routes.h"
 #include "utilities/app_assets.h"
+#include "widgets/connectivity_helper.h"
 
 #include <QPainter>
 
@@ -9,7 +11,10 @@
 
 namespace merova {
 
-SplashPage::SplashPage(QWidget* parent) : QWidget(parent), m_state(new SplashPageState(this)) {
+SplashPage::SplashPage(QWidget* parent)
+    : QWidget(parent),
+      m_state(new SplashPageState(Connectivity(ConnectivityHelper::reachability()), {}, this)) {
+    bindScreenState(*m_state, this);
     setObjectName(QStringLiteral("splashPage"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_fadeIn.setStartValue(0.0);

@@ -2,13 +2,9 @@
 
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
-#include "screens/about_us_page.h"
-#include "screens/authentication_helper.h"
-#include "screens/home_page.h"
-#include "screens/settings_page.h"
+#include "state/authentication_helper.h"
 #include "utilities/app_constants.h"
 #include "widgets/line_icon.h"
-#include "widgets/navigator.h"
 
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -203,22 +199,19 @@ void DrawerMenu::loadPhoto(std::chrono::milliseconds transferTimeout) {
 }
 
 void DrawerMenu::openHome() {
-    if (auto* navigator = Navigator::of(this))
-        navigator->pushDialogPage(std::make_unique<HomePage>(QStringLiteral("Merova")));
+    emit routeRequested(Route::cover(Screen::Home));
 }
 
 void DrawerMenu::openAbout() {
-    if (auto* navigator = Navigator::of(this))
-        navigator->pushDialogPage(std::make_unique<AboutUsPage>());
+    emit routeRequested(Route::cover(Screen::About));
 }
 
 void DrawerMenu::openSettings() {
-    if (auto* navigator = Navigator::of(this))
-        navigator->pushDialogPage(std::make_unique<Settings>());
+    emit routeRequested(Route::cover(Screen::Settings));
 }
 
 void DrawerMenu::logout() {
-    AuthenticationHelper::logout(this);
+    emit routeRequested(AuthenticationHelper::logout());
 }
 
 bool DrawerMenu::focusNextPrevChild(bool next) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/route.h"
+
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -15,8 +17,8 @@ namespace merova {
 class ProfileAvatar;
 
 // The navigation drawer of the home and about screens: the signed-in user's name, e-mail address
-// and photo, and the entries home, about, settings and logout. The pages it opens cover it; it stays
-// open beneath them.
+// and photo, and the entries home, about, settings and logout. Its entries ask for their screens
+// through routeRequested, which the page carries out; the pages covering it leave it open beneath.
 class DrawerMenu final : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +39,8 @@ public:
     QPushButton* logoutEntry() const { return m_logout; }
 
 signals:
+    // An entry was chosen: the screen to show (logout has ended the session first).
+    void routeRequested(merova::Route route);
     // The photo request has ended, with a picture or without one.
     void photoSettled();
 

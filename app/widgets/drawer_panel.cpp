@@ -41,6 +41,7 @@ void DrawerPanel::open() {
         return;
     m_scrim = new Scrim(m_page, [this] { close(); });
     m_drawer = new DrawerMenu(m_page);
+    connect(m_drawer, &DrawerMenu::routeRequested, this, &DrawerPanel::routeRequested);
     place();
     m_scrim->show();
     m_drawer->show();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/route.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
@@ -25,6 +27,10 @@ public:
 
     // The button picture that opens the drawer: three white bars.
     static QIcon menuIcon();
+
+signals:
+    // An entry of the drawer asked for a screen.
+    void routeRequested(merova::Route route);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,7 @@
 #include "screens/about_us_page.h"
 #include "screens/home_page.h"
 #include "screens/kvkk_dialog.h"
+#include "screens/screen_routes.h"
 #include "screens/settings_page.h"
 #include "services/api_service.h"
 #include "state/app_context.h"
@@ -65,6 +66,8 @@ protected:
         auto page = std::make_unique<QWidget>();
         host->page = page.get();
         host->drawer = new DrawerMenu(page.get());
+        QObject::connect(host->drawer, &DrawerMenu::routeRequested, host->page,
+                         [page = host->page](const Route& route) { openRoute(page, route); });
         host->navigator.replace(std::move(page));
         host->navigator.resize(1280, 720);
         host->navigator.show();
@@ -181,40 +184,6 @@ TEST_F(DrawerTest, TabAndBacktabGoRoundTheEntriesNeverToThePageBehind) {
     }
     EXPECT_FALSE(behind->hasFocus());
 }
-
-struct StoredLanguageCase {
-    std::optional<QString> stored;
-    QString inForce;
-    QString expectedCode;
-    QString expectedEntry;
-};
-
-class SettingsStateTest : public DrawerTest, public ::testing::WithParamInterface<StoredLanguageCase> {};
-
-TEST_P(SettingsStateTest, OpeningTheSettingsFollowsTheStoredChoiceOrTheLanguageInForce) {
-    const auto& c = GetParam();
-    AppConstants::languageCode = c.inForce;
-    if (c.stored)
-        SecureStorageHelper::saveValue(StoreKeys::selectedLanguageCode, *c.stored);
-    MySettingsPageState state;
-    EXPECT_EQ(state.languageChoose().languageCode, c.inForce);
-    QSignalSpy changed(&state, &MySettingsPageState::changed);
-    state.afterFirstFrame();
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(AppConstants::languageCode, c.expectedCode);
-    EXPECT_EQ(state.selectedLanguageCode(), c.expectedCode);
-    EXPECT_EQ(state.languageChoose().languageName, c.expectedEntry);
-    // Opening the settings stores nothing.
-    EXPECT_EQ(SecureStorageHelper::getValue(StoreKeys::selectedLanguageCode), c.stored);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, SettingsStateTest,
-                         ::testing::Values(StoredLanguageCase{std::nullopt, "en", "en", "English"},
-                                           StoredLanguageCase{std::nullopt, "tr", "tr", "Türkçe"},
-                                           StoredLanguageCase{QString("tr"), "en", "tr", "Türkçe"},
-                                           StoredLanguageCase{QString("en"), "tr", "en", "English"},
-                                           StoredLanguageCase{QString("de"), "en", "en", "English"},
-                                           StoredLanguageCase{QString(""), "tr", "tr", "Türkçe"}));
 
 TEST(LanguageDataList, TurkishThenEnglishWithTheirFlags) {
     const auto& list = AppConstants::languageDataList();
@@ -357,7 +326,7 @@ TEST_F(DrawerTest, AboutKeepsTheTextOnlyFromASuccessfulAnswer) {
             MEROVA_TRY_COMPARE(page.state().kvkkText(), c.expected, kWait);
         } else {
             // A later request of the same run settles the first one's answer.
-            EXPECT_TRUE(test::awaitTask(page.state().getKvkkText(&page), kWait));
+            EXPECT_TRUE(test::awaitTask(page.state().getKvkkText(), kWait));
             EXPECT_EQ(page.state().kvkkText(), std::nullopt);
         }
     }

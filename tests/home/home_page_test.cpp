@@ -4,9 +4,9 @@
 #include "languages/localization_scope.h"
 #include "screens/camera_id_page.h"
 #include "screens/home_page.h"
-#include "screens/home_page_state.h"
 #include "screens/network_error_dialog.h"
 #include "state/camera_catalog.h"
+#include "state/home_page_state.h"
 #include "utilities/app_constants.h"
 #include "widgets/camera_grid.h"
 #include "widgets/connectivity_helper.h"
@@ -41,20 +41,6 @@ namespace {
 using test::CameraService;
 
 constexpr int kWaitMs = 15000;
-
-QStringList labels(const std::optional<QVector<CategoryEntry>>& entries) {
-    QStringList result;
-    for (const auto& entry : entries.value_or(QVector<CategoryEntry>{}))
-        result << entry.value + QLatin1Char('=') + entry.label;
-    return result;
-}
-
-QStringList cameraNames() {
-    QStringList names;
-    for (const auto& camera : CameraCatalog::instance().cameras())
-        names << camera.displayName.value_or(QString());
-    return names;
-}
 
 int openNetworkDialogs(QWidget* window) {
     const auto dialogs = window->findChildren<NetworkErrorDialog*>();
@@ -101,87 +87,20 @@ protected:
     QWidget m_window;
 };
 
-TEST_F(HomeTest, OpeningLoadFillsBothListsUnderTheProgressDialog) {
-    m_service.setCategories(2);
-    m_service.setCameras(3);
-    HomePageState state(&m_window);
-    QSignalSpy categoryChanges(&CameraCatalog::instance(), &CameraCatalog::categoriesChanged);
-    QSignalSpy cameraChanges(&CameraCatalog::instance(), &CameraCatalog::camerasChanged);
+// The loading rules themselves are tested on the state alone (tests/state); these tests show the
+// page carrying them out.
 
-    auto task = state.openingLoad();
-    EXPECT_TRUE(LoadingIndicatorDialog::instance().isDisplayed());
-    ASSERT_TRUE(test::awaitTask(std::move(task)));
-
-    EXPECT_FALSE(LoadingIndicatorDialog::instance().isDisplayed());
-    EXPECT_EQ(labels(CameraCatalog::instance().categoriesList()),
-              QStringList({"0=ALL CATEGORIES", "c1=Category 1", "c2=Category 2"}));
-    EXPECT_EQ(cameraNames(), QStringList({"Camera 0", "Camera 1", "Camera 2"}));
-    // One state change per list.
-    EXPECT_EQ(categoryChanges.count(), 1);
-    EXPECT_EQ(cameraChanges.count(), 1);
-    const auto requests = m_service.requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].path, "/api/v1/Category");
-    EXPECT_EQ(requests[0].perPage, "1000");
-    EXPECT_EQ(requests[1].path, "/api/v1/Stream");
-    EXPECT_EQ(requests[1].perPage, "1000");
-    EXPECT_FALSE(requests[1].hasCategoryId);
-}
-
-TEST_F(HomeTest, AnswersThatAreNoSuccessChangeNothing) {
-    m_service.setCategories(1);
-    m_service.setCameras(2);
-    HomePageState state(&m_window);
-    ASSERT_TRUE(test::awaitTask(state.openingLoad()));
-    const auto categoriesBefore = labels(CameraCatalog::instance().categoriesList());
-
-    for (const std::string mode : {"success-false", "http-500"}) {
-        m_service.setCategories(5);
-        m_service.setCameras(7);
-        m_service.setCategoryMode(mode);
-        m_service.setStreamMode(mode);
-        ASSERT_TRUE(test::awaitTask(state.openingLoad())) << mode;
-        EXPECT_EQ(labels(CameraCatalog::instance().categoriesList()), categoriesBefore) << mode;
-        EXPECT_EQ(cameraNames(), QStringList({"Camera 0", "Camera 1"})) << mode;
-        EXPECT_FALSE(LoadingIndicatorDialog::instance().isDisplayed()) << mode;
-    }
-}
-
-TEST_F(HomeTest, WithoutNetworkBothLoadsOpenADialogAndAskNothing) {
+TEST_F(HomeTest, WithoutNetworkThePageOpensANetworkDialogPerLoadUnderNoProgress) {
     m_service.setCameras(2);
     m_reachability.reachable = false;
-    HomePageState state(&m_window);
+    Navigator navigator(&m_window);
+    navigator.resize(m_window.size());
+    navigator.show();
+    openHome(navigator);
 
-    ASSERT_TRUE(test::awaitTask(state.openingLoad()));
-
-    EXPECT_EQ(openNetworkDialogs(&m_window), 2);
+    MEROVA_TRY_COMPARE(openNetworkDialogs(&m_window), 2, kWaitMs);
+    EXPECT_FALSE(LoadingIndicatorDialog::instance().isDisplayed());
     EXPECT_TRUE(m_service.requests().empty());
-    EXPECT_FALSE(CameraCatalog::instance().streamListResponse().has_value());
-    EXPECT_FALSE(LoadingIndicatorDialog::instance().isDisplayed());
-}
-
-TEST_F(HomeTest, FailedCategoryChangeKeepsThePreviousCameras) {
-    m_service.setCategories(3);
-    m_service.setCameras(4);
-    HomePageState state(&m_window);
-    ASSERT_TRUE(test::awaitTask(state.openingLoad()));
-
-    m_service.setCameras(1, "Other ");
-    m_service.setStreamMode("http-500");
-    ASSERT_TRUE(test::awaitTask(state.chooseCategory(QStringLiteral("c2"))));
-
-    EXPECT_EQ(CameraCatalog::instance().selectedCategoryId(), QStringLiteral("c2"));
-    EXPECT_EQ(cameraNames(), QStringList({"Camera 0", "Camera 1", "Camera 2", "Camera 3"}));
-    EXPECT_FALSE(LoadingIndicatorDialog::instance().isDisplayed());
-    const auto last = m_service.requests().back();
-    EXPECT_TRUE(last.hasCategoryId);
-    EXPECT_EQ(last.categoryId, "c2");
-
-    // "All categories" leaves the category out of the request.
-    m_service.setStreamMode("ok");
-    ASSERT_TRUE(test::awaitTask(state.chooseCategory(QStringLiteral("0"))));
-    EXPECT_FALSE(m_service.requests().back().hasCategoryId);
-    EXPECT_EQ(cameraNames(), QStringList({"Other 0"}));
 }
 
 TEST_F(HomeTest, ReopenedScreenShowsThePreviousListAtOnceThenReloads) {

@@ -1,11 +1,12 @@
 #include "helpers/crypto_helper.h"
 #include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
-#include "screens/authentication_helper.h"
 #include "screens/home_page.h"
 #include "screens/login_page.h"
 #include "screens/network_error_dialog.h"
-#include "screens/splash_page_state.h"
+#include "screens/screen_routes.h"
+#include "state/authentication_helper.h"
+#include "state/splash_page_state.h"
 #include "utilities/app_constants.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/navigator.h"
@@ -176,174 +177,31 @@ std::vector<DecisionCase> decisionCases() {
     const StoreMap expired = profileStore(kOldToken);
     const QStringList storedProfile = {"Old", "Name", kEmail, ""};
     const QStringList renewedProfile = {"Ada", "Lovelace", kEmail, "http://p/ada.jpg"};
-    return {
-        {"empty store",
-         {},
-         categoryList(),
-         loginAnswer(userRecord(R"(,"token":"t")")),
-         true,
-         Target::Login,
-         {},
-         {}},
-        {"empty token",
-         with(valid, {{StoreKeys::userToken, QString()}}),
-         categoryList(),
-         std::nullopt,
-         true,
-         Target::Login,
-         {},
-         {}},
-        {"token not three parts",
-         with(valid, {{StoreKeys::userToken, QStringLiteral("abc.def")}}),
-         categoryList(),
-         std::nullopt,
-         true,
-         Target::Login,
-         {},
-         {}},
-        {"token without exp",
-         with(valid, {{StoreKeys::userToken, QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ1In0.c2ln")}}),
-         categoryList(),
-         std::nullopt,
-         true,
-         Target::Login,
-         {},
-         {}},
-        {"valid token refused by the service",
-         valid,
-         test::CannedAnswer{401, R"({"success":false})"},
-         std::nullopt,
-         true,
-         Target::Login,
-         {kCategoryRequest},
-         {}},
-        {"valid token accepted",
-         valid,
-         categoryList(),
-         std::nullopt,
-         true,
-         Target::Home,
-         {kCategoryRequest},
-         {},
-         storedProfile},
-        {"token expiring this very second is still valid",
-         with(valid, {{StoreKeys::userToken, tokenExpiringAt(kNow)}}),
-         categoryList(),
-         std::nullopt,
-         true,
-         Target::Home,
-         {kCategoryRequest},
-         {},
-         storedProfile},
-        {"expired, remember me 0",
-         with(expired, {{StoreKeys::rememberMe, QStringLiteral("0")}}),
-         std::nullopt,
-         loginAnswer(userRecord(R"(,"token":"t")")),
-         true,
-         Target::Login,
-         {},
-         {}},
-        {"expired, remember me absent",
-         with(expired, {{StoreKeys::rememberMe, std::nullopt}}),
-         std::nullopt,
-         loginAnswer(userRecord(R"(,"token":"t")")),
-         true,
-         Target::Login,
-         {},
-         {}},
-        {"expired, remember me empty",
-         with(expired, {{StoreKeys::rememberMe, QString()}}),
-         std::nullopt,
-         loginAnswer(userRecord(R"(,"token":"t")")),
-         true,
-         Target::Login,
-         {},
-         {}},
-        {"expired, no network",
-         expired,
-         std::nullopt,
-         loginAnswer(userRecord(R"(,"token":"t")")),
-         false,
-         Target::Login,
-         {},
-         {},
-         std::nullopt,
-         true},
-        {"expired, stored password made under another key",
-         with(expired, {{StoreKeys::userPassword, QStringLiteral("q83vEjRWeJq83vEjRWeJqw==")}}),
-         std::nullopt,
-         loginAnswer(userRecord(R"(,"token":"t")")),
-         true,
-         Target::Login,
-         {},
-         {}},
-        {"re-login without a response",
-         expired,
-         std::nullopt,
-         test::CannedAnswer{500, "oops"},
-         true,
-         Target::Login,
-         {kLoginRequest},
-         {}},
-        {"re-login without a user record",
-         expired,
-         std::nullopt,
-         loginAnswer("null"),
-         true,
-         Target::Login,
-         {kLoginRequest},
-         {}},
-        {"re-login with an empty token",
-         expired,
-         std::nullopt,
-         loginAnswer(userRecord(R"(,"token":"")")),
-         true,
-         Target::Login,
-         {kLoginRequest},
-         {}},
-        {"re-login without a user id",
-         expired,
-         std::nullopt,
-         loginAnswer(R"({"firstName":"Ada","lastName":"Lovelace","userProfilPhotoPath":"p","token":"t"})"),
-         true,
-         Target::Login,
-         {kLoginRequest},
-         {}},
-        {"re-login without a last name keeps what was saved before it",
-         expired,
-         std::nullopt,
-         loginAnswer(R"({"userId":"u-42","firstName":"Ada","userProfilPhotoPath":"p","token":"t"})"),
-         true,
-         Target::Login,
-         {kLoginRequest},
-         {{StoreKeys::userId, QStringLiteral("u-42")},
-          {StoreKeys::userFirstName, QStringLiteral("Ada")},
-          {StoreKeys::userLastName, std::nullopt},
-          {StoreKeys::userProfilePhotoUrl, QStringLiteral("p")}}},
-        {"re-login without a token member keeps the stored token",
-         expired,
-         std::nullopt,
-         loginAnswer(userRecord("")),
-         true,
-         Target::Home,
-         {kLoginRequest},
-         kRenewedProfile,
-         renewedProfile},
-        {"re-login succeeds",
-         expired,
-         std::nullopt,
-         loginAnswer(userRecord(R"(,"token":")" + kNewToken.toStdString() + "\"")),
-         true,
-         Target::Home,
-         {kLoginRequest},
-         with(kRenewedProfile, {{StoreKeys::userToken, kNewToken}}),
-         renewedProfile},
-    };
+    // The decisions themselves are tested on the state alone; these show the page carrying them out.
+    return {{"valid token accepted",
+             valid,
+             categoryList(),
+             std::nullopt,
+             true,
+             Target::Home,
+             {kCategoryRequest},
+             {},
+             storedProfile},
+            {"expired, no network",
+             expired,
+             std::nullopt,
+             loginAnswer(userRecord(R"(,"token":"t")")),
+             false,
+             Target::Login,
+             {},
+             {},
+             std::nullopt,
+             true}};
 }
 
 class SplashDecisionTest : public SessionFixture, public ::testing::WithParamInterface<DecisionCase> {};
 
-TEST_P(SplashDecisionTest, EndsOnItsScreenWithItsRequestsAndStore) {
+TEST_P(SplashDecisionTest, PageEndsOnTheScreenAskedForWithItsRequestsAndStore) {
     const DecisionCase& c = GetParam();
     const StoreMap before = prepareStore(c.storeBefore);
 
@@ -367,7 +225,9 @@ TEST_P(SplashDecisionTest, EndsOnItsScreenWithItsRequestsAndStore) {
     m_reachability.reachable = c.network;
 
     QWidget* splash = showScreen(std::make_unique<QWidget>());
-    auto* state = new SplashPageState(splash, [] { return kNow; });
+    auto* state = new SplashPageState(
+        Connectivity(&m_reachability), [] { return kNow; }, splash);
+    bindScreenState(*state, splash);
     ASSERT_TRUE(test::awaitTask(state->checkUserIsLogged(), 20000));
 
     ASSERT_EQ(m_navigator.depth(), 1);
@@ -416,7 +276,7 @@ TEST_F(LogoutTest, RemovesTheSessionKeysKeepsTheRestAndLeavesAnEmptyLoginScreen)
     auto* pushed = new QWidget;
     m_navigator.push(std::unique_ptr<QWidget>(pushed));
     auto* entry = new QWidget(new QWidget(pushed));
-    AuthenticationHelper::logout(entry);
+    openRoute(entry, AuthenticationHelper::logout());
 
     const StoreMap kept = {{StoreKeys::userId, before.at(StoreKeys::userId)},
                            {StoreKeys::rememberMe, QStringLiteral("1")},

@@ -7,10 +7,11 @@
 #include "helpers/secure_storage_helper.h"
 #include "helpers/token_expiry.h"
 #include "languages/localization_scope.h"
-#include "screens/authentication_helper.h"
 #include "screens/home_page.h"
 #include "screens/login_page.h"
+#include "screens/screen_routes.h"
 #include "screens/splash_page.h"
+#include "state/authentication_helper.h"
 #include "utilities/app_constants.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/loading_indicator_dialog.h"
@@ -138,7 +139,7 @@ TEST_F(SignInEndToEnd, FirstStartLoginSilentRenewalAndLogout) {
     EXPECT_FALSE(AppConstants::userFirstName.isEmpty());
 
     // Logout returns to an empty login screen; the "Remember Me" choice stays.
-    AuthenticationHelper::logout(home);
+    openRoute(home, AuthenticationHelper::logout());
     auto* loggedOut = qobject_cast<LoginPage*>(window->currentPage());
     ASSERT_NE(loggedOut, nullptr);
     EXPECT_EQ(window->depth(), 1);

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "state/screen_state.h"
 #include "utilities/language_list_data_model.h"
 
-#include <QObject>
 #include <QString>
 
 namespace merova {
 
 // The language choice of the settings screen.
-class MySettingsPageState final : public QObject {
+class MySettingsPageState final : public ScreenState {
     Q_OBJECT
 public:
     // Selects the entry of the language in force (the first entry when none matches).
@@ -27,9 +27,6 @@ public:
 
     // The entry of the code; the first entry when the list has none.
     static const LanguageListDataModel& entryFor(const QString& code);
-
-signals:
-    void changed();
 
 private:
     LanguageListDataModel m_languageChoose;

@@ -1,22 +1,16 @@
-#include "screens/login_page_state.h"
+#include "state/login_page_state.h"
 
 #include "helpers/crypto_helper.h"
 #include "helpers/secure_storage_helper.h"
 #include "helpers/user_profile.h"
 #include "languages/languages.h"
-#include "screens/home_page.h"
-#include "widgets/connectivity_helper.h"
-#include "widgets/loading_indicator_dialog.h"
-#include "widgets/navigator.h"
-#include "widgets/snack_bar.h"
 
 #include <QPointer>
 
-#include <memory>
-
 namespace merova {
 
-LoginPageState::LoginPageState(QWidget* page) : QObject(page), m_page(page) {}
+LoginPageState::LoginPageState(Connectivity connectivity, QObject* parent)
+    : ScreenState(std::move(connectivity), parent) {}
 
 void LoginPageState::togglePasswordVisible() {
     m_passwordVisible = !m_passwordVisible;
@@ -65,23 +59,22 @@ bool LoginPageState::validate() {
 QCoro::Task<void> LoginPageState::login() {
     if (!validate())
         co_return;
-    if (!ConnectivityHelper::checkConnection(m_page))
+    if (!checkConnection())
         co_return;
-    LoadingIndicatorDialog::instance().show(m_page);
+    setBusy(true);
 
     // The texts as they were sent are the ones kept.
     const QString email = m_email;
     const QString password = m_password;
     QPointer<LoginPageState> self(this);
     const auto response = co_await m_apiService.login(email, password);
-    if (!self) {
-        LoadingIndicatorDialog::instance().dismiss();
+    // A state gone meanwhile has turned the progress off on its way out.
+    if (!self)
         co_return;
-    }
 
     // An answer without "success" is not taken for a sign-in: nothing is kept.
     if (!response || !response->success) {
-        fail(Languages::of(m_page).loginFailed());
+        fail(Languages::of(this).loginFailed());
         co_return;
     }
     if (!*response->success) {
@@ -89,12 +82,11 @@ QCoro::Task<void> LoginPageState::login() {
         co_return;
     }
     if (!keepSession(*response, email, password)) {
-        fail(Languages::of(m_page).loginFailed());
+        fail(Languages::of(this).loginFailed());
         co_return;
     }
-    LoadingIndicatorDialog::instance().dismiss();
-    if (auto* navigator = Navigator::of(m_page))
-        navigator->replace(std::make_unique<HomePage>(QStringLiteral("Merova")));
+    setBusy(false);
+    navigate(Route::replaceWith(Screen::Home));
 }
 
 bool LoginPageState::keepSession(const UserLoginResponseModel& response, const QString& email,
@@ -119,8 +111,8 @@ bool LoginPageState::keepSession(const UserLoginResponseModel& response, const Q
 }
 
 void LoginPageState::fail(const QString& message) {
-    LoadingIndicatorDialog::instance().dismiss();
-    SnackBar::show(m_page, message);
+    setBusy(false);
+    showMessage(message);
 }
 
 } // namespace merova

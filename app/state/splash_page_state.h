@@ -1,10 +1,9 @@
 #pragma once
 
+#include "state/screen_state.h"
+
 #include <QCoroTask>
-#include <QObject>
-#include <QPointer>
 #include <QTimer>
-#include <QWidget>
 
 #include <functional>
 
@@ -13,7 +12,7 @@ namespace merova {
 // The session decision of the splash screen: three seconds after start it sends the user to the
 // home screen when the stored token still holds (or can be renewed silently with the remembered
 // credentials), and to the login screen otherwise. The splash is replaced either way.
-class SplashPageState final : public QObject {
+class SplashPageState final : public ScreenState {
     Q_OBJECT
 public:
     // Seconds since the epoch; tests set a fixed clock.
@@ -21,8 +20,7 @@ public:
 
     static constexpr int kDecisionDelayMs = 3000;
 
-    // The screen is the one replaced on the navigator above it.
-    explicit SplashPageState(QWidget* screen, Clock now = {});
+    explicit SplashPageState(Connectivity connectivity, Clock now = {}, QObject* parent = nullptr);
 
     // Starts the one-shot timer whose expiry runs the decision.
     void initState();
@@ -36,7 +34,6 @@ private:
     void goToLogin();
     void goToHome();
 
-    QPointer<QWidget> m_screen;
     Clock m_now;
     QTimer m_timer;
 };

@@ -1,12 +1,11 @@
-#include "screens/home_page_state.h"
+#include "state/home_page_state.h"
 
 #include "languages/languages.h"
 #include "services/api_service.h"
 #include "state/camera_catalog.h"
-#include "widgets/connectivity_helper.h"
-#include "widgets/loading_indicator_dialog.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 namespace merova {
 
@@ -16,32 +15,34 @@ Q_LOGGING_CATEGORY(lcHome, "merova.home", QtWarningMsg)
 
 } // namespace
 
-HomePageState::HomePageState(QWidget* screen) : QObject(screen), m_screen(screen) {}
+HomePageState::HomePageState(Connectivity connectivity, QObject* parent)
+    : ScreenState(std::move(connectivity), parent) {}
 
 QCoro::Task<> HomePageState::openingLoad() {
     QPointer<HomePageState> self(this);
-    LoadingIndicatorDialog::instance().show(m_screen);
+    setBusy(true);
     co_await getCategories();
     if (self)
         co_await getStreams();
-    // The dialog is the application's, not the screen's: it closes even when the screen has gone.
-    LoadingIndicatorDialog::instance().dismiss();
+    // A state gone meanwhile has turned the progress off on its way out.
+    if (self)
+        setBusy(false);
 }
 
 QCoro::Task<> HomePageState::getCategories() {
     QPointer<HomePageState> self(this);
-    if (!ConnectivityHelper::checkConnection(m_screen))
+    if (!checkConnection())
         co_return;
     ApiService api;
     auto answer = co_await api.getCategories(kPageSize);
     if (!self || !answer || answer->success != true)
         co_return;
-    CameraCatalog::instance().setCategories(std::move(*answer), Languages::of(m_screen).allCategories());
+    CameraCatalog::instance().setCategories(std::move(*answer), Languages::of(this).allCategories());
 }
 
 QCoro::Task<> HomePageState::getStreams() {
     QPointer<HomePageState> self(this);
-    if (!ConnectivityHelper::checkConnection(m_screen))
+    if (!checkConnection())
         co_return;
     const QString categoryId = CameraCatalog::instance().selectedCategoryId().value_or(QString());
     qCDebug(lcHome) << "category id:" << categoryId;
@@ -53,10 +54,12 @@ QCoro::Task<> HomePageState::getStreams() {
 }
 
 QCoro::Task<> HomePageState::chooseCategory(QString value) {
+    QPointer<HomePageState> self(this);
     CameraCatalog::instance().setSelectedCategoryId(std::move(value));
-    LoadingIndicatorDialog::instance().show(m_screen);
+    setBusy(true);
     co_await getStreams();
-    LoadingIndicatorDialog::instance().dismiss();
+    if (self)
+        setBusy(false);
 }
 
 } // namespace merova

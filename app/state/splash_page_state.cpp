@@ -1,16 +1,13 @@
-#include "screens/splash_page_state.h"
+#include "state/splash_page_state.h"
 
 #include "helpers/crypto_helper.h"
 #include "helpers/secure_storage_helper.h"
 #include "helpers/token_expiry.h"
 #include "helpers/user_profile.h"
-#include "screens/home_page.h"
-#include "screens/login_page.h"
 #include "services/api_service.h"
-#include "widgets/connectivity_helper.h"
-#include "widgets/navigator.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 namespace merova {
 
@@ -22,8 +19,8 @@ bool remembersCredentials(const std::optional<QString>& rememberMe) {
 
 } // namespace
 
-SplashPageState::SplashPageState(QWidget* screen, Clock now)
-    : QObject(screen), m_screen(screen),
+SplashPageState::SplashPageState(Connectivity connectivity, Clock now, QObject* parent)
+    : ScreenState(std::move(connectivity), parent),
       m_now(now ? std::move(now) : Clock([] { return QDateTime::currentSecsSinceEpoch(); })) {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDecisionDelayMs);
@@ -69,7 +66,7 @@ QCoro::Task<void> SplashPageState::renewSession() {
         goToLogin();
         co_return;
     }
-    if (!ConnectivityHelper::checkConnection(m_screen)) {
+    if (!checkConnection()) {
         goToLogin();
         co_return;
     }
@@ -113,13 +110,11 @@ QCoro::Task<void> SplashPageState::renewSession() {
 }
 
 void SplashPageState::goToLogin() {
-    if (auto* navigator = Navigator::of(m_screen))
-        navigator->replace(std::make_unique<LoginPage>());
+    navigate(Route::replaceWith(Screen::Login));
 }
 
 void SplashPageState::goToHome() {
-    if (auto* navigator = Navigator::of(m_screen))
-        navigator->replace(std::make_unique<HomePage>(QStringLiteral("Merova")));
+    navigate(Route::replaceWith(Screen::Home));
 }
 
 } // namespace merova

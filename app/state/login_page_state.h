@@ -2,11 +2,10 @@
 
 #include "models/http/get/user_login_response_model.h"
 #include "services/api_service.h"
+#include "state/screen_state.h"
 #include "utilities/login_validation.h"
 
-#include <QObject>
 #include <QString>
-#include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
@@ -14,13 +13,12 @@
 
 namespace merova {
 
-// The data and the logic of the login screen. The page renders it after every changed().
-class LoginPageState final : public QObject {
+// The data and the logic of the login screen. The page renders it after every changed() and
+// carries out its requests for progress, messages, the network dialog and the home screen.
+class LoginPageState final : public ScreenState {
     Q_OBJECT
 public:
-    // The state of the page (its parent), which is the context of the dialogs, the messages and the
-    // navigation of the login.
-    explicit LoginPageState(QWidget* page);
+    explicit LoginPageState(Connectivity connectivity, QObject* parent = nullptr);
 
     bool passwordVisible() const { return m_passwordVisible; }
     void togglePasswordVisible();
@@ -43,9 +41,6 @@ public:
     // to the home screen; a failure leaves the user here with a message.
     QCoro::Task<void> login();
 
-signals:
-    void changed();
-
 private:
     bool validate();
     // Keeps the answer of a successful sign-in in the store and the profile. False on the first
@@ -60,7 +55,6 @@ private:
     QString m_password;
     std::optional<LoginFieldError> m_emailError;
     std::optional<LoginFieldError> m_passwordError;
-    QWidget* m_page;
 };
 
 } // namespace merova

@@ -1,22 +1,24 @@
-#include "screens/about_us_page_state.h"
+#include "state/about_us_page_state.h"
 
 #include "services/api_service.h"
 #include "utilities/app_version.h"
-#include "widgets/connectivity_helper.h"
+
+#include <QPointer>
 
 namespace merova {
 
-MyAboutUsPageState::MyAboutUsPageState(QObject* parent) : QObject(parent) {}
+MyAboutUsPageState::MyAboutUsPageState(Connectivity connectivity, QObject* parent)
+    : ScreenState(std::move(connectivity), parent) {}
 
-QCoro::Task<> MyAboutUsPageState::afterFirstFrame(QWidget* context) {
+QCoro::Task<> MyAboutUsPageState::afterFirstFrame() {
     AppVersion::read();
     emit changed();
-    co_await getKvkkText(context);
+    co_await getKvkkText();
 }
 
-QCoro::Task<> MyAboutUsPageState::getKvkkText(QWidget* context) {
+QCoro::Task<> MyAboutUsPageState::getKvkkText() {
     QPointer<MyAboutUsPageState> self(this);
-    if (!ConnectivityHelper::checkConnection(context))
+    if (!checkConnection())
         co_return;
     const auto record = co_await ApiService().getKvkkText();
     if (!self || !record || record->success != true || !record->model || !record->model->value)

@@ -1,4 +1,4 @@
-#include "screens/settings_page_state.h"
+#include "state/settings_page_state.h"
 
 #include "helpers/secure_storage_helper.h"
 #include "languages/locale_constant.h"
@@ -24,7 +24,7 @@ const LanguageListDataModel& MySettingsPageState::entryFor(const QString& code) 
 }
 
 MySettingsPageState::MySettingsPageState(QObject* parent)
-    : QObject(parent), m_languageChoose(entryFor(AppConstants::languageCode)),
+    : ScreenState(Connectivity(), parent), m_languageChoose(entryFor(AppConstants::languageCode)),
       m_selectedLanguageCode(AppConstants::languageCode) {
     qCDebug(lcSettings).noquote() << "language code:" << AppConstants::languageCode;
 }

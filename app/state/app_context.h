@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/network_reachability.h"
 #include "engine/url_launcher.h"
 #include "languages/localization_scope.h"
 #include "state/camera_catalog.h"
@@ -16,8 +17,9 @@ namespace merova {
 class KeyValueStore;
 
 // Everything the running application shares between its screens: the local store, the locale and
-// its text table, the home screen's lists, the bundled assets, the version, the link opener, and
-// the loaders that screens of the widget layer hang under it. The root owns the one context of a
+// its text table, the home screen's lists, the bundled assets, the version, the link opener, the
+// reachability plug-in, and the objects of the widget layer hung under it (picture loader, progress
+// dialog). The root owns the one context of a
 // run; a test builds a fresh one for each case.
 //
 // A new context becomes the current one for its lifetime and hands the role back to the one before
@@ -53,6 +55,10 @@ public:
     void setLinkLauncher(UrlLauncher* launcher) { m_linkLauncher = launcher; }
     UrlLauncher* linkLauncher() const { return m_linkLauncher; }
 
+    // The reachability plug-in; without one, a network counts as present.
+    void setReachability(NetworkReachability* reachability) { m_reachability = reachability; }
+    NetworkReachability* reachability() const { return m_reachability; }
+
     // The direct child of the given type, made with the context as parent on first use: objects of
     // the widget layer (picture loaders) that live as long as the context.
     template <typename T, typename Make> T* ensureChild(Make make) {
@@ -69,6 +75,7 @@ private:
     QString m_assetsRoot;
     std::optional<QString> m_version;
     QPointer<UrlLauncher> m_linkLauncher;
+    QPointer<NetworkReachability> m_reachability;
 };
 
 } // namespace merova

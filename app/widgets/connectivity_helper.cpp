@@ -1,7 +1,8 @@
 #include "widgets/connectivity_helper.h"
 
 #include "languages/languages.h"
-#include "screens/network_error_dialog.h"
+#include "state/app_context.h"
+#include "widgets/network_error_dialog.h"
 #include "widgets/snack_bar.h"
 
 #include <memory>
@@ -9,23 +10,19 @@
 namespace merova {
 
 namespace {
-QPointer<NetworkReachability>& currentReachability() {
-    static QPointer<NetworkReachability> reachability;
-    return reachability;
-}
-
 bool networkPresent() {
-    auto* reachability = currentReachability().data();
+    auto* reachability = ConnectivityHelper::reachability();
     return !reachability || reachability->isReachable();
 }
 } // namespace
 
 void ConnectivityHelper::setReachability(NetworkReachability* reachability) {
-    currentReachability() = reachability;
+    AppContext::instance().setReachability(reachability);
 }
 
 NetworkReachability* ConnectivityHelper::reachability() {
-    return currentReachability();
+    const auto* context = AppContext::current();
+    return context ? context->reachability() : nullptr;
 }
 
 bool ConnectivityHelper::checkConnection(QWidget* context) {

@@ -1,6 +1,7 @@
 #include "widgets/loading_indicator_dialog.h"
 
 #include "languages/languages.h"
+#include "state/app_context.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -68,8 +69,14 @@ PersistentDialog* buildProgressDialog(QWidget* context) {
 } // namespace
 
 LoadingIndicatorDialog& LoadingIndicatorDialog::instance() {
-    static LoadingIndicatorDialog dialog;
-    return dialog;
+    return *AppContext::instance().ensureChild<LoadingIndicatorDialog>(
+        [](QObject* context) { return new LoadingIndicatorDialog(context); });
+}
+
+LoadingIndicatorDialog::LoadingIndicatorDialog(QObject* parent) : QObject(parent) {}
+
+LoadingIndicatorDialog::~LoadingIndicatorDialog() {
+    dismiss();
 }
 
 void LoadingIndicatorDialog::show(QWidget* context) {
@@ -88,12 +95,6 @@ void LoadingIndicatorDialog::dismiss() {
         return;
     m_dialog->finish();
     m_dialog = nullptr;
-}
-
-void LoadingIndicatorDialog::resetForTests() {
-    auto& self = instance();
-    self.dismiss();
-    self.m_context = nullptr;
 }
 
 } // namespace merova

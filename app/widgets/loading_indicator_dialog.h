@@ -13,7 +13,9 @@ namespace merova {
 class LoadingIndicatorDialog final : public QObject {
     Q_OBJECT
 public:
+    // The progress dialog of the application context in force.
     static LoadingIndicatorDialog& instance();
+    ~LoadingIndicatorDialog() override;
 
     void show(QWidget* context);
     void dismiss();
@@ -23,10 +25,8 @@ public:
     // The screen the open dialog was shown for, if it still exists.
     QWidget* context() const { return m_context; }
 
-    static void resetForTests();
-
 private:
-    LoadingIndicatorDialog() = default;
+    explicit LoadingIndicatorDialog(QObject* parent);
 
     QPointer<PersistentDialog> m_dialog;
     QPointer<QWidget> m_context;

@@ -102,7 +102,7 @@ TEST(DialogCloseTest, TheWindowManagersCloseRequestEndsTheWindowWhateverDialogIs
 
     for (const test::DialogOpener& opener : test::dialogOpeners()) {
         SCOPED_TRACE(opener.name);
-        LoadingIndicatorDialog::resetForTests();
+        LoadingIndicatorDialog::instance().dismiss();
         QWidget* screen = nullptr;
         QWidget* window = openWindow(screen);
         QPointer<QWidget> alive = window;
@@ -120,7 +120,7 @@ TEST(DialogCloseTest, TheWindowManagersCloseRequestEndsTheWindowWhateverDialogIs
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
-    LoadingIndicatorDialog::resetForTests();
+    LoadingIndicatorDialog::instance().dismiss();
     ConnectivityHelper::setReachability(nullptr);
 }
 

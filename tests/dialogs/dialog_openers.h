@@ -1,9 +1,9 @@
 #pragma once
 
 #include "screens/kvkk_dialog.h"
-#include "screens/network_error_dialog.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/loading_indicator_dialog.h"
+#include "widgets/network_error_dialog.h"
 #include "widgets/safe_text_browser.h"
 
 #include <QDialog>

@@ -1,9 +1,9 @@
 #include "languages/localization_scope.h"
-#include "screens/network_error_dialog.h"
 #include "utilities/app_assets.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/loading_indicator_dialog.h"
 #include "widgets/navigator.h"
+#include "widgets/network_error_dialog.h"
 #include "widgets/snack_bar.h"
 
 #include "dialog_openers.h"
@@ -47,7 +47,6 @@ class DialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
-        LoadingIndicatorDialog::resetForTests();
         ConnectivityHelper::setReachability(&m_reachability);
         m_window = std::make_unique<QWidget>();
         m_window->resize(800, 600);
@@ -63,7 +62,6 @@ protected:
     }
 
     void TearDown() override {
-        LoadingIndicatorDialog::resetForTests();
         ConnectivityHelper::setReachability(nullptr);
         m_window.reset();
         flushDeletes();

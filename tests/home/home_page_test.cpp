@@ -4,7 +4,6 @@
 #include "languages/localization_scope.h"
 #include "screens/camera_id_page.h"
 #include "screens/home_page.h"
-#include "screens/network_error_dialog.h"
 #include "state/camera_catalog.h"
 #include "state/home_page_state.h"
 #include "utilities/app_constants.h"
@@ -13,6 +12,7 @@
 #include "widgets/drawer_menu.h"
 #include "widgets/loading_indicator_dialog.h"
 #include "widgets/navigator.h"
+#include "widgets/network_error_dialog.h"
 #include "widgets/thumbnail_loader.h"
 
 #include "support/await_task.h"
@@ -60,7 +60,6 @@ protected:
         AppConstants::baseUrl = m_service.apiBase();
         AppConstants::languageCode = QStringLiteral("en");
         LocalizationScope::instance().setLocale(QLocale(QLocale::English));
-        LoadingIndicatorDialog::resetForTests();
         ConnectivityHelper::setReachability(&m_reachability);
         m_window.resize(1200, 900);
         m_window.show();
@@ -70,7 +69,6 @@ protected:
         ConnectivityHelper::setReachability(nullptr);
         for (auto* dialog : m_window.findChildren<NetworkErrorDialog*>())
             delete dialog;
-        LoadingIndicatorDialog::resetForTests();
     }
 
     // Opens a home page in a navigator.

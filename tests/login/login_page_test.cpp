@@ -8,12 +8,12 @@
 #include "languages/localization_scope.h"
 #include "screens/home_page.h"
 #include "screens/login_page.h"
-#include "screens/network_error_dialog.h"
 #include "utilities/app_assets.h"
 #include "utilities/app_constants.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/loading_indicator_dialog.h"
 #include "widgets/navigator.h"
+#include "widgets/network_error_dialog.h"
 #include "widgets/snack_bar.h"
 
 #include "support/await_task.h"
@@ -94,7 +94,6 @@ protected:
     }
 
     void TearDown() override {
-        LoadingIndicatorDialog::resetForTests();
         for (auto* widget : QApplication::allWidgets()) {
             if (qobject_cast<NetworkErrorDialog*>(widget))
                 widget->deleteLater();

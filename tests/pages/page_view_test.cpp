@@ -58,14 +58,10 @@ protected:
         AppConstants::baseUrl = m_service.apiBase();
         AppConstants::languageCode = QStringLiteral("en");
         LocalizationScope::instance().setLocale(QLocale(QLocale::English));
-        LoadingIndicatorDialog::resetForTests();
         ConnectivityHelper::setReachability(nullptr);
         AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
     }
-    void TearDown() override {
-        LoadingIndicatorDialog::resetForTests();
-        AppConstants::resetForTests();
-    }
+    void TearDown() override { AppConstants::resetForTests(); }
 
     // Shows the page alone in a window of the given size.
     template <typename Page> Page* showPage(QWidget& window, QSize size = {1280, 720}) {
@@ -124,7 +120,7 @@ TEST_F(PageViewTest, HomeDropDownStaysRightUnderTheTopBarWhateverTheCameraList) 
         const auto* bar = page->findChild<QWidget*>(QStringLiteral("homeTopBar"));
         EXPECT_EQ(bar->height(), bar->sizeHint().height());
         EXPECT_EQ(gapUnderTopBar(*page), 12);
-        LoadingIndicatorDialog::resetForTests();
+        LoadingIndicatorDialog::instance().dismiss();
     }
 }
 

@@ -67,7 +67,6 @@ protected:
     }
     void TearDown() override {
         ConnectivityHelper::setReachability(nullptr);
-        LoadingIndicatorDialog::resetForTests();
         AppConstants::resetForTests();
     }
 

@@ -1,4 +1,4 @@
-#include "screens/network_error_dialog.h"
+#include "widgets/network_error_dialog.h"
 
 #include "languages/languages.h"
 #include "utilities/app_assets.h"

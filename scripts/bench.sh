@@ -6,7 +6,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${MEROVA_BENCH_BUILD:-$here/build-bench}"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" records_bench bench_startup
+ninja -C "$build" records_bench bench_startup service_bench merova-sim
 "$build/bin/records_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 # Start-up to the first frame, against a trivial Qt window; needs a display (a virtual one here).
@@ -15,6 +15,10 @@ if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
 else
     "$build/bin/bench_startup" "${MEROVA_STARTUP_RUNS:-9}"
 fi
+
+# The home screen's requests through the service client (one kept connection per thread) against a
+# new network access manager per request, both against merova-sim on loopback.
+"$build/bin/service_bench"
 
 # Long fuzz runs of the service records (clang with libFuzzer, AddressSanitizer and UBSan).
 if command -v clang++ >/dev/null; then

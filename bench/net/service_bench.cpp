@@ -3,12 +3,9 @@
 // cameras), back to back, many rounds. Prints "name: value" lines: the medians in microseconds of a
 // round through the service client and of the same round with a new network access manager per
 // request, and their ratio.
-//
-// The same two rounds are then timed against an in-process server that answers the simulator's
-// bodies with TCP_NODELAY set, as production HTTP servers do: merova-sim leaves Nagle's algorithm
-// on, so every answer on a reused connection waits for the client's delayed acknowledgement there.
 #include "helpers/secure_storage_helper.h"
 #include "services/api_service.h"
+#include "state/app_context.h"
 #include "utilities/app_constants.h"
 
 #include <QCoreApplication>
@@ -24,14 +21,11 @@
 
 #include <QCoroNetworkReply>
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -138,42 +132,6 @@ std::optional<int> startSimulator(QProcess& sim, const QString& program, const Q
     return std::nullopt;
 }
 
-// Answers the three requests with the bodies the simulator gave, on 127.0.0.1, with TCP_NODELAY.
-class ReplayServer {
-public:
-    ReplayServer(std::string categories, std::string all, std::string chosen) {
-        m_server.set_tcp_nodelay(true);
-        m_server.Get("/api/v1/Category", [categories](const httplib::Request&, httplib::Response& response) {
-            response.set_content(categories, "application/json");
-        });
-        m_server.Get(
-            "/api/v1/Stream", [all, chosen](const httplib::Request& request, httplib::Response& response) {
-                response.set_content(request.has_param("categoryId") ? chosen : all, "application/json");
-            });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        if (m_port > 0)
-            m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        QDeadlineTimer deadline(5000);
-        while (m_port > 0 && !m_server.is_running() && !deadline.hasExpired())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ~ReplayServer() {
-        m_server.stop();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    ReplayServer(const ReplayServer&) = delete;
-    ReplayServer& operator=(const ReplayServer&) = delete;
-
-    bool isRunning() const { return m_server.is_running(); }
-    QString apiBase() const { return QStringLiteral("http://127.0.0.1:%1/api/v1/").arg(m_port); }
-
-private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = -1;
-};
-
 // Times both rounds against the service at AppConstants::baseUrl and prints them under the label.
 bool timeBoth(const char* label, int rounds, const QString& categoryId, const QString& token) {
     const qint64 client = timeRounds(rounds, [&] { return clientRound(categoryId); });
@@ -200,6 +158,7 @@ void stopSimulator(QProcess& sim) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    AppContext context;
     const QStringList arguments = app.arguments();
     const int rounds = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 100;
     const QString simProgram = arguments.size() > 2
@@ -234,20 +193,8 @@ int main(int argc, char** argv) {
 
         std::printf("transport: plain http on loopback (merova-sim serves no TLS)\n");
         std::printf("rounds: %d\n", rounds);
-        const bool simTimed = timeBoth("sim", rounds, categoryId, token);
-
-        const auto categoriesBody = run(freshManagerGet(QStringLiteral("Category?per_page=1000"), token));
-        const auto allBody = run(freshManagerGet(QStringLiteral("Stream?per_page=1000"), token));
-        const auto chosenBody =
-            run(freshManagerGet(QStringLiteral("Stream?per_page=1000&categoryId=") + categoryId, token));
-        if (simTimed && categoriesBody && *categoriesBody && allBody && *allBody && chosenBody &&
-            *chosenBody) {
-            ReplayServer replay((*categoriesBody)->toStdString(), (*allBody)->toStdString(),
-                                (*chosenBody)->toStdString());
-            AppConstants::baseUrl = replay.apiBase();
-            if (replay.isRunning() && timeBoth("nodelay_replay", rounds, categoryId, token))
-                status = 0;
-        }
+        if (timeBoth("sim", rounds, categoryId, token))
+            status = 0;
     } else {
         std::fprintf(stderr, "sign-in or categories failed\n");
     }

@@ -12,6 +12,7 @@
 #include "support/fake_reachability.h"
 #include "support/held_answer.h"
 #include "support/http_server.h"
+#include "support/session_values.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -28,50 +29,7 @@
 namespace merova {
 namespace {
 
-constexpr qint64 kNow = 1'700'000'000;
-const QString kCredentialKey = QStringLiteral("K7v2Qm9XpL4tR8sW1zN6bY3cH5jD0fGa");
-const QString kEmail = QStringLiteral("ada@example.com");
-const QString kPassword = QStringLiteral("analytical-engine");
-
-QString tokenExpiringAt(qint64 exp) {
-    const QByteArray payload = QByteArrayLiteral(R"({"sub":"u-1","exp":)") + QByteArray::number(exp) + '}';
-    return QStringLiteral("eyJhbGciOiJIUzI1NiJ9.%1.c2ln")
-        .arg(QString::fromLatin1(
-            payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)));
-}
-
-const QString kOldToken = tokenExpiringAt(kNow - 60);
-const QString kValidToken = tokenExpiringAt(kNow + 3600);
-const QString kNewToken = tokenExpiringAt(kNow + 7200);
-
-using StoreMap = std::map<QString, std::optional<QString>>;
-
-const QStringList kAllKeys = {
-    StoreKeys::userToken,           StoreKeys::userId,        StoreKeys::userEmail,
-    StoreKeys::userPassword,        StoreKeys::userFirstName, StoreKeys::userLastName,
-    StoreKeys::userProfilePhotoUrl, StoreKeys::rememberMe,    StoreKeys::selectedLanguageCode,
-    StoreKeys::userTokenExp};
-
-StoreMap allKeysAbsent() {
-    StoreMap values;
-    for (const auto& key : kAllKeys)
-        values[key] = std::nullopt;
-    return values;
-}
-
-StoreMap readStore() {
-    StoreMap values;
-    for (const auto& key : kAllKeys)
-        values[key] = SecureStorageHelper::getValue(key);
-    return values;
-}
-
-void writeStore(const StoreMap& values) {
-    for (const auto& [key, value] : values) {
-        if (value)
-            SecureStorageHelper::saveValue(key, value);
-    }
-}
+using namespace test::session;
 
 // A store, a service on 127.0.0.1 and a reachability the test sets.
 class SessionFixture : public ::testing::Test {
@@ -84,9 +42,7 @@ protected:
         ASSERT_TRUE(m_server.isRunning());
         AppConstants::baseUrl = m_server.apiBase();
     }
-    void TearDown() override {
-        AppConstants::resetForTests();
-    }
+    void TearDown() override { AppConstants::resetForTests(); }
 
     // Writes the store a test starts from and gives what was written. An empty password stands for
     // the stored form a remembered login leaves (the cipher needs the key SetUp sets).

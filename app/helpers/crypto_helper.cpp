@@ -1,5 +1,7 @@
 #include "helpers/crypto_helper.h"
 
+#include "state/app_context.h"
+
 #include <QLoggingCategory>
 
 #include <openssl/crypto.h>
@@ -23,9 +25,9 @@ struct CipherContextFree {
 // Move-only owner of an OpenSSL cipher context.
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
-QString& credentialKeySetting() {
-    static QString key;
-    return key;
+QString credentialKeySetting() {
+    const auto* context = AppContext::current();
+    return context ? context->credentialKey() : QString();
 }
 
 struct KeyMaterial {
@@ -77,7 +79,7 @@ std::optional<QByteArray> runCipher(bool encrypt, const QString& credentialKey, 
 } // namespace
 
 void CryptoHelper::setCredentialKey(const QString& credentialKey) {
-    credentialKeySetting() = credentialKey;
+    AppContext::instance().setCredentialKey(credentialKey);
 }
 
 QByteArray CryptoHelper::encryptWithAES(const QString& plaintext) {

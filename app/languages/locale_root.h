@@ -13,29 +13,17 @@ public:
 
     // The nearest root at or above the context in its parent chain, else the process's root (pages
     // live in the engine's view, outside the root object's parent chain); null when there is none.
-    static LocaleRoot* find(const QObject* context) {
-        for (QObject* object = const_cast<QObject*>(context); object != nullptr; object = object->parent()) {
-            if (auto* root = dynamic_cast<LocaleRoot*>(object)) {
-                return root;
-            }
-        }
-        return processRootSlot();
-    }
+    static LocaleRoot* find(const QObject* context);
 
-    // The root of the running application; it clears itself (null) before it goes.
-    static void setProcessRoot(LocaleRoot* root) { processRootSlot() = root; }
-    static LocaleRoot* processRoot() { return processRootSlot(); }
+    // The root of the running application, kept by the application context; it clears itself
+    // (null) before it goes.
+    static void setProcessRoot(LocaleRoot* root);
+    static LocaleRoot* processRoot();
 
 protected:
     LocaleRoot() = default;
     LocaleRoot(const LocaleRoot&) = default;
     LocaleRoot& operator=(const LocaleRoot&) = default;
-
-private:
-    static LocaleRoot*& processRootSlot() {
-        static LocaleRoot* root = nullptr;
-        return root;
-    }
 };
 
 } // namespace merova

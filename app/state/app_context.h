@@ -15,6 +15,7 @@
 namespace merova {
 
 class KeyValueStore;
+class LocaleRoot;
 
 // Everything the running application shares between its screens: the local store, the locale and
 // its text table, the home screen's lists, the bundled assets, the version, the link opener, the
@@ -55,6 +56,14 @@ public:
     void setLinkLauncher(UrlLauncher* launcher) { m_linkLauncher = launcher; }
     UrlLauncher* linkLauncher() const { return m_linkLauncher; }
 
+    // The root that rebuilds the user interface in a new locale, while it runs.
+    void setLocaleRoot(LocaleRoot* root) { m_localeRoot = root; }
+    LocaleRoot* localeRoot() const { return m_localeRoot; }
+
+    // The deployment's key of the remembered password's cipher.
+    void setCredentialKey(const QString& key) { m_credentialKey = key; }
+    QString credentialKey() const { return m_credentialKey; }
+
     // The reachability plug-in; without one, a network counts as present.
     void setReachability(NetworkReachability* reachability) { m_reachability = reachability; }
     NetworkReachability* reachability() const { return m_reachability; }
@@ -73,6 +82,8 @@ private:
     std::unique_ptr<LocalizationScope> m_localization;
     CameraCatalog m_catalog;
     QString m_assetsRoot;
+    QString m_credentialKey;
+    LocaleRoot* m_localeRoot = nullptr;
     std::optional<QString> m_version;
     QPointer<UrlLauncher> m_linkLauncher;
     QPointer<NetworkReachability> m_reachability;

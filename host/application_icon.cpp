@@ -14,7 +14,7 @@ namespace merova {
 QIcon applicationIcon(unsigned dpi) {
     QIcon icon;
     const win32::ApplicationIcons icons(dpi);
-    for (void* handle : {icons.big(), icons.small()}) {
+    for (void* handle : {icons.bigIcon(), icons.smallIcon()}) {
         if (handle == nullptr)
             continue;
         const QImage image = QImage::fromHICON(static_cast<HICON>(handle));

@@ -14,7 +14,7 @@ packages=(
   libcpp-httplib-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   ffmpeg
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils libxcb1-dev
   fonts-roboto fonts-dejavu-core
   clang libclang-rt-dev
   g++-mingw-w64-x86-64

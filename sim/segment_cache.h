@@ -12,7 +12,7 @@
 namespace merova::sim {
 
 // One picture the service can show: a moving source with the loop's clock burned in at the bottom
-// right, above it the caption when there is one. The thumbnail is the source's first frame with only
+// right, above it the caption when there is one. The thumbnail is a frame 2 s into the source, with only
 // the caption. The bottom right is the one corner of a tile the client leaves free: it draws the
 // camera's name at the top left and its live and recording marks at the bottom left.
 struct VariantSpec {

@@ -9,10 +9,30 @@
 
 namespace merova::win32 {
 
+namespace {
+
+// A program of the Windows subsystem starts with standard streams that lead nowhere (no file
+// descriptor); once it is attached to a console, those write to it. Streams that the parent
+// redirected to a file or a pipe keep their target.
+void writeToConsoleWhenUnconnected(FILE* stream) {
+    if (_fileno(stream) >= 0)
+        return;
+    FILE* unused = nullptr;
+    freopen_s(&unused, "CONOUT$", "w", stream);
+}
+
+} // namespace
+
 OutputConsole attachOutputConsole() {
     const bool attached = ::AttachConsole(ATTACH_PARENT_PROCESS) != FALSE;
-    if (!shouldOpenOwnConsole(attached, ::IsDebuggerPresent() != FALSE))
-        return attached ? OutputConsole::parent : OutputConsole::none;
+    if (!shouldOpenOwnConsole(attached, ::IsDebuggerPresent() != FALSE)) {
+        if (!attached)
+            return OutputConsole::none;
+        writeToConsoleWhenUnconnected(stdout);
+        writeToConsoleWhenUnconnected(stderr);
+        std::ios::sync_with_stdio();
+        return OutputConsole::parent;
+    }
     if (!::AllocConsole())
         return OutputConsole::none;
     FILE* unused = nullptr;

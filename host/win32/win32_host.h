@@ -44,8 +44,8 @@ public:
     ApplicationIcons(const ApplicationIcons&) = delete;
     ApplicationIcons& operator=(const ApplicationIcons&) = delete;
 
-    void* big() const { return m_big; }
-    void* small() const { return m_small; }
+    void* bigIcon() const { return m_big; }
+    void* smallIcon() const { return m_small; }
 
 private:
     void* m_big = nullptr;

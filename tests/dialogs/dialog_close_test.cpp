@@ -6,6 +6,7 @@
 #include "utilities/app_assets.h"
 
 #include "dialog_openers.h"
+#include "support/display_decision.h"
 #include "support/fake_reachability.h"
 #include "support/wait.h"
 
@@ -72,7 +73,8 @@ private:
 
 TEST(DialogCloseTest, TheWindowManagersCloseRequestEndsTheWindowWhateverDialogIsUp) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs an X server, runs on " << qPrintable(QGuiApplication::platformName());
+        MEROVA_SKIP_OR_FAIL_UNDER_CI("needs an X server, runs on "
+                                     << qPrintable(QGuiApplication::platformName()));
     WindowManagerStandIn windowManager;
     ASSERT_TRUE(windowManager.isConnected());
     AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));

@@ -1,5 +1,6 @@
 #include "host_environment.h"
 
+#include "support/display_decision.h"
 #include "support/wait.h"
 
 #include <QElapsedTimer>
@@ -60,7 +61,7 @@ protected:
     void SetUp() override {
         if (QStandardPaths::findExecutable("xwininfo").isEmpty() ||
             QStandardPaths::findExecutable("xprop").isEmpty())
-            GTEST_SKIP() << "x11-utils (xwininfo, xprop) not installed";
+            MEROVA_SKIP_OR_FAIL_UNDER_CI("x11-utils (xwininfo, xprop) not installed");
         QProcessEnvironment environment = merova::test::hostEnvironment(m_home.path());
         environment.insert("QT_QPA_PLATFORM", "xcb");
         m_host.setProcessEnvironment(environment);

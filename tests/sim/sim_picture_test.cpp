@@ -45,8 +45,11 @@ TEST(SegmentCache, BurnsTheCaptionIntoTheBottomRightCornerOnly) {
                               &error))
         << error.toStdString();
 
-    const QImage named(*cache.thumbnailFile(QStringLiteral("named")));
-    const QImage plain(*cache.thumbnailFile(QStringLiteral("plain")));
+    const auto namedThumbnail = cache.thumbnailFile(QStringLiteral("named"));
+    const auto plainThumbnail = cache.thumbnailFile(QStringLiteral("plain"));
+    ASSERT_TRUE(namedThumbnail && plainThumbnail);
+    const QImage named(*namedThumbnail);
+    const QImage plain(*plainThumbnail);
     ASSERT_FALSE(named.isNull());
     ASSERT_EQ(named.size(), plain.size());
     // A still picture coded at a fixed quality: outside the caption's corner the pixels are the same.
@@ -56,8 +59,11 @@ TEST(SegmentCache, BurnsTheCaptionIntoTheBottomRightCornerOnly) {
 
     // The video is coded at a quality that follows the whole frame, so its frames are compared with a
     // margin.
-    const QImage namedFrame = firstFrame(*cache.segmentFile(QStringLiteral("named"), 0), root.path());
-    const QImage plainFrame = firstFrame(*cache.segmentFile(QStringLiteral("plain"), 0), root.path());
+    const auto namedSegment = cache.segmentFile(QStringLiteral("named"), 0);
+    const auto plainSegment = cache.segmentFile(QStringLiteral("plain"), 0);
+    ASSERT_TRUE(namedSegment && plainSegment);
+    const QImage namedFrame = firstFrame(*namedSegment, root.path());
+    const QImage plainFrame = firstFrame(*plainSegment, root.path());
     ASSERT_FALSE(namedFrame.isNull());
     ASSERT_EQ(namedFrame.size(), QSize(kPictureWidth, kPictureHeight));
     ASSERT_EQ(plainFrame.size(), namedFrame.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <string_view>
 
 namespace merova::test {
@@ -25,3 +26,12 @@ bool ciValueMeansCi(const char* value);
 DisplayEnvironment currentDisplayEnvironment();
 
 } // namespace merova::test
+
+// Skips the current test with the reason on a developer's machine; under continuous integration the
+// missing prerequisite fails it instead.
+#define MEROVA_SKIP_OR_FAIL_UNDER_CI(reason)                                                                 \
+    do {                                                                                                     \
+        if (::merova::test::ciValueMeansCi(std::getenv("CI")))                                               \
+            FAIL() << "under CI this test must run: " << reason;                                             \
+        GTEST_SKIP() << reason;                                                                              \
+    } while (false)

@@ -138,16 +138,17 @@ std::string sizeText(const std::optional<std::pair<int, int>>& size) {
 void checkIcons() {
     struct Case {
         unsigned dpi;
-        int big;
-        int small;
+        int bigSide;
+        int smallSide;
     };
     for (const Case c : {Case{96, 32, 16}, Case{144, 48, 24}, Case{192, 64, 32}}) {
         const merova::win32::ApplicationIcons icons(c.dpi);
-        const auto big = iconSize(icons.big());
-        const auto small = iconSize(icons.small());
+        const auto bigSize = iconSize(icons.bigIcon());
+        const auto smallSize = iconSize(icons.smallIcon());
         const std::string name = "icon 101 at " + std::to_string(c.dpi) + " dpi";
-        check(big == std::pair{c.big, c.big}, (name + ", big").c_str(), sizeText(big));
-        check(small == std::pair{c.small, c.small}, (name + ", small").c_str(), sizeText(small));
+        check(bigSize == std::pair{c.bigSide, c.bigSide}, (name + ", big").c_str(), sizeText(bigSize));
+        check(smallSize == std::pair{c.smallSide, c.smallSide}, (name + ", small").c_str(),
+              sizeText(smallSize));
     }
 }
 

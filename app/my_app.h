@@ -26,7 +26,6 @@ public:
     static inline const QString kTitle = QStringLiteral("Merova");
 
     MyAppState& state() const { return *m_state; }
-    AppContext& context() const { return *m_context; }
 
     // Hands the locale to the root above the context; nothing happens without one.
     static void setLocale(const QObject* context, const QLocale& locale);

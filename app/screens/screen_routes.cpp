@@ -44,7 +44,7 @@ void bindScreenState(ScreenState& state, QWidget* page) {
     QObject::connect(&state, &ScreenState::messageRequested, page,
                      [page](const QString& text) { SnackBar::show(page, text); });
     QObject::connect(&state, &ScreenState::networkMissing, page,
-                     [page] { ConnectivityHelper::checkConnection(page); });
+                     [page] { ConnectivityHelper::openNetworkDialog(page); });
     // The state itself is the receiver: a state that goes busy with its page must still close the
     // dialog, after the page has begun to go.
     QObject::connect(&state, &ScreenState::busyChanged, &state, [page = QPointer<QWidget>(page)](bool busy) {

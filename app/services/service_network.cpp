@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QThread>
 
@@ -24,8 +25,22 @@ public:
     bool updateCookie(const QNetworkCookie&) override { return false; }
 };
 
+// A manager deletes its replies without a finished signal, which is what resumes a waiting
+// operation: replies still open when the manager goes are aborted first, so that every operation
+// ends (with no record).
+class ServiceNetworkManager final : public QNetworkAccessManager {
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+    ~ServiceNetworkManager() override {
+        for (QNetworkReply* reply : findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
+            if (reply->isRunning())
+                reply->abort();
+        }
+    }
+};
+
 std::unique_ptr<QNetworkAccessManager> newServiceNetwork() {
-    auto manager = std::make_unique<QNetworkAccessManager>();
+    auto manager = std::make_unique<ServiceNetworkManager>();
     manager->setCookieJar(new NullCookieJar(manager.get()));
     manager->setCache(nullptr);
     return manager;

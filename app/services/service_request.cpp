@@ -19,7 +19,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcApi, "merova.api", QtWarningMsg)
 
 // Releases the reply with deleteLater, because its signal resumes the coroutine that holds it; and
-// only while it lives, because the manager deletes its replies when the application ends first.
+// only while it lives, because a manager that goes first (its thread ended) deletes its replies
+// right after aborting them.
 class ReplyHolder {
 public:
     explicit ReplyHolder(QNetworkReply* reply) : m_reply(reply) {}

@@ -4,33 +4,44 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+#include <vector>
+
 namespace merova {
 
 namespace {
-AppContext* g_current = nullptr;
+// The contexts alive, the one in force last. Only the user-interface thread makes and ends them.
+std::vector<AppContext*>& liveContexts() {
+    static std::vector<AppContext*> contexts;
+    return contexts;
+}
 } // namespace
 
-AppContext::AppContext() : m_previous(g_current), m_localization(std::make_unique<LocalizationScope>()) {
-    g_current = this;
+AppContext::AppContext() : m_localization(std::make_unique<LocalizationScope>()) {
+    liveContexts().push_back(this);
 }
 
 AppContext::~AppContext() {
-    // The store writes its pending changes as it closes, while the context is still current.
+    // Children (picture loader, progress dialog) go first, while the store and the rest they might
+    // reach are still there; deleting one may make another, so the list is read anew each time.
+    while (!children().isEmpty())
+        delete children().constFirst();
+    // The store writes its pending changes as it closes, while the context is still in force.
     closeStore();
-    // Children (loaders) go before the members they might reach through the context.
-    qDeleteAll(children());
-    if (g_current == this)
-        g_current = m_previous;
+    auto& contexts = liveContexts();
+    contexts.erase(std::remove(contexts.begin(), contexts.end(), this), contexts.end());
 }
 
 AppContext* AppContext::current() {
-    return g_current;
+    const auto& contexts = liveContexts();
+    return contexts.empty() ? nullptr : contexts.back();
 }
 
 AppContext& AppContext::instance() {
-    if (!g_current)
+    AppContext* context = current();
+    if (!context)
         qFatal("merova: no application context");
-    return *g_current;
+    return *context;
 }
 
 bool AppContext::openStore(const QString& folder) {

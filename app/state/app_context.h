@@ -23,8 +23,8 @@ class LocaleRoot;
 // dialog). The root owns the one context of a
 // run; a test builds a fresh one for each case.
 //
-// A new context becomes the current one for its lifetime and hands the role back to the one before
-// it when it ends, so that the static helpers (SecureStorageHelper, CameraCatalog::instance, ...)
+// A new context is the one in force for its lifetime; when it ends, the newest context still alive
+// takes over again, so that the static helpers (SecureStorageHelper, CameraCatalog::instance, ...)
 // reach the right one without being handed it.
 class AppContext final : public QObject {
     Q_OBJECT
@@ -77,7 +77,6 @@ public:
     }
 
 private:
-    AppContext* m_previous;
     std::unique_ptr<KeyValueStore> m_store;
     std::unique_ptr<LocalizationScope> m_localization;
     CameraCatalog m_catalog;

@@ -20,8 +20,6 @@ public:
     // progress off on its way out: no later answer can reach it to do so.
     ~ScreenState() override;
 
-    bool isBusy() const { return m_busy; }
-
 signals:
     void changed();
     void navigationRequested(merova::Route route);

@@ -21,7 +21,6 @@ public:
 
     static bool checkConnection(QWidget* context);
 
-private:
     // Opens the network dialog over the context's window; its button re-checks the network and
     // closes the dialog once there is one.
     static NetworkErrorDialog* openNetworkDialog(QWidget* context);

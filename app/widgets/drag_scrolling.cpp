@@ -28,8 +28,8 @@ bool DragScroller::eventFilter(QObject* watched, QEvent* event) {
         m_dragging = false;
         m_pressPosition = mouse->globalPosition().toPoint();
         m_startValues = {m_area->horizontalScrollBar()->value(), m_area->verticalScrollBar()->value()};
-        // The viewport takes the press, so that the following moves come to it.
-        mouse->accept();
+        // The moves that follow go to the widget under the press and travel up to the viewport
+        // unless that widget takes them (a text field selecting text).
         return false;
     }
     case QEvent::MouseMove: {

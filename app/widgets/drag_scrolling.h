@@ -16,8 +16,6 @@ public:
     // Installs itself on the area's viewport and lives as long as the area.
     static DragScroller* install(QAbstractScrollArea* area);
 
-    bool isDragging() const { return m_dragging; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

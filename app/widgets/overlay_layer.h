@@ -11,7 +11,7 @@ namespace merova {
 // first the modal overlays in the order they were added, then the transient messages above them.
 // Pages that come into the window later (a navigator push, for example) stay below. While an
 // overlay is up, keyboard focus that lands anywhere else in the window goes back to the top one.
-// An overlay gives the focus to its own widget of choice through its focus proxy. One per window,
+// An overlay passes the focus it receives on to its own widget of choice. One per window,
 // owned by the window.
 class OverlayLayer final : public QObject {
     Q_OBJECT

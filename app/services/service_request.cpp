@@ -1,6 +1,7 @@
 #include "services/service_request.h"
 
 #include "helpers/secure_storage_helper.h"
+#include "services/reply_holder.h"
 #include "services/service_network.h"
 #include "utilities/app_constants.h"
 
@@ -17,26 +18,6 @@ namespace merova {
 namespace {
 
 Q_LOGGING_CATEGORY(lcApi, "merova.api", QtWarningMsg)
-
-// Releases the reply with deleteLater, because its signal resumes the coroutine that holds it; and
-// only while it lives, because a manager that goes first (its thread ended) deletes its replies
-// right after aborting them.
-class ReplyHolder {
-public:
-    explicit ReplyHolder(QNetworkReply* reply) : m_reply(reply) {}
-    ~ReplyHolder() {
-        if (m_reply)
-            m_reply->deleteLater();
-    }
-    ReplyHolder(const ReplyHolder&) = delete;
-    ReplyHolder& operator=(const ReplyHolder&) = delete;
-
-    QNetworkReply* get() const { return m_reply; }
-    QNetworkReply* operator->() const { return m_reply; }
-
-private:
-    QPointer<QNetworkReply> m_reply;
-};
 
 QByteArray encodedQuery(const QList<std::pair<QString, QString>>& items) {
     QByteArray query;

@@ -1,5 +1,6 @@
 #include "services/stream_probe.h"
 
+#include "services/reply_holder.h"
 #include "services/service_network.h"
 
 #include <QCoroNetworkReply>
@@ -18,24 +19,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcCamera, "merova.camera", QtWarningMsg)
 
 constexpr int kFurtherTries = 5;
-
-// Releases the reply with deleteLater, because its signal resumes the coroutine that holds it; and
-// only while it lives, because the manager deletes its replies when the application ends first.
-class ReplyHolder {
-public:
-    explicit ReplyHolder(QNetworkReply* reply) : m_reply(reply) {}
-    ~ReplyHolder() {
-        if (m_reply)
-            m_reply->deleteLater();
-    }
-    ReplyHolder(const ReplyHolder&) = delete;
-    ReplyHolder& operator=(const ReplyHolder&) = delete;
-
-    QNetworkReply* get() const { return m_reply; }
-
-private:
-    QPointer<QNetworkReply> m_reply;
-};
 
 // A playlist URL may carry an access key in its query or user part; neither reaches the log.
 QString loggable(const QUrl& url) {

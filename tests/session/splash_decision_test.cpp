@@ -59,16 +59,6 @@ protected:
         return raw;
     }
 
-    // Writes the store a test starts from and gives what was written. An empty password stands for
-    // the stored form a remembered login leaves (the cipher needs the key SetUp sets).
-    static StoreMap prepareStore(StoreMap values) {
-        if (auto found = values.find(StoreKeys::userPassword);
-            found != values.end() && found->second == QString())
-            found->second = CryptoHelper::encryptToStoredForm(kPassword).value_or(QString());
-        writeStore(values);
-        return values;
-    }
-
     QTemporaryDir m_storeFolder;
     test::CannedHttpServer m_server;
     test::FakeReachability m_reachability;
@@ -88,46 +78,6 @@ struct DecisionCase {
     StoreMap storeChanges;                             // the store afterwards is storeBefore with these
     std::optional<QStringList> profile = std::nullopt; // first, last, e-mail, photo; empty texts otherwise
     bool networkDialog = false;
-};
-
-const QString kCategoryRequest = QStringLiteral("GET /api/v1/Category");
-const QString kLoginRequest = QStringLiteral("POST /api/v1/Users/login");
-
-test::CannedAnswer categoryList() {
-    return {200, R"({"success":true,"message":"","model":[{"id":"c1","name":"Garden"}],"pageCount":1})"};
-}
-
-test::CannedAnswer loginAnswer(const std::string& model) {
-    return {200, R"({"success":true,"message":"OK","errorMessage":null,"model":)" + model + "}"};
-}
-
-std::string userRecord(const std::string& token, const std::string& extra = {}) {
-    return R"({"userId":"u-42","firstName":"Ada","lastName":"Lovelace","userProfilPhotoPath":"http://p/ada.jpg")" +
-           token + extra + "}";
-}
-
-StoreMap profileStore(const QString& token) {
-    return {{StoreKeys::userToken, token},
-            {StoreKeys::userId, QStringLiteral("u-1")},
-            {StoreKeys::userEmail, kEmail},
-            {StoreKeys::userPassword, QString()}, // filled in by the test: the cipher needs the key
-            {StoreKeys::userFirstName, QStringLiteral("Old")},
-            {StoreKeys::userLastName, QStringLiteral("Name")},
-            {StoreKeys::rememberMe, QStringLiteral("1")},
-            {StoreKeys::selectedLanguageCode, QStringLiteral("en")}};
-}
-
-StoreMap with(StoreMap base, const StoreMap& changes) {
-    for (const auto& [key, value] : changes)
-        base[key] = value;
-    return base;
-}
-
-const StoreMap kRenewedProfile = {
-    {StoreKeys::userId, QStringLiteral("u-42")},
-    {StoreKeys::userFirstName, QStringLiteral("Ada")},
-    {StoreKeys::userLastName, QStringLiteral("Lovelace")},
-    {StoreKeys::userProfilePhotoUrl, QStringLiteral("http://p/ada.jpg")},
 };
 
 std::vector<DecisionCase> decisionCases() {

@@ -2,7 +2,9 @@
 
 // The session values the splash decision is tested with: a fixed clock, tokens that expire around
 // it, a remembered account, and the whole store read and written as one map.
+#include "helpers/crypto_helper.h"
 #include "helpers/secure_storage_helper.h"
+#include "support/http_server.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,6 +12,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 
 namespace merova::test::session {
 
@@ -56,6 +59,57 @@ inline void writeStore(const StoreMap& values) {
         if (value)
             SecureStorageHelper::saveValue(key, value);
     }
+}
+
+// The service answers and stored profiles of the session cases.
+inline const QString kCategoryRequest = QStringLiteral("GET /api/v1/Category");
+inline const QString kLoginRequest = QStringLiteral("POST /api/v1/Users/login");
+
+inline CannedAnswer categoryList() {
+    return {200, R"({"success":true,"message":"","model":[{"id":"c1","name":"Garden"}],"pageCount":1})"};
+}
+
+inline CannedAnswer loginAnswer(const std::string& model) {
+    return {200, R"({"success":true,"message":"OK","errorMessage":null,"model":)" + model + "}"};
+}
+
+inline std::string userRecord(const std::string& token, const std::string& extra = {}) {
+    return R"({"userId":"u-42","firstName":"Ada","lastName":"Lovelace","userProfilPhotoPath":"http://p/ada.jpg")" +
+           token + extra + "}";
+}
+
+inline StoreMap profileStore(const QString& token) {
+    return {{StoreKeys::userToken, token},
+            {StoreKeys::userId, QStringLiteral("u-1")},
+            {StoreKeys::userEmail, kEmail},
+            {StoreKeys::userPassword, QString()}, // filled in by the test: the cipher needs the key
+            {StoreKeys::userFirstName, QStringLiteral("Old")},
+            {StoreKeys::userLastName, QStringLiteral("Name")},
+            {StoreKeys::rememberMe, QStringLiteral("1")},
+            {StoreKeys::selectedLanguageCode, QStringLiteral("en")}};
+}
+
+inline StoreMap with(StoreMap base, const StoreMap& changes) {
+    for (const auto& [key, value] : changes)
+        base[key] = value;
+    return base;
+}
+
+inline const StoreMap kRenewedProfile = {
+    {StoreKeys::userId, QStringLiteral("u-42")},
+    {StoreKeys::userFirstName, QStringLiteral("Ada")},
+    {StoreKeys::userLastName, QStringLiteral("Lovelace")},
+    {StoreKeys::userProfilePhotoUrl, QStringLiteral("http://p/ada.jpg")},
+};
+
+// Writes the store a test starts from and gives what was written. An empty password stands for
+// the stored form a remembered login leaves (the cipher needs the credential key set).
+inline StoreMap prepareStore(StoreMap values) {
+    if (auto found = values.find(StoreKeys::userPassword);
+        found != values.end() && found->second == QString())
+        found->second = CryptoHelper::encryptToStoredForm(kPassword).value_or(QString());
+    writeStore(values);
+    return values;
 }
 
 } // namespace merova::test::session

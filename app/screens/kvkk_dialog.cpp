@@ -28,8 +28,7 @@ KvkkDialog::KvkkDialog(const QString& html, QWidget* parent)
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
     const QWidget* window = parent ? parent->window() : nullptr;
-    const QSize area = window ? window->size() : QSize(1280, 720);
-    m_text->setFixedSize(qRound(area.width() * 0.85), qRound(area.height() * 0.55));
+    fitTextTo(window ? window->size() : QSize(1280, 720));
 
     auto* layout = new QVBoxLayout(card());
     layout->addWidget(m_title);
@@ -40,6 +39,18 @@ KvkkDialog::KvkkDialog(const QString& html, QWidget* parent)
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this,
             &KvkkDialog::retranslate);
     retranslate();
+}
+
+void KvkkDialog::fitTextTo(const QSize& area) {
+    m_text->setFixedSize(qRound(area.width() * 0.85), qRound(area.height() * 0.55));
+}
+
+void KvkkDialog::resizeEvent(QResizeEvent* event) {
+    // The overlay covers the window, so its size is the window's: the text box follows it, and the
+    // card around it is placed again.
+    if (parentWidget())
+        fitTextTo(size());
+    ModalOverlay::resizeEvent(event);
 }
 
 void KvkkDialog::retranslate() {

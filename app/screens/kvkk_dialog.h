@@ -16,13 +16,18 @@ class SafeTextBrowser;
 class KvkkDialog final : public ModalOverlay {
     Q_OBJECT
 public:
-    // The box is 0.85 of the width and 0.55 of the height of the parent's window.
+    // The box is 0.85 of the width and 0.55 of the height of the parent's window, and follows the
+    // window when it is resized.
     KvkkDialog(const QString& html, QWidget* parent);
 
     SafeTextBrowser* textView() const { return m_text; }
     QPushButton* closeButton() const { return m_close; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitTextTo(const QSize& area);
     void retranslate();
 
     QLabel* m_title;

@@ -4,6 +4,7 @@
 #include "widgets/loading_indicator_dialog.h"
 #include "widgets/navigator.h"
 #include "widgets/network_error_dialog.h"
+#include "widgets/safe_text_browser.h"
 #include "widgets/snack_bar.h"
 
 #include "dialog_openers.h"
@@ -518,6 +519,24 @@ TEST_F(DialogsTest, SnackBarSitsAtTheBottomOfTheWindowAndTheNextReplacesIt) {
     MEROVA_TRY_VERIFY(brief.isNull(), kWaitMs);
     EXPECT_EQ(SnackBar::current(), nullptr);
     EXPECT_EQ(SnackBar::show(nullptr, QStringLiteral("nowhere")), nullptr);
+}
+
+TEST_F(DialogsTest, PersonalDataDialogFollowsTheWindowSoItsCloseButtonStaysOnScreen) {
+    m_window->resize(1600, 1000);
+    auto* dialog = new KvkkDialog(QStringLiteral("<p>text</p>"), m_screen);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    QCoreApplication::processEvents();
+
+    m_window->resize(800, 600);
+    const auto closeButtonInside = [&] {
+        const QRect button(dialog->closeButton()->mapTo(m_window.get(), QPoint(0, 0)),
+                           dialog->closeButton()->size());
+        return m_window->rect().contains(button);
+    };
+    MEROVA_TRY_VERIFY(closeButtonInside(), kWaitMs);
+    EXPECT_EQ(dialog->textView()->size(), QSize(680, 330));
+    dialog->closeButton()->click();
 }
 
 } // namespace

@@ -6,9 +6,9 @@
 #include "screens/screen_routes.h"
 #include "utilities/app_assets.h"
 #include "utilities/app_version.h"
+#include "widgets/connectivity_helper.h"
 #include "widgets/dark_style.h"
 #include "widgets/drag_scrolling.h"
-#include "widgets/connectivity_helper.h"
 #include "widgets/drawer_menu.h"
 #include "widgets/drawer_panel.h"
 
@@ -65,9 +65,9 @@ private:
 } // namespace
 
 AboutUsPage::AboutUsPage(QWidget* parent)
-    : QWidget(parent), m_state(Connectivity(ConnectivityHelper::reachability())),
-      m_menu(new QToolButton(this)), m_name(new QLabel(this)), m_presentation(new QLabel(this)),
-      m_kvkkLink(new QPushButton(this)), m_version(new QLabel(this)), m_maker(new QLabel(this)) {
+    : QWidget(parent), m_state(ConnectivityHelper::connectivity()), m_menu(new QToolButton(this)),
+      m_name(new QLabel(this)), m_presentation(new QLabel(this)), m_kvkkLink(new QPushButton(this)),
+      m_version(new QLabel(this)), m_maker(new QLabel(this)) {
     setObjectName(QStringLiteral("aboutUsPage"));
     build();
     m_drawerPanel = new DrawerPanel(this, m_menu);

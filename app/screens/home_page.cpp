@@ -8,8 +8,8 @@
 #include "state/home_page_state.h"
 #include "utilities/app_assets.h"
 #include "widgets/camera_grid.h"
-#include "widgets/dark_style.h"
 #include "widgets/connectivity_helper.h"
+#include "widgets/dark_style.h"
 #include "widgets/drawer_menu.h"
 #include "widgets/drawer_panel.h"
 #include "widgets/navigator.h"
@@ -32,9 +32,8 @@ namespace merova {
 
 HomePage::HomePage(QString title, QWidget* parent)
     : QWidget(parent), m_title(std::move(title)),
-      m_state(new HomePageState(Connectivity(ConnectivityHelper::reachability()), this)),
-      m_menu(new QToolButton(this)), m_categories(new PickOnlyComboBox(this)),
-      m_grid(new CameraGrid(ThumbnailLoader::shared(), this)) {
+      m_state(new HomePageState(ConnectivityHelper::connectivity(), this)), m_menu(new QToolButton(this)),
+      m_categories(new PickOnlyComboBox(this)), m_grid(new CameraGrid(ThumbnailLoader::shared(), this)) {
     setObjectName(QStringLiteral("homePage"));
     build();
     m_drawerPanel = new DrawerPanel(this, m_menu);

@@ -4,8 +4,8 @@
 #include "languages/localization_scope.h"
 #include "screens/screen_routes.h"
 #include "utilities/app_assets.h"
-#include "widgets/drag_scrolling.h"
 #include "widgets/connectivity_helper.h"
+#include "widgets/drag_scrolling.h"
 #include "widgets/line_icon.h"
 
 #include <QAction>
@@ -101,7 +101,7 @@ void showError(QLabel* label, const std::optional<LoginFieldError>& error) {
 } // namespace
 
 LoginPage::LoginPage(QWidget* parent)
-    : QWidget(parent), m_state(new LoginPageState(Connectivity(ConnectivityHelper::reachability()), this)),
+    : QWidget(parent), m_state(new LoginPageState(ConnectivityHelper::connectivity(), this)),
       m_scrollArea(new QScrollArea(this)), m_card(new QFrame), m_emailField(new QLineEdit(m_card)),
       m_emailError(errorLabel(m_card)), m_passwordField(new QLineEdit(m_card)),
       m_eyeButton(new QToolButton(m_passwordField)), m_passwordError(errorLabel(m_card)),

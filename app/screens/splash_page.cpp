@@ -12,8 +12,7 @@
 namespace merova {
 
 SplashPage::SplashPage(QWidget* parent)
-    : QWidget(parent),
-      m_state(new SplashPageState(Connectivity(ConnectivityHelper::reachability()), {}, this)) {
+    : QWidget(parent), m_state(new SplashPageState(ConnectivityHelper::connectivity(), {}, this)) {
     bindScreenState(*m_state, this);
     setObjectName(QStringLiteral("splashPage"));
     setAttribute(Qt::WA_OpaquePaintEvent);

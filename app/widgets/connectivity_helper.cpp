@@ -9,13 +9,6 @@
 
 namespace merova {
 
-namespace {
-bool networkPresent() {
-    auto* reachability = ConnectivityHelper::reachability();
-    return !reachability || reachability->isReachable();
-}
-} // namespace
-
 void ConnectivityHelper::setReachability(NetworkReachability* reachability) {
     AppContext::instance().setReachability(reachability);
 }
@@ -25,8 +18,12 @@ NetworkReachability* ConnectivityHelper::reachability() {
     return context ? context->reachability() : nullptr;
 }
 
+Connectivity ConnectivityHelper::connectivity() {
+    return Connectivity(reachability());
+}
+
 bool ConnectivityHelper::checkConnection(QWidget* context) {
-    if (networkPresent())
+    if (connectivity().isPresent())
         return true;
     openNetworkDialog(context);
     return false;
@@ -41,7 +38,7 @@ NetworkErrorDialog* ConnectivityHelper::openNetworkDialog(QWidget* context) {
             NetworkErrorDialog* dialog = self->data();
             if (!dialog)
                 return;
-            if (networkPresent()) {
+            if (connectivity().isPresent()) {
                 dialog->finish();
                 return;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/network_reachability.h"
+#include "state/connectivity.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,6 +19,8 @@ public:
     // The reachability plug-in (set at start-up; tests set a fake). Without one, there is a network.
     static void setReachability(NetworkReachability* reachability);
     static NetworkReachability* reachability();
+    // The network check that screen states are given.
+    static Connectivity connectivity();
 
     static bool checkConnection(QWidget* context);
 

@@ -65,21 +65,6 @@ protected:
     Navigator m_navigator;
 };
 
-enum class Target { Login, Home };
-
-struct DecisionCase {
-    const char* name;
-    StoreMap storeBefore;
-    std::optional<test::CannedAnswer> categories; // for a request with the stored token
-    std::optional<test::CannedAnswer> login;      // for a request with the remembered credentials
-    bool network;
-    Target target;
-    QStringList requests;
-    StoreMap storeChanges;                             // the store afterwards is storeBefore with these
-    std::optional<QStringList> profile = std::nullopt; // first, last, e-mail, photo; empty texts otherwise
-    bool networkDialog = false;
-};
-
 std::vector<DecisionCase> decisionCases() {
     const StoreMap valid = profileStore(kValidToken);
     const StoreMap expired = profileStore(kOldToken);

@@ -19,6 +19,7 @@
 
 #include "support/fake_reachability.h"
 #include "support/http_server.h"
+#include "support/session_values.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -57,7 +58,7 @@ protected:
     void SetUp() override {
         AppConstants::resetForTests();
         AppConstants::languageCode = QStringLiteral("en");
-        CryptoHelper::setCredentialKey(QStringLiteral("K7v2Qm9XpL4tR8sW1zN6bY3cH5jD0fGa"));
+        CryptoHelper::setCredentialKey(test::session::kCredentialKey);
         ASSERT_TRUE(m_storeFolder.isValid());
         ASSERT_TRUE(SecureStorageHelper::initialize(m_storeFolder.path()));
         ConnectivityHelper::setReachability(&m_reachability);

@@ -49,25 +49,6 @@ protected:
     test::FakeReachability m_reachability;
 };
 
-enum class Target { Login, Home };
-
-struct DecisionCase {
-    const char* name;
-    StoreMap storeBefore;
-    std::optional<test::CannedAnswer> categories; // for a request with the stored token
-    std::optional<test::CannedAnswer> login;      // for a request with the remembered credentials
-    bool network;
-    Target target;
-    QStringList requests;
-    StoreMap storeChanges;                             // the store afterwards is storeBefore with these
-    std::optional<QStringList> profile = std::nullopt; // first, last, e-mail, photo; empty texts otherwise
-    bool networkDialog = false;
-};
-
-void PrintTo(const DecisionCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 std::vector<DecisionCase> decisionCases() {
     const StoreMap valid = profileStore(kValidToken);
     const StoreMap expired = profileStore(kOldToken);

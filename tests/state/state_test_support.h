@@ -9,6 +9,7 @@
 
 #include "support/fake_reachability.h"
 #include "support/http_server.h"
+#include "support/session_values.h"
 #include "support/wait.h"
 
 #include <QObject>
@@ -61,15 +62,13 @@ protected:
     void SetUp() override {
         AppConstants::resetForTests();
         AppConstants::languageCode = QStringLiteral("en");
-        CryptoHelper::setCredentialKey(QStringLiteral("K7v2Qm9XpL4tR8sW1zN6bY3cH5jD0fGa"));
+        CryptoHelper::setCredentialKey(test::session::kCredentialKey);
         ASSERT_TRUE(m_storeFolder.isValid());
         ASSERT_TRUE(SecureStorageHelper::initialize(m_storeFolder.path()));
         ASSERT_TRUE(m_server.isRunning());
         AppConstants::baseUrl = m_server.apiBase();
     }
-    void TearDown() override {
-        AppConstants::resetForTests();
-    }
+    void TearDown() override { AppConstants::resetForTests(); }
 
     Connectivity connectivity() { return Connectivity(&m_reachability); }
 

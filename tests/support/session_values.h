@@ -12,6 +12,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace merova::test::session {
@@ -110,6 +111,28 @@ inline StoreMap prepareStore(StoreMap values) {
         found->second = CryptoHelper::encryptToStoredForm(kPassword).value_or(QString());
     writeStore(values);
     return values;
+}
+
+// One case of the session decision: the store and the service's answers before, where the
+// decision leads, and what it asked for and kept.
+enum class Target { Login, Home };
+
+struct DecisionCase {
+    const char* name;
+    StoreMap storeBefore;
+    std::optional<CannedAnswer> categories; // for a request with the stored token
+    std::optional<CannedAnswer> login;      // for a request with the remembered credentials
+    bool network;
+    Target target;
+    QStringList requests;
+    StoreMap storeChanges;                             // the store afterwards is storeBefore with these
+    std::optional<QStringList> profile = std::nullopt; // first, last, e-mail, photo; empty texts otherwise
+    bool networkDialog = false;
+};
+
+// Table rows print by their names.
+inline void PrintTo(const DecisionCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 } // namespace merova::test::session

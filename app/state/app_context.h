@@ -4,6 +4,7 @@
 #include "engine/url_launcher.h"
 #include "languages/localization_scope.h"
 #include "state/camera_catalog.h"
+#include "state/camera_view_session.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +19,7 @@ class KeyValueStore;
 class LocaleRoot;
 
 // Everything the running application shares between its screens: the local store, the locale and
-// its text table, the home screen's lists, the bundled assets, the version, the link opener, the
+// its text table, the home screen's lists, what the camera view shows, the bundled assets, the version, the link opener, the
 // reachability plug-in, and the objects of the widget layer hung under it (picture loader, progress
 // dialog). The root owns the one context of a
 // run; a test builds a fresh one for each case.
@@ -46,6 +47,8 @@ public:
 
     LocalizationScope& localization() { return *m_localization; }
     CameraCatalog& catalog() { return m_catalog; }
+    // What the open (or last) camera view shows.
+    CameraViewSession& cameraView() { return m_cameraView; }
 
     void setAssetsRoot(const QString& folder) { m_assetsRoot = folder; }
     QString assetsRoot() const { return m_assetsRoot; }
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<KeyValueStore> m_store;
     std::unique_ptr<LocalizationScope> m_localization;
     CameraCatalog m_catalog;
+    CameraViewSession m_cameraView;
     QString m_assetsRoot;
     QString m_credentialKey;
     LocaleRoot* m_localeRoot = nullptr;

@@ -210,7 +210,8 @@ void CameraDetailPageState::initController(const QString& liveUrl) {
     session().isRecordingActive = liveStream->isRecording.value_or(false);
     emit changed();
     // The live stream starts after the current step, as a task of its own.
-    QMetaObject::invokeMethod(this, [this, liveUrl] { startLiveStream(liveUrl); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, liveUrl] { startLiveStream(liveUrl); }, Qt::QueuedConnection);
 }
 
 void CameraDetailPageState::startLiveStream(const QString& liveUrl) {
@@ -341,13 +342,15 @@ QCoro::Task<> CameraDetailPageState::broadcastCommand(int index) {
             m_dialogs.inform(texts.warning(), texts.stopRecordingBeforeBroadcast(), texts.ok());
             co_return;
         }
-        if (co_await m_dialogs.confirm(texts.warning(), texts.stopBroadcastQuestion(), texts.no(), texts.yes())) {
+        if (co_await m_dialogs.confirm(texts.warning(), texts.stopBroadcastQuestion(), texts.no(),
+                                       texts.yes())) {
             if (self)
                 co_await runCommand(Command::StopStreaming);
             co_return;
         }
     } else if (index == 1 && !view().isBroadcastActive) {
-        if (co_await m_dialogs.confirm(texts.warning(), texts.startBroadcastQuestion(), texts.no(), texts.yes())) {
+        if (co_await m_dialogs.confirm(texts.warning(), texts.startBroadcastQuestion(), texts.no(),
+                                       texts.yes())) {
             if (self)
                 co_await runCommand(Command::StartStreaming);
             co_return;
@@ -360,7 +363,8 @@ QCoro::Task<> CameraDetailPageState::recordingCommand(int index) {
     QPointer<CameraDetailPageState> self(this);
     const Languages& texts = Languages::of(this);
     if (index == 0 && view().isRecordingActive) {
-        if (co_await m_dialogs.confirm(texts.warning(), texts.stopRecordingQuestion(), texts.no(), texts.yes())) {
+        if (co_await m_dialogs.confirm(texts.warning(), texts.stopRecordingQuestion(), texts.no(),
+                                       texts.yes())) {
             if (self)
                 co_await runCommand(Command::StopRecording);
             co_return;
@@ -370,7 +374,8 @@ QCoro::Task<> CameraDetailPageState::recordingCommand(int index) {
             m_dialogs.inform(texts.warning(), texts.recordingNeedsBroadcast(), texts.ok());
             co_return;
         }
-        if (co_await m_dialogs.confirm(texts.warning(), texts.startRecordingQuestion(), texts.no(), texts.yes())) {
+        if (co_await m_dialogs.confirm(texts.warning(), texts.startRecordingQuestion(), texts.no(),
+                                       texts.yes())) {
             if (self)
                 co_await runCommand(Command::StartRecording);
             co_return;

@@ -7,12 +7,11 @@
 
 #include <memory>
 
-namespace merova::testing {
+namespace merova::test {
 
 // A player that records what it is asked to do; the test sends its reports by emitting its signals.
 // The calls outlive the player, so a test can still read them after the owner disposed of it.
 class FakeVideoPlayer final : public VideoPlayer {
-    Q_OBJECT
 public:
     struct Calls {
         QStringList opened;
@@ -47,4 +46,4 @@ private:
     double m_rate = 1.0;
 };
 
-} // namespace merova::testing
+} // namespace merova::test

@@ -1,0 +1,910 @@
+// The camera view's state without widgets: a recording test player and a camera service on
+// 127.0.0.1 that also serves the playlists the recorded playback probes.
+
+#include "state_test_support.h"
+
+#include "helpers/stream_helper.h"
+#include "languages/languages.h"
+#include "state/app_context.h"
+#include "state/camera_detail_page_state.h"
+#include "state/command_dialogs.h"
+
+#include "support/await_task.h"
+#include "support/fake_video_player.h"
+#include "support/held_answer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <ostream>
+
+namespace merova {
+namespace {
+
+using namespace std::chrono_literals;
+using test::CannedAnswer;
+
+const std::string kCamera = "cam-1";
+const std::string kStreamRoute = "GET /api/v1/Stream/cam-1";
+const std::string kTotalRoute = "GET /api/v1/Stream/GetRecordedDvrInfo/cam-1";
+const std::string kRangesRoute = "GET /api/v1/Stream/RecordedDvrRanges/cam-1";
+const std::string kMonitoringRoute = "GET /api/v1/Stream/StreamMonitoringInfo/cam-1";
+const std::string kClipsRoute = "GET /api/v1/Stream/DownloadRequest/cam-1";
+const std::string kLivePath = "/hls/cam-1/live.m3u8";
+
+CannedAnswer json(const nlohmann::json& body, int status = 200) {
+    return {status, body.dump()};
+}
+
+nlohmann::json cameraRecord(const std::string& liveUrl, int streamStatus = 1, bool recording = false) {
+    return {{"success", true},
+            {"model",
+             {{"id", kCamera},
+              {"name", "Gate"},
+              {"liveStream",
+               {{"streamUrl", liveUrl},
+                {"displayName", "Gate"},
+                {"videoCodec", "H264"},
+                {"streamStatus", streamStatus},
+                {"isRecording", recording}}}}}};
+}
+
+nlohmann::json totalRange(std::optional<qint64> from, qint64 to = 1765000000) {
+    nlohmann::json model = {{"to", to}};
+    if (from)
+        model["from"] = *from;
+    return {{"success", true}, {"model", model}};
+}
+
+const nlohmann::json kRanges = {{"success", true},
+                                {"model", {{"date", "15122026"}, {"ranges", nlohmann::json::array()}}}};
+const nlohmann::json kMonitoring = {
+    {"success", true}, {"model", {{"name", "cam-1"}, {"bytesIn", 512}, {"totalConnections", 3}}}};
+const nlohmann::json kClips = {{"success", true}, {"model", nlohmann::json::array()}};
+const nlohmann::json kRefused = {{"success", false}};
+
+// Answers the state's questions as a user would; notes every dialog.
+class ScriptedDialogs final : public CommandDialogs {
+public:
+    QCoro::Task<bool> confirm(QString title, QString message, QString cancelText,
+                              QString confirmText) override {
+        shown << QStringLiteral("confirm %1: %2 [%3|%4]").arg(title, message, cancelText, confirmText);
+        co_return confirmAnswer;
+    }
+    void inform(QString title, QString message, QString buttonText) override {
+        shown << QStringLiteral("inform %1: %2 [%3]").arg(title, message, buttonText);
+    }
+
+    bool confirmAnswer = true;
+    QStringList shown;
+};
+
+class CameraDetailStateTest : public test::StateTest {
+protected:
+    void SetUp() override {
+        test::StateTest::SetUp();
+        m_liveUrl = (m_server.origin() + QString::fromStdString(kLivePath)).toStdString();
+        m_server.answer(kStreamRoute, json(cameraRecord(m_liveUrl)));
+        m_server.answer(kTotalRoute, json(totalRange(1764900000)));
+        m_server.answer(kRangesRoute, json(kRanges));
+        m_server.answer(kMonitoringRoute, json(kMonitoring));
+        m_server.answer(kClipsRoute, json(kClips));
+    }
+
+    std::unique_ptr<CameraDetailPageState> makeState(QString id = QString::fromStdString(kCamera),
+                                                     CameraViewTimings timings = {}) {
+        auto player = std::make_unique<test::FakeVideoPlayer>();
+        m_player = player.get();
+        m_calls = player->calls();
+        return std::make_unique<CameraDetailPageState>(std::move(id), std::move(player), m_dialogs,
+                                                       connectivity(), timings);
+    }
+
+    // A state that has loaded the camera and started the live stream.
+    std::unique_ptr<CameraDetailPageState> loadedState(CameraViewTimings timings = {}) {
+        auto state = makeState(QString::fromStdString(kCamera), timings);
+        state->start();
+        EXPECT_TRUE(test::awaitTask(state->runLoadingSequence()));
+        MEROVA_TRY_COMPARE(m_calls->plays, 1, 5000);
+        return state;
+    }
+
+    void reportPlaying(bool playing, int width = 1920, int height = 1080) {
+        emit m_player->playingChanged(playing);
+        emit m_player->videoParamsChanged(width, height);
+    }
+
+    QString dvrUrlFor(const QDateTime& moment) const {
+        return StreamHelper::generateDvrPlaybackUrl(QString::fromStdString(m_liveUrl),
+                                                    StreamHelper::dvrStartOf(moment));
+    }
+    std::string dvrRouteFor(const QDateTime& moment) const {
+        return "GET " + QUrl(dvrUrlFor(moment)).path().toStdString();
+    }
+
+    static const CameraViewSession& view() { return AppContext::instance().cameraView(); }
+
+    std::string m_liveUrl;
+    ScriptedDialogs m_dialogs;
+    test::FakeVideoPlayer* m_player = nullptr;
+    std::shared_ptr<test::FakeVideoPlayer::Calls> m_calls;
+};
+
+TEST_F(CameraDetailStateTest, EmptyIdClosesAtOnceWithoutRequestOrRefresh) {
+    auto state = makeState(QString(), {50ms});
+    QSignalSpy closing(state.get(), &CameraDetailPageState::closeRequested);
+    state->start();
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_FALSE(state->monitoringRefreshRuns());
+    test::waitUntil([] { return false; }, 200);
+    EXPECT_TRUE(m_server.requests().empty());
+}
+
+TEST_F(CameraDetailStateTest, OpeningResetsWhatTheLastViewLeft) {
+    auto& left = AppContext::instance().cameraView();
+    left.isLiveMode = false;
+    left.playbackSpeed = 8;
+    left.isInfoPanelOpen = true;
+    left.videoResolution = "640x480";
+    left.monitoringInfo = StreamMonitoringInfoModel{};
+    auto state = makeState();
+    state->start();
+    EXPECT_TRUE(view().isLiveMode);
+    EXPECT_EQ(view().playbackSpeed, 1.0);
+    EXPECT_FALSE(view().isInfoPanelOpen);
+    EXPECT_EQ(view().videoResolution, "-");
+    EXPECT_FALSE(view().monitoringInfo);
+    EXPECT_EQ(state->clipDate(), CameraDetailPageState::currentDayDateTime());
+}
+
+TEST_F(CameraDetailStateTest, LoadingSequenceAsksInOrderAndStartsTheLiveStream) {
+    auto state = loadedState();
+    MEROVA_TRY_COMPARE(m_server.requests(kClipsRoute).size(), std::size_t(1), 5000);
+    MEROVA_TRY_COMPARE(m_server.requests(kRangesRoute).size(), std::size_t(1), 5000);
+    const QStringList log = m_server.log();
+    EXPECT_EQ(log.indexOf("GET /api/v1/Stream/cam-1"), 0);
+    EXPECT_EQ(log.indexOf("GET /api/v1/Stream/GetRecordedDvrInfo/cam-1"), 1);
+    EXPECT_LT(log.indexOf("GET /api/v1/Stream/StreamMonitoringInfo/cam-1"),
+              log.indexOf("GET /api/v1/Stream/DownloadRequest/cam-1"));
+    EXPECT_EQ(m_calls->opened, QStringList{QString::fromStdString(m_liveUrl)});
+    EXPECT_EQ(m_calls->volumes, QList<double>{100});
+    EXPECT_TRUE(view().streamResponse && view().dvrTotalRange && view().monitoringInfo);
+    MEROVA_TRY_VERIFY(view().clipList && view().dvrDailyResponse, 5000);
+    EXPECT_TRUE(view().isBroadcastActive);
+    EXPECT_FALSE(view().isRecordingActive);
+    EXPECT_EQ(state->timelineKey(), 1u);
+    EXPECT_TRUE(state->recordingWindowUsable());
+}
+
+struct LoadingCase {
+    const char* name;
+    std::string route; // the route whose answer the case changes
+    std::optional<CannedAnswer> answer;
+    std::vector<std::string> expectedRoutes; // every route asked, in any order
+    bool playerOpened;
+};
+
+std::ostream& operator<<(std::ostream& out, const LoadingCase& c) {
+    return out << c.name;
+}
+
+class LoadingOrderTest : public CameraDetailStateTest, public ::testing::WithParamInterface<LoadingCase> {};
+
+TEST_P(LoadingOrderTest, EachStepFailingStopsOnlyWhatDependsOnIt) {
+    const LoadingCase& c = GetParam();
+    if (c.answer)
+        m_server.answer(c.route, *c.answer);
+    auto state = makeState();
+    state->start();
+    ASSERT_TRUE(test::awaitTask(state->runLoadingSequence()));
+    // The loads that are not awaited have time to go out.
+    test::waitUntil([] { return false; }, 300);
+    QStringList expected;
+    for (const auto& route : c.expectedRoutes)
+        expected << QString::fromStdString(route);
+    QStringList asked = m_server.log();
+    asked.sort();
+    expected.sort();
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(!m_calls->opened.isEmpty(), c.playerOpened);
+}
+
+const std::vector<std::string> kAll = {kStreamRoute, kTotalRoute, kRangesRoute, kMonitoringRoute,
+                                       kClipsRoute};
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LoadingOrderTest,
+    ::testing::Values(LoadingCase{"all answer", kStreamRoute, std::nullopt, kAll, true},
+                      LoadingCase{
+                          "camera fails", kStreamRoute, CannedAnswer{500, "{}"}, {kStreamRoute}, false},
+                      LoadingCase{"camera refused", kStreamRoute, json(kRefused), {kStreamRoute}, false},
+                      LoadingCase{"camera without live URL",
+                                  kStreamRoute,
+                                  json({{"success", true}, {"model", {{"id", kCamera}}}}),
+                                  {kStreamRoute},
+                                  false},
+                      LoadingCase{"total range fails",
+                                  kTotalRoute,
+                                  CannedAnswer{500, "{}"},
+                                  {kStreamRoute, kTotalRoute, kMonitoringRoute, kClipsRoute},
+                                  true},
+                      LoadingCase{"total range refused",
+                                  kTotalRoute,
+                                  json(kRefused),
+                                  {kStreamRoute, kTotalRoute, kMonitoringRoute, kClipsRoute},
+                                  true},
+                      LoadingCase{"from 0",
+                                  kTotalRoute,
+                                  json(totalRange(0)),
+                                  {kStreamRoute, kTotalRoute, kMonitoringRoute, kClipsRoute},
+                                  true},
+                      LoadingCase{"from absent", kTotalRoute, json(totalRange(std::nullopt)), kAll, true},
+                      LoadingCase{"monitoring fails", kMonitoringRoute, CannedAnswer{500, "{}"}, kAll, true},
+                      LoadingCase{"monitoring refused", kMonitoringRoute, json(kRefused), kAll, true}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST_F(CameraDetailStateTest, MissingCameraLeavesOnlyTheMonitoringRefresh) {
+    m_server.answer(kStreamRoute, json(kRefused));
+    auto state = makeState(QString::fromStdString(kCamera), {100ms});
+    state->start();
+    ASSERT_TRUE(test::awaitTask(state->runLoadingSequence()));
+    MEROVA_TRY_VERIFY(m_server.requests(kMonitoringRoute).size() >= 3, 5000);
+    for (const QString& route : m_server.log())
+        EXPECT_TRUE(route == "GET /api/v1/Stream/cam-1" ||
+                    route == "GET /api/v1/Stream/StreamMonitoringInfo/cam-1")
+            << route.toStdString();
+    EXPECT_FALSE(view().streamResponse);
+    EXPECT_TRUE(m_calls->opened.isEmpty());
+}
+
+TEST_F(CameraDetailStateTest, RefreshKeepsTheLastFiguresWhenAnAnswerIsRefused) {
+    auto state = loadedState({150ms});
+    ASSERT_TRUE(view().monitoringInfo);
+    m_server.answer(kMonitoringRoute, json(kRefused));
+    const auto asked = m_server.requests(kMonitoringRoute).size();
+    MEROVA_TRY_VERIFY(m_server.requests(kMonitoringRoute).size() >= asked + 2, 5000);
+    ASSERT_TRUE(view().monitoringInfo);
+    EXPECT_EQ(view().monitoringInfo->model->bytesIn, 512);
+}
+
+TEST_F(CameraDetailStateTest, NoNetworkAsksForTheDialogOnEveryRefresh) {
+    m_reachability.reachable = false;
+    auto state = makeState(QString::fromStdString(kCamera), {100ms});
+    test::IntentLog log(*state);
+    state->start();
+    ASSERT_TRUE(test::awaitTask(state->runLoadingSequence()));
+    MEROVA_TRY_VERIFY(log.entries().count("network missing") >= 3, 5000);
+    EXPECT_TRUE(m_server.requests().empty());
+}
+
+TEST_F(CameraDetailStateTest, ClosingMidSequenceStopsEverythingAndStoresNothing) {
+    test::HeldAnswer held(json(totalRange(1764900000)));
+    m_server.on(kTotalRoute, held.handler());
+    auto state = makeState();
+    state->start();
+    auto loading = state->runLoadingSequence();
+    MEROVA_TRY_VERIFY(held.arrived(), 5000);
+    MEROVA_TRY_COMPARE(m_calls->plays, 1, 5000);
+    EXPECT_TRUE(state->monitoringRefreshRuns());
+    state.reset();
+    MEROVA_TRY_VERIFY(m_calls->disposed && m_calls->destroyed, 5000);
+    held.release();
+    test::waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(view().dvrTotalRange);
+    EXPECT_EQ(m_server.requests(kMonitoringRoute).size(), 0u);
+    EXPECT_EQ(m_server.requests(kRangesRoute).size(), 0u);
+}
+
+TEST_F(CameraDetailStateTest, PlayingReportWaitsForTheNextVideoParameters) {
+    auto state = loadedState();
+    EXPECT_EQ(view().videoResolution, "-");
+    emit m_player->videoParamsChanged(640, 480);
+    EXPECT_FALSE(view().isPlaying);
+    EXPECT_EQ(view().videoResolution, "-");
+    emit m_player->playingChanged(true);
+    EXPECT_FALSE(view().isPlaying);
+    emit m_player->videoParamsChanged(1920, 1080);
+    EXPECT_TRUE(view().isPlaying);
+    EXPECT_EQ(view().videoResolution, "1920x1080");
+    emit m_player->errorOccurred("loading failed");
+    EXPECT_FALSE(view().isPlaying);
+    EXPECT_EQ(view().videoResolution, "1920x1080");
+}
+
+// Recorded playback.
+
+class DvrProbeTest : public CameraDetailStateTest {
+protected:
+    void SetUp() override {
+        CameraDetailStateTest::SetUp();
+        m_moment = QDateTime(QDate(2026, 12, 15), QTime(10, 30, 15));
+    }
+    CameraViewTimings quick() { return {15000ms, 500ms, 50ms}; }
+
+    QDateTime m_moment;
+};
+
+TEST_F(DvrProbeTest, ServedRecordingPlaysAfterTwoRequests) {
+    m_server.answer(dvrRouteFor(m_moment), {200, "#EXTM3U\n", "application/vnd.apple.mpegurl"});
+    auto state = loadedState(quick());
+    state->setSelectedDvrPoint(m_moment);
+    MEROVA_TRY_COMPARE(m_calls->opened.size(), 2, 5000);
+    EXPECT_EQ(m_calls->opened.last(), dvrUrlFor(m_moment));
+    EXPECT_FALSE(view().isLiveMode);
+    EXPECT_EQ(m_server.requests(dvrRouteFor(m_moment)).size(), 2u);
+}
+
+TEST_F(DvrProbeTest, UnservedRecordingReturnsToLiveAfterOneRequest) {
+    auto state = loadedState(quick());
+    state->setSelectedDvrPoint(m_moment);
+    MEROVA_TRY_COMPARE(m_calls->opened.size(), 2, 5000);
+    EXPECT_EQ(m_calls->opened.last(), QString::fromStdString(m_liveUrl));
+    EXPECT_TRUE(view().isLiveMode);
+    EXPECT_EQ(m_server.requests(dvrRouteFor(m_moment)).size(), 1u);
+}
+
+TEST_F(DvrProbeTest, RecordingNeverServedReturnsToLiveAfterFiveRetries) {
+    int asked = 0;
+    m_server.on(dvrRouteFor(m_moment), [&asked](const httplib::Request&) {
+        return ++asked == 1 ? CannedAnswer{200, "#EXTM3U\n"} : CannedAnswer{404, ""};
+    });
+    auto state = loadedState(quick());
+    state->setSelectedDvrPoint(m_moment);
+    MEROVA_TRY_COMPARE(m_calls->opened.size(), 2, 5000);
+    EXPECT_EQ(m_calls->opened.last(), QString::fromStdString(m_liveUrl));
+    EXPECT_EQ(m_server.requests(dvrRouteFor(m_moment)).size(), 6u);
+}
+
+TEST_F(DvrProbeTest, UnansweredFirstRequestKeepsWhatPlays) {
+    // The camera's playlists live on a host that refuses connections.
+    m_liveUrl = "http://127.0.0.1:1/hls/cam-1/live.m3u8";
+    m_server.answer(kStreamRoute, json(cameraRecord(m_liveUrl)));
+    auto state = loadedState(quick());
+    auto task = state->streamUrlIsAvailable(dvrUrlFor(m_moment));
+    state->setSelectedDvrPoint(m_moment);
+    const auto answer = test::awaitTask(std::move(task));
+    ASSERT_TRUE(answer) << "the probe did not end";
+    EXPECT_FALSE(answer->has_value());
+    test::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(m_calls->opened, QStringList{QString::fromStdString(m_liveUrl)});
+    EXPECT_TRUE(view().isLiveMode);
+}
+
+TEST_F(DvrProbeTest, LastProbeToAnswerDecides) {
+    const QDateTime slowMoment = m_moment.addSecs(-600);
+    test::HeldAnswer slow({200, "#EXTM3U\n"});
+    m_server.on(dvrRouteFor(slowMoment), slow.handler());
+    auto state = loadedState(quick());
+    state->setSelectedDvrPoint(slowMoment);
+    MEROVA_TRY_VERIFY(slow.arrived(), 5000);
+    // The second pick (not served) answers first and returns to live; the first answers later.
+    state->setSelectedDvrPoint(m_moment);
+    MEROVA_TRY_COMPARE(m_calls->opened.size(), 2, 5000);
+    EXPECT_TRUE(view().isLiveMode);
+    slow.release();
+    MEROVA_TRY_COMPARE(m_calls->opened.size(), 3, 5000);
+    EXPECT_EQ(m_calls->opened.last(), dvrUrlFor(slowMoment));
+    EXPECT_FALSE(view().isLiveMode);
+}
+
+TEST_F(DvrProbeTest, ProbeAnsweringAfterCloseTouchesNothing) {
+    test::HeldAnswer held({200, "#EXTM3U\n"});
+    m_server.on(dvrRouteFor(m_moment), held.handler());
+    auto state = loadedState(quick());
+    state->setSelectedDvrPoint(m_moment);
+    MEROVA_TRY_VERIFY(held.arrived(), 5000);
+    state.reset();
+    held.release();
+    MEROVA_TRY_VERIFY(m_calls->destroyed, 5000);
+    EXPECT_EQ(m_calls->opened.size(), 1);
+    EXPECT_TRUE(view().isLiveMode);
+}
+
+struct SpeedCase {
+    const char* name;
+    bool live;
+    bool playing;
+    bool applied;
+};
+
+std::ostream& operator<<(std::ostream& out, const SpeedCase& c) {
+    return out << c.name;
+}
+
+class SpeedTest : public DvrProbeTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(SpeedTest, RateChangesOnlyWhileARecordingPlays) {
+    const SpeedCase& c = GetParam();
+    m_server.answer(dvrRouteFor(m_moment), {200, "#EXTM3U\n"});
+    auto state = loadedState(quick());
+    if (!c.live) {
+        state->setSelectedDvrPoint(m_moment);
+        MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+    }
+    if (c.playing)
+        reportPlaying(true);
+    state->setPlaybackSpeed(4);
+    EXPECT_EQ(m_calls->rates, c.applied ? QList<double>{4} : QList<double>{});
+    EXPECT_EQ(view().playbackSpeed, c.applied ? 4.0 : 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SpeedTest,
+                         ::testing::Values(SpeedCase{"live_playing", true, true, false},
+                                           SpeedCase{"recorded_not_playing", false, false, false},
+                                           SpeedCase{"recorded_playing", false, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DvrProbeTest, GoLiveAtEightTimesResetsTheRateBeforeTheLiveStream) {
+    m_server.answer(dvrRouteFor(m_moment), {200, "#EXTM3U\n"});
+    auto state = loadedState(quick());
+    state->setSelectedDvrDay(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    state->setSelectedDvrPoint(m_moment);
+    MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+    reportPlaying(true);
+    state->setPlaybackSpeed(8);
+    const auto rangesAsked = m_server.requests(kRangesRoute).size();
+    QSignalSpy scrolls(state.get(), &CameraDetailPageState::dayStripScrollRequested);
+
+    state->goLive();
+
+    EXPECT_EQ(m_calls->rates, (QList<double>{8, 1}));
+    EXPECT_EQ(m_calls->opened.last(), QString::fromStdString(m_liveUrl));
+    EXPECT_TRUE(view().isLiveMode);
+    EXPECT_EQ(view().playbackSpeed, 1.0);
+    EXPECT_EQ(state->selectedDvrDay(), CameraDetailPageState::currentDayDateTime());
+    EXPECT_EQ(scrolls.count(), 1);
+    MEROVA_TRY_COMPARE(m_server.requests(kRangesRoute).size(), rangesAsked + 1, 5000);
+}
+
+TEST_F(DvrProbeTest, GoLiveWhileNotPlayingLeavesTheRate) {
+    m_server.answer(dvrRouteFor(m_moment), {200, "#EXTM3U\n"});
+    auto state = loadedState(quick());
+    state->setSelectedDvrPoint(m_moment);
+    MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+    state->goLive();
+    EXPECT_TRUE(m_calls->rates.isEmpty());
+    EXPECT_TRUE(view().isLiveMode);
+}
+
+// Panels.
+
+TEST_F(CameraDetailStateTest, PanelButtonsOpenOneAndOnlyClipsReloads) {
+    auto state = loadedState();
+    MEROVA_TRY_COMPARE(m_server.requests(kClipsRoute).size(), std::size_t(1), 5000);
+    const auto openPanels = [] {
+        return QString("%1%2%3")
+            .arg(view().isInfoPanelOpen)
+            .arg(view().isClipCreatorOpen)
+            .arg(view().isClipListOpen);
+    };
+    state->showCameraInfo();
+    EXPECT_EQ(openPanels(), "100");
+    state->showClipCreator();
+    EXPECT_EQ(openPanels(), "010");
+    state->flipInfoPanel();
+    EXPECT_EQ(openPanels(), "110");
+    state->flipClipCreator();
+    EXPECT_EQ(openPanels(), "100");
+    EXPECT_EQ(m_server.requests(kClipsRoute).size(), 1u);
+    state->showClipList();
+    EXPECT_EQ(openPanels(), "001");
+    MEROVA_TRY_COMPARE(m_server.requests(kClipsRoute).size(), std::size_t(2), 5000);
+}
+
+TEST_F(CameraDetailStateTest, BadgesFollowTheStreamStatus) {
+    const struct {
+        int status;
+        bool live;
+        bool recording;
+    } cases[] = {{1, true, false},  {2, false, false}, {4, true, true},
+                 {5, false, false}, {6, false, false}, {8, true, true}};
+    for (const auto& c : cases) {
+        m_server.answer(kStreamRoute, json(cameraRecord(m_liveUrl, c.status)));
+        auto state = makeState();
+        state->start();
+        ASSERT_TRUE(test::awaitTask(state->getSingleStream(QString::fromStdString(kCamera))));
+        EXPECT_EQ(state->showsLiveBadge(), c.live) << c.status;
+        EXPECT_EQ(state->showsRecordingBadge(), c.recording) << c.status;
+    }
+}
+
+// Broadcast and recording commands.
+
+enum class Toggle { Broadcast, Recording };
+enum class Outcome { Success, SuccessWithoutMessage, Refused, RefusedWithText, NoRecord, NoNetwork };
+
+struct CommandCase {
+    const char* name;
+    Toggle toggle;
+    int index;
+    bool broadcastOn; // flags before the press
+    bool recordingOn;
+    bool confirm;
+    Outcome outcome;
+    std::string route;   // the request the press sends, empty when none
+    QStringList dialogs; // what the user saw, in order
+    bool broadcastAfter;
+    bool recordingAfter;
+};
+
+std::ostream& operator<<(std::ostream& out, const CommandCase& c) {
+    return out << c.name;
+}
+
+const QString kConfirmStartBroadcast =
+    "confirm Warning: Your camera feed will be started. Do you want to continue? [No|Yes]";
+const QString kConfirmStartRecording =
+    "confirm Warning: Your camera recording will be started. Do you want to continue? [No|Yes]";
+const QString kConfirmStopRecording =
+    "confirm Warning: Your camera recording will be stopped. Do you want to continue? [No|Yes]";
+const QString kFailed = "inform Warning: An unexpected error occurred, please try again later. [Ok]";
+const QString kDone = "inform Warning: The process carried out successfully. [Ok]";
+const std::string kStart = "PUT /api/v1/Stream/ConnectStreaming/cam-1";
+const std::string kStop = "PUT /api/v1/Stream/DisconnectStreaming/cam-1";
+const std::string kRecStart = "PUT /api/v1/Stream/StartRecording/cam-1";
+const std::string kRecStop = "PUT /api/v1/Stream/StopRecording/cam-1";
+
+// The stop-broadcast question's wording is this client's own: the rows name it by this mark, and
+// the test reads it from the text table.
+const QString kConfirmStopBroadcast = "confirm Warning: <stop broadcast question> [No|Yes]";
+
+class CommandTest : public CameraDetailStateTest, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandTest, PressRunsItsBranch) {
+    const CommandCase& c = GetParam();
+    m_server.answer(kStreamRoute, json(cameraRecord(m_liveUrl, c.broadcastOn ? 1 : 5, c.recordingOn)));
+    const nlohmann::json answers[] = {{{"success", true}, {"message", "Started."}},
+                                      {{"success", true}},
+                                      {{"success", false}},
+                                      {{"success", false}, {"errorMessage", "Quota reached."}}};
+    for (const auto& route : {kStart, kStop, kRecStart, kRecStop}) {
+        if (c.outcome == Outcome::NoRecord)
+            m_server.answer(route, {500, "{}"});
+        else if (c.outcome != Outcome::NoNetwork)
+            m_server.answer(route, json(answers[static_cast<int>(c.outcome)]));
+    }
+    auto state = loadedState();
+    test::IntentLog log(*state);
+    ASSERT_EQ(view().isBroadcastActive, c.broadcastOn);
+    ASSERT_EQ(view().isRecordingActive, c.recordingOn);
+    m_dialogs.confirmAnswer = c.confirm;
+    if (c.outcome == Outcome::NoNetwork)
+        m_reachability.reachable = false;
+
+    ASSERT_TRUE(test::awaitTask(c.toggle == Toggle::Broadcast ? state->broadcastCommand(c.index)
+                                                              : state->recordingCommand(c.index)));
+
+    std::vector<std::string> sent;
+    for (const auto& request : m_server.requests())
+        if (request.method == "PUT")
+            sent.push_back(request.route());
+    EXPECT_EQ(sent, c.route.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.route});
+    QStringList expectedDialogs = c.dialogs;
+    expectedDialogs.replaceInStrings("<stop broadcast question>", Languages::of().stopBroadcastQuestion());
+    EXPECT_EQ(m_dialogs.shown, expectedDialogs);
+    EXPECT_EQ(view().isBroadcastActive, c.broadcastAfter);
+    EXPECT_EQ(view().isRecordingActive, c.recordingAfter);
+    EXPECT_TRUE(log.busyBalanced());
+    const bool reachedTheCall = c.confirm && !c.dialogs.isEmpty() && c.dialogs.first().startsWith("confirm");
+    EXPECT_EQ(log.entries().contains("network missing"), reachedTheCall && c.outcome == Outcome::NoNetwork);
+    EXPECT_EQ(log.entries().contains("busy on"), reachedTheCall);
+}
+
+std::vector<CommandCase> commandCases() {
+    const QString stopBroadcast = kConfirmStopBroadcast;
+    return {
+        // Broadcast: start.
+        {"broadcast_start_declined",
+         Toggle::Broadcast,
+         1,
+         false,
+         false,
+         false,
+         Outcome::Success,
+         "",
+         {kConfirmStartBroadcast},
+         false,
+         false},
+        {"broadcast_start_ok",
+         Toggle::Broadcast,
+         1,
+         false,
+         false,
+         true,
+         Outcome::Success,
+         kStart,
+         {kConfirmStartBroadcast, "inform Warning: Started. [Ok]"},
+         true,
+         false},
+        {"broadcast_start_no_message",
+         Toggle::Broadcast,
+         1,
+         false,
+         false,
+         true,
+         Outcome::SuccessWithoutMessage,
+         kStart,
+         {kConfirmStartBroadcast, kDone},
+         true,
+         false},
+        {"broadcast_start_refused",
+         Toggle::Broadcast,
+         1,
+         false,
+         false,
+         true,
+         Outcome::Refused,
+         kStart,
+         {kConfirmStartBroadcast, kFailed},
+         false,
+         false},
+        {"broadcast_start_refused_text",
+         Toggle::Broadcast,
+         1,
+         false,
+         false,
+         true,
+         Outcome::RefusedWithText,
+         kStart,
+         {kConfirmStartBroadcast, "inform Warning: Quota reached. [Ok]"},
+         false,
+         false},
+        {"broadcast_start_no_record",
+         Toggle::Broadcast,
+         1,
+         false,
+         false,
+         true,
+         Outcome::NoRecord,
+         kStart,
+         {kConfirmStartBroadcast, kFailed},
+         false,
+         false},
+        {"broadcast_start_no_network",
+         Toggle::Broadcast,
+         1,
+         false,
+         false,
+         true,
+         Outcome::NoNetwork,
+         "",
+         {kConfirmStartBroadcast},
+         false,
+         false},
+        {"broadcast_start_already_on",
+         Toggle::Broadcast,
+         1,
+         true,
+         false,
+         true,
+         Outcome::Success,
+         "",
+         {},
+         true,
+         false},
+        // Broadcast: stop.
+        {"broadcast_stop_while_recording",
+         Toggle::Broadcast,
+         0,
+         true,
+         true,
+         true,
+         Outcome::Success,
+         "",
+         {"inform Warning: You must stop your active camera recording before stopping the broadcast. [Ok]"},
+         true,
+         true},
+        {"broadcast_stop_declined",
+         Toggle::Broadcast,
+         0,
+         true,
+         false,
+         false,
+         Outcome::Success,
+         "",
+         {stopBroadcast},
+         true,
+         false},
+        {"broadcast_stop_ok",
+         Toggle::Broadcast,
+         0,
+         true,
+         false,
+         true,
+         Outcome::SuccessWithoutMessage,
+         kStop,
+         {stopBroadcast, kDone},
+         false,
+         false},
+        {"broadcast_stop_refused",
+         Toggle::Broadcast,
+         0,
+         true,
+         false,
+         true,
+         Outcome::Refused,
+         kStop,
+         {stopBroadcast, kFailed},
+         true,
+         false},
+        {"broadcast_stop_no_record",
+         Toggle::Broadcast,
+         0,
+         true,
+         false,
+         true,
+         Outcome::NoRecord,
+         kStop,
+         {stopBroadcast, kFailed},
+         true,
+         false},
+        {"broadcast_stop_no_network",
+         Toggle::Broadcast,
+         0,
+         true,
+         false,
+         true,
+         Outcome::NoNetwork,
+         "",
+         {stopBroadcast},
+         true,
+         false},
+        {"broadcast_stop_already_off",
+         Toggle::Broadcast,
+         0,
+         false,
+         false,
+         true,
+         Outcome::Success,
+         "",
+         {},
+         false,
+         false},
+        // Recording: start.
+        {"recording_start_without_broadcast",
+         Toggle::Recording,
+         1,
+         false,
+         false,
+         true,
+         Outcome::Success,
+         "",
+         {"inform Warning: You need to activate the camera broadcast before starting the recording. [Ok]"},
+         false,
+         false},
+        {"recording_start_declined",
+         Toggle::Recording,
+         1,
+         true,
+         false,
+         false,
+         Outcome::Success,
+         "",
+         {kConfirmStartRecording},
+         true,
+         false},
+        {"recording_start_ok",
+         Toggle::Recording,
+         1,
+         true,
+         false,
+         true,
+         Outcome::Success,
+         kRecStart,
+         {kConfirmStartRecording, "inform Warning: Started. [Ok]"},
+         true,
+         true},
+        {"recording_start_refused",
+         Toggle::Recording,
+         1,
+         true,
+         false,
+         true,
+         Outcome::RefusedWithText,
+         kRecStart,
+         {kConfirmStartRecording, "inform Warning: Quota reached. [Ok]"},
+         true,
+         false},
+        {"recording_start_no_record",
+         Toggle::Recording,
+         1,
+         true,
+         false,
+         true,
+         Outcome::NoRecord,
+         kRecStart,
+         {kConfirmStartRecording, kFailed},
+         true,
+         false},
+        {"recording_start_no_network",
+         Toggle::Recording,
+         1,
+         true,
+         false,
+         true,
+         Outcome::NoNetwork,
+         "",
+         {kConfirmStartRecording},
+         true,
+         false},
+        // Recording: stop.
+        {"recording_stop_declined",
+         Toggle::Recording,
+         0,
+         true,
+         true,
+         false,
+         Outcome::Success,
+         "",
+         {kConfirmStopRecording},
+         true,
+         true},
+        {"recording_stop_ok",
+         Toggle::Recording,
+         0,
+         true,
+         true,
+         true,
+         Outcome::SuccessWithoutMessage,
+         kRecStop,
+         {kConfirmStopRecording, kDone},
+         true,
+         false},
+        {"recording_stop_refused",
+         Toggle::Recording,
+         0,
+         true,
+         true,
+         true,
+         Outcome::Refused,
+         kRecStop,
+         {kConfirmStopRecording, kFailed},
+         true,
+         true},
+        {"recording_stop_no_record",
+         Toggle::Recording,
+         0,
+         true,
+         true,
+         true,
+         Outcome::NoRecord,
+         kRecStop,
+         {kConfirmStopRecording, kFailed},
+         true,
+         true},
+        {"recording_stop_no_network",
+         Toggle::Recording,
+         0,
+         true,
+         true,
+         true,
+         Outcome::NoNetwork,
+         "",
+         {kConfirmStopRecording},
+         true,
+         true},
+        {"recording_stop_already_off",
+         Toggle::Recording,
+         0,
+         true,
+         false,
+         true,
+         Outcome::Success,
+         "",
+         {},
+         true,
+         false},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Branches, CommandTest, ::testing::ValuesIn(commandCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace merova

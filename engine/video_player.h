@@ -21,11 +21,19 @@ public:
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual void setVolume(double percent) = 0; // 0 to 100
+    virtual double volume() const = 0;          // 0 to 100
     virtual void setRate(double rate) = 0;      // 1.0 is normal speed
     virtual double rate() const = 0;
     virtual bool isPlaying() const = 0;
     // Current position in seconds from the start of what was opened.
     virtual double position() const = 0;
+    // Length of what was opened in seconds, 0 while unknown; for a live stream only the part seen so
+    // far, which is no range to seek in.
+    virtual double duration() const = 0;
+    // Whether seek() can move the position within duration(): recorded media, not a live stream.
+    virtual bool isSeekable() const = 0;
+    // Moves the position to `seconds` from the start; ignored when the media is not seekable.
+    virtual void seek(double seconds) = 0;
     // Stops playback and releases the decoder; the object stays usable only for destruction.
     virtual void dispose() = 0;
 
@@ -34,6 +42,10 @@ signals:
     void videoParamsChanged(int width, int height);
     void errorOccurred(const QString& message);
     void endReached();
+    void positionChanged(double seconds);
+    void durationChanged(double seconds);
+    void seekableChanged(bool seekable);
+    void volumeChanged(double percent);
 };
 
 // The video player support library: creates players.

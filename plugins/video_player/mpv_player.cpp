@@ -17,7 +17,17 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcVideo, "merova.video", QtWarningMsg)
 
-enum Observed : std::uint64_t { kPause = 1, kEofReached, kVideoParams, kSpeed, kTimePos };
+enum Observed : std::uint64_t {
+    kPause = 1,
+    kEofReached,
+    kVideoParams,
+    kSpeed,
+    kTimePos,
+    kDuration,
+    kSeekable,
+    kPartiallySeekable,
+    kVolume,
+};
 
 // libmpv's own limits for "speed".
 constexpr double kMinRate = 0.01;
@@ -98,6 +108,10 @@ MpvPlayer::MpvPlayer(MpvLibrary& library, const Outputs& outputs, QObject* paren
     m_api->observeProperty(core, kVideoParams, "video-params", MPV_FORMAT_NODE);
     m_api->observeProperty(core, kSpeed, "speed", MPV_FORMAT_DOUBLE);
     m_api->observeProperty(core, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    m_api->observeProperty(core, kDuration, "duration", MPV_FORMAT_DOUBLE);
+    m_api->observeProperty(core, kSeekable, "seekable", MPV_FORMAT_FLAG);
+    m_api->observeProperty(core, kPartiallySeekable, "partially-seekable", MPV_FORMAT_FLAG);
+    m_api->observeProperty(core, kVolume, "volume", MPV_FORMAT_DOUBLE);
     m_api->setWakeupCallback(core, &MpvPlayer::wakeup, this);
 }
 
@@ -130,8 +144,7 @@ bool MpvPlayer::handleEvent(const mpv_event& event) {
                                     *static_cast<const mpv_event_property*>(event.data));
     case MPV_EVENT_START_FILE:
         m_fileLoaded = false;
-        m_position = 0.0;
-        return updatePlaying();
+        return reportChange(m_position, 0.0, &VideoPlayer::positionChanged) && updatePlaying();
     case MPV_EVENT_FILE_LOADED:
         m_fileLoaded = true;
         return updatePlaying();
@@ -194,8 +207,25 @@ bool MpvPlayer::handlePropertyChange(std::uint64_t id, const mpv_event_property&
             m_rate = *static_cast<const double*>(property.data);
         return true;
     case kTimePos:
-        m_position = present ? *static_cast<const double*>(property.data) : 0.0;
-        return true;
+        return reportChange(m_position, present ? *static_cast<const double*>(property.data) : 0.0,
+                            &VideoPlayer::positionChanged);
+    case kDuration: {
+        const double duration = present ? *static_cast<const double*>(property.data) : 0.0;
+        return reportChange(m_duration, std::isfinite(duration) ? std::max(duration, 0.0) : 0.0,
+                            &VideoPlayer::durationChanged) &&
+               updateSeekable();
+    }
+    case kSeekable:
+        m_coreSeekable = present && *static_cast<const int*>(property.data) != 0;
+        return updateSeekable();
+    case kPartiallySeekable:
+        m_cacheSeekableOnly = present && *static_cast<const int*>(property.data) != 0;
+        return updateSeekable();
+    case kVolume:
+        if (!present)
+            return true;
+        return reportChange(m_volume, *static_cast<const double*>(property.data),
+                            &VideoPlayer::volumeChanged);
     default:
         return true;
     }
@@ -209,6 +239,27 @@ bool MpvPlayer::updatePlaying() {
     m_playing = playing;
     QPointer<MpvPlayer> self(this);
     emit playingChanged(playing);
+    return self && m_handle;
+}
+
+bool MpvPlayer::updateSeekable() {
+    // libmpv calls a live stream seekable within what its cache holds ("partially-seekable"); that
+    // is no position bar over the media.
+    const bool seekable = m_coreSeekable && !m_cacheSeekableOnly && m_duration > 0.0;
+    if (seekable == m_seekable)
+        return true;
+    m_seekable = seekable;
+    QPointer<MpvPlayer> self(this);
+    emit seekableChanged(seekable);
+    return self && m_handle;
+}
+
+bool MpvPlayer::reportChange(double& field, double value, void (VideoPlayer::*signal)(double)) {
+    if (field == value)
+        return true;
+    field = value;
+    QPointer<MpvPlayer> self(this);
+    emit(this->*signal)(value);
     return self && m_handle;
 }
 
@@ -257,6 +308,16 @@ void MpvPlayer::setVolume(double percent) {
         setDouble("volume", std::clamp(percent, 0.0, 100.0));
 }
 
+void MpvPlayer::seek(double seconds) {
+    if (!m_handle || !m_seekable || !std::isfinite(seconds))
+        return;
+    // QByteArray::number ignores the locale, as libmpv's parser expects.
+    const QByteArray target = QByteArray::number(std::clamp(seconds, 0.0, m_duration), 'f', 3);
+    const char* command[] = {"seek", target.constData(), "absolute+exact", nullptr};
+    if (const int error = m_api->commandAsync(m_handle.get(), 0, command); error < 0)
+        qCWarning(lcVideo) << "seek refused:" << m_api->errorString(error);
+}
+
 void MpvPlayer::setRate(double rate) {
     if (!std::isfinite(rate) || rate <= 0.0)
         return;
@@ -273,6 +334,7 @@ void MpvPlayer::dispose() {
     m_pendingUrl.reset();
     m_fileLoaded = false;
     m_playing = false;
+    m_seekable = false;
 }
 
 void MpvPlayer::setDouble(const char* name, double value) {

@@ -41,10 +41,17 @@ public:
     void play() override;
     void pause() override;
     void setVolume(double percent) override;
+    double volume() const override { return m_volume; }
     void setRate(double rate) override;
     double rate() const override { return m_rate; }
     bool isPlaying() const override { return m_playing; }
     double position() const override { return m_position; }
+    double duration() const override { return m_duration; }
+    // The core's "seekable", unless only its cache makes it so (a live stream) or the length is
+    // unknown.
+    bool isSeekable() const override { return m_seekable; }
+    // An exact seek, clamped to the media's length.
+    void seek(double seconds) override;
     // Releases the core; no report follows. Safe to call more than once.
     void dispose() override;
 
@@ -69,6 +76,9 @@ private:
     bool handleEvent(const mpv_event& event);
     bool handlePropertyChange(std::uint64_t id, const mpv_event_property& property);
     bool updatePlaying();
+    bool updateSeekable();
+    // Stores `value` and reports it when it differs from what `field` held.
+    bool reportChange(double& field, double value, void (VideoPlayer::*signal)(double));
     void loadFile(const QString& url);
     void setDouble(const char* name, double value);
     void setFlag(const char* name, bool value);
@@ -89,6 +99,11 @@ private:
     bool m_playing = false;
     double m_rate = 1.0;
     double m_position = 0.0;
+    double m_duration = 0.0;
+    double m_volume = 100.0;
+    bool m_coreSeekable = false;
+    bool m_cacheSeekableOnly = false;
+    bool m_seekable = false;
 };
 
 } // namespace merova

@@ -3,6 +3,7 @@
 #include "plugins/registration.h"
 #include "plugins/video_player/mpv_player.h"
 #include "plugins/video_player/mpv_video_player_library.h"
+#include "support/wait.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -45,13 +46,22 @@ protected:
             s_server.reset();
             s_error = QStringLiteral("cannot write the playlist of missing segments");
         }
+        // The same segments as a live stream: no end tag, so the player keeps waiting for more.
+        if (s_server &&
+            !s_server->writeFile("live.m3u8", "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n"
+                                              "#EXT-X-MEDIA-SEQUENCE:0\n"
+                                              "#EXTINF:1.0,\nsegment000.ts\n#EXTINF:1.0,\nsegment001.ts\n"
+                                              "#EXTINF:1.0,\nsegment002.ts\n#EXTINF:1.0,\nsegment003.ts\n")) {
+            s_server.reset();
+            s_error = QStringLiteral("cannot write the live playlist");
+        }
     }
 
-    // Opens the test stream and waits until it plays with known video size.
-    void openAndWaitForPicture(MpvPlayer& player) {
+    // Opens the test stream (or `url`) and waits until it plays with known video size.
+    void openAndWaitForPicture(MpvPlayer& player, const QString& url = {}) {
         QSignalSpy playing(&player, &VideoPlayer::playingChanged);
         QSignalSpy params(&player, &VideoPlayer::videoParamsChanged);
-        player.open(s_server->playlistUrl());
+        player.open(url.isEmpty() ? s_server->playlistUrl() : url);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return spied(params, {test::HlsServer::kWidth, test::HlsServer::kHeight});
@@ -105,6 +115,51 @@ TEST_F(MpvPlayerTest, EachOpenReportsPlayingAndVideoSizeAgain) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, kWaitMs));
     // open() starts playback by itself, even after a pause.
     openAndWaitForPicture(player);
+}
+
+TEST_F(MpvPlayerTest, RecordedStreamIsSeekableAndASeekMovesThePosition) {
+    MpvPlayer player(headless());
+    QSignalSpy seekable(&player, &VideoPlayer::seekableChanged);
+    QSignalSpy durations(&player, &VideoPlayer::durationChanged);
+    openAndWaitForPicture(player);
+    ASSERT_TRUE(test::waitUntil([&] { return player.isSeekable(); }, kWaitMs));
+    EXPECT_EQ(seekable.last(), QVariantList{true});
+    EXPECT_NEAR(player.duration(), 4.0, 0.5);
+    ASSERT_FALSE(durations.isEmpty());
+    EXPECT_DOUBLE_EQ(durations.last().first().toDouble(), player.duration());
+
+    player.pause();
+    ASSERT_TRUE(test::waitUntil([&] { return !player.isPlaying(); }, kWaitMs));
+    QSignalSpy positions(&player, &VideoPlayer::positionChanged);
+    const double before = player.position();
+    ASSERT_LT(before, 2.0);
+    player.seek(2.5);
+    ASSERT_TRUE(test::waitUntil([&] { return std::abs(player.position() - 2.5) < 0.1; }, kWaitMs))
+        << player.position();
+    ASSERT_FALSE(positions.isEmpty());
+    EXPECT_DOUBLE_EQ(positions.last().first().toDouble(), player.position());
+
+    // Past the end the seek stops at the last moment instead of failing.
+    player.seek(1000.0);
+    EXPECT_TRUE(test::waitUntil([&] { return player.position() > 3.5; }, kWaitMs)) << player.position();
+    EXPECT_LE(player.position(), player.duration() + 0.01);
+}
+
+TEST_F(MpvPlayerTest, LiveStreamIsNotSeekable) {
+    MpvPlayer player(headless());
+    QSignalSpy seekable(&player, &VideoPlayer::seekableChanged);
+    openAndWaitForPicture(player, s_server->url("/live.m3u8"));
+    // Let the position advance: by then libmpv has settled what it knows of the stream.
+    const double start = player.position();
+    ASSERT_TRUE(test::waitUntil([&] { return player.position() > start + 0.3; }, kWaitMs));
+    EXPECT_FALSE(player.isSeekable());
+    EXPECT_FALSE(spied(seekable, {true}));
+
+    // A seek is ignored: the position goes on from where it was.
+    const double before = player.position();
+    player.seek(before + 30.0);
+    QTest::qWait(300);
+    EXPECT_LT(player.position(), before + 5.0);
 }
 
 struct FailedOpen {
@@ -174,6 +229,10 @@ TEST_P(MpvPlayerSettingTest, ReachesTheCoreWithinItsRange) {
         << setting.property << " = " << coreDouble(player, setting.property);
     if (std::strcmp(setting.property, "speed") == 0) {
         EXPECT_DOUBLE_EQ(player.rate(), setting.expected);
+    } else {
+        // The volume is read back from the core's report.
+        EXPECT_TRUE(test::waitUntil([&] { return player.volume() == setting.expected; }, kWaitMs))
+            << player.volume();
     }
 }
 

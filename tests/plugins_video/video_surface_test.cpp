@@ -59,6 +59,10 @@ public:
     double rate() const override { return 1.0; }
     bool isPlaying() const override { return false; }
     double position() const override { return 0.0; }
+    double duration() const override { return 0.0; }
+    bool isSeekable() const override { return false; }
+    void seek(double) override {}
+    double volume() const override { return 100.0; }
     void dispose() override {}
 };
 

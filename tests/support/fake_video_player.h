@@ -9,7 +9,8 @@
 
 namespace merova::test {
 
-// A player that records what it is asked to do; the test sends its reports by emitting its signals.
+// A player that records what it is asked to do; the test sends its reports by emitting its signals,
+// or with reportMedia() and reportPosition(), which also change what the getters answer.
 // The calls outlive the player, so a test can still read them after the owner disposed of it.
 class FakeVideoPlayer final : public VideoPlayer {
 public:
@@ -19,6 +20,7 @@ public:
         int pauses = 0;
         QList<double> volumes;
         QList<double> rates;
+        QList<double> seeks;
         bool disposed = false;
         bool destroyed = false;
     };
@@ -31,19 +33,42 @@ public:
     void open(const QString& url) override { m_calls->opened << url; }
     void play() override { ++m_calls->plays; }
     void pause() override { ++m_calls->pauses; }
-    void setVolume(double percent) override { m_calls->volumes << percent; }
+    void setVolume(double percent) override {
+        m_calls->volumes << percent;
+        m_volume = percent;
+    }
+    double volume() const override { return m_volume; }
     void setRate(double rate) override {
         m_calls->rates << rate;
         m_rate = rate;
     }
     double rate() const override { return m_rate; }
     bool isPlaying() const override { return false; }
-    double position() const override { return 0.0; }
+    double position() const override { return m_position; }
+    double duration() const override { return m_duration; }
+    bool isSeekable() const override { return m_seekable; }
+    void seek(double seconds) override { m_calls->seeks << seconds; }
     void dispose() override { m_calls->disposed = true; }
+
+    // What the player reports once a media is open: its length and whether it can seek.
+    void reportMedia(double duration, bool seekable) {
+        m_duration = duration;
+        emit durationChanged(duration);
+        m_seekable = seekable;
+        emit seekableChanged(seekable);
+    }
+    void reportPosition(double seconds) {
+        m_position = seconds;
+        emit positionChanged(seconds);
+    }
 
 private:
     std::shared_ptr<Calls> m_calls;
     double m_rate = 1.0;
+    double m_volume = 100.0;
+    double m_position = 0.0;
+    double m_duration = 0.0;
+    bool m_seekable = false;
 };
 
 } // namespace merova::test

@@ -1,0 +1,310 @@
+#include "widgets/player_controls.h"
+
+#include "widgets/line_icon.h"
+
+#include <QEnterEvent>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSlider>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace merova {
+
+namespace {
+
+constexpr int kIconSide = 28;
+constexpr int kVolumeSliderWidth = 90;
+constexpr qreal kIconPen = 4;
+
+void fillPath(QPainter& painter, const QPainterPath& path) {
+    painter.setBrush(painter.pen().color());
+    painter.drawPath(path);
+}
+
+QIcon playIcon() {
+    return lineIcon(Qt::white, kIconPen, [](QPainter& painter) {
+        QPainterPath triangle;
+        triangle.moveTo(16, 11);
+        triangle.lineTo(37, 24);
+        triangle.lineTo(16, 37);
+        triangle.closeSubpath();
+        fillPath(painter, triangle);
+    });
+}
+
+QIcon pauseIcon() {
+    return lineIcon(Qt::white, 7, [](QPainter& painter) {
+        painter.drawLine(QPointF(17, 13), QPointF(17, 35));
+        painter.drawLine(QPointF(31, 13), QPointF(31, 35));
+    });
+}
+
+QIcon volumeIcon() {
+    return lineIcon(Qt::white, kIconPen, [](QPainter& painter) {
+        QPainterPath speaker;
+        speaker.moveTo(7, 19);
+        speaker.lineTo(15, 19);
+        speaker.lineTo(25, 10);
+        speaker.lineTo(25, 38);
+        speaker.lineTo(15, 29);
+        speaker.lineTo(7, 29);
+        speaker.closeSubpath();
+        fillPath(painter, speaker);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(QRectF(21, 16, 14, 16), -50 * 16, 100 * 16);
+        painter.drawArc(QRectF(20, 9, 24, 30), -50 * 16, 100 * 16);
+    });
+}
+
+// Four corners pointing out (enter full screen) or in (leave it): the same ends, other vertices.
+QIcon fullScreenIcon(bool leave) {
+    return lineIcon(Qt::white, kIconPen, [leave](QPainter& painter) {
+        const qreal low = leave ? 18 : 8;
+        const qreal high = leave ? 30 : 40;
+        painter.drawPolyline(QPolygonF{{8, 18}, {low, low}, {18, 8}});
+        painter.drawPolyline(QPolygonF{{30, 8}, {high, low}, {40, 18}});
+        painter.drawPolyline(QPolygonF{{40, 30}, {high, high}, {30, 40}});
+        painter.drawPolyline(QPolygonF{{18, 40}, {low, high}, {8, 30}});
+    });
+}
+
+// "m:ss", or "h:mm:ss" when the media lasts an hour or more.
+QString clockText(double seconds, bool withHours) {
+    const qint64 whole = std::isfinite(seconds) && seconds > 0 ? static_cast<qint64>(seconds) : 0;
+    const qint64 hours = whole / 3600;
+    const qint64 minutes = whole / 60 % 60;
+    const qint64 rest = whole % 60;
+    if (withHours)
+        return QStringLiteral("%1:%2:%3")
+            .arg(hours)
+            .arg(minutes, 2, 10, QChar('0'))
+            .arg(rest, 2, 10, QChar('0'));
+    return QStringLiteral("%1:%2").arg(hours * 60 + minutes).arg(rest, 2, 10, QChar('0'));
+}
+
+int milliseconds(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return 0;
+    return static_cast<int>(std::min(seconds * 1000.0, double(std::numeric_limits<int>::max())));
+}
+
+QToolButton* iconButton(const QString& name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(kIconSide, kIconSide));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+PlayerControls::PlayerControls(VideoPlayer& player, QWidget* card, std::chrono::milliseconds hideDelay)
+    : QWidget(card), m_player(&player), m_playPause(iconButton(QStringLiteral("playPauseButton"), this)),
+      m_seekArea(new QWidget(this)), m_position(new QSlider(Qt::Horizontal, m_seekArea)),
+      m_time(new QLabel(m_seekArea)), m_volume(new QSlider(Qt::Horizontal, this)),
+      m_fullScreenButton(iconButton(QStringLiteral("fullScreenButton"), this)) {
+    setObjectName(QStringLiteral("playerControls"));
+    setStyleSheet(
+        QStringLiteral("QLabel { color: white; } QToolButton { border: none; background: transparent; }"));
+
+    m_position->setObjectName(QStringLiteral("positionSlider"));
+    m_position->setFocusPolicy(Qt::NoFocus);
+    m_time->setObjectName(QStringLiteral("positionText"));
+    auto* seekLayout = new QHBoxLayout(m_seekArea);
+    seekLayout->setContentsMargins(0, 0, 0, 0);
+    seekLayout->addWidget(m_position, 1);
+    seekLayout->addWidget(m_time);
+
+    auto* volumeIconLabel = new QLabel(this);
+    volumeIconLabel->setPixmap(volumeIcon().pixmap(QSize(kIconSide, kIconSide)));
+    m_volume->setObjectName(QStringLiteral("volumeSlider"));
+    m_volume->setRange(0, 100);
+    m_volume->setFixedWidth(kVolumeSliderWidth);
+    m_volume->setFocusPolicy(Qt::NoFocus);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->addWidget(m_playPause);
+    // The seek area keeps its share of the width when empty, so the volume stays at the right.
+    layout->addWidget(m_seekArea, 1);
+    layout->addWidget(volumeIconLabel);
+    layout->addWidget(m_volume);
+    layout->addWidget(m_fullScreenButton);
+
+    m_hideTimer.setSingleShot(true);
+    m_hideTimer.setInterval(hideDelay);
+    connect(&m_hideTimer, &QTimer::timeout, this, &PlayerControls::hideUnlessInUse);
+
+    connect(m_playPause, &QToolButton::clicked, this, &PlayerControls::togglePlaying);
+    connect(m_fullScreenButton, &QToolButton::clicked, this, &PlayerControls::fullScreenToggled);
+    connect(m_position, &QSlider::sliderMoved, this, [this](int value) { showTime(value / 1000.0); });
+    connect(m_position, &QSlider::sliderReleased, this, &PlayerControls::seekToSlider);
+    // Clicks on the groove step the slider without a drag; they seek at once.
+    connect(m_position, &QSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderMove && !m_position->isSliderDown())
+            seekToSlider();
+    });
+    connect(m_volume, &QSlider::valueChanged, this, [this](int value) {
+        if (m_player)
+            m_player->setVolume(value);
+    });
+
+    connect(&player, &VideoPlayer::playingChanged, this, &PlayerControls::setPlaying);
+    connect(&player, &VideoPlayer::positionChanged, this, &PlayerControls::showPosition);
+    connect(&player, &VideoPlayer::durationChanged, this, &PlayerControls::updateSeekArea);
+    connect(&player, &VideoPlayer::seekableChanged, this, &PlayerControls::updateSeekArea);
+    connect(&player, &VideoPlayer::volumeChanged, this, &PlayerControls::showVolume);
+
+    setPlaying(player.isPlaying());
+    setFullScreen(false);
+    showVolume(player.volume());
+    updateSeekArea();
+
+    if (card)
+        watch(card);
+    hide();
+}
+
+void PlayerControls::watch(QWidget* surface) {
+    if (!surface)
+        return;
+    surface->setMouseTracking(true);
+    surface->installEventFilter(this);
+    if (surface == parentWidget())
+        placeAtBottom();
+}
+
+void PlayerControls::setFullScreen(bool fullScreen) {
+    m_fullScreenButton->setIcon(fullScreenIcon(fullScreen));
+}
+
+std::chrono::milliseconds PlayerControls::hideDelay() const {
+    return m_hideTimer.intervalAsDuration();
+}
+
+bool PlayerControls::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        reveal();
+        break;
+    case QEvent::Resize:
+        if (watched == parentWidget())
+            placeAtBottom();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlayerControls::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QLinearGradient shade(0, 0, 0, height());
+    shade.setColorAt(0, QColor(0, 0, 0, 90));
+    shade.setColorAt(1, QColor(0, 0, 0, 190));
+    painter.fillRect(rect(), shade);
+}
+
+void PlayerControls::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Position reports are not drawn while hidden; catch up now.
+    if (m_player)
+        showPosition(m_player->position());
+}
+
+void PlayerControls::enterEvent(QEnterEvent* event) {
+    m_hovered = true;
+    QWidget::enterEvent(event);
+}
+
+void PlayerControls::leaveEvent(QEvent* event) {
+    m_hovered = false;
+    if (isVisible())
+        m_hideTimer.start();
+    QWidget::leaveEvent(event);
+}
+
+void PlayerControls::reveal() {
+    if (isHidden()) {
+        placeAtBottom();
+        show();
+        raise();
+    }
+    m_hideTimer.start();
+}
+
+void PlayerControls::hideUnlessInUse() {
+    // The leave event starts the delay again once the mouse goes.
+    if (m_hovered || m_position->isSliderDown())
+        return;
+    hide();
+}
+
+void PlayerControls::placeAtBottom() {
+    QWidget* card = parentWidget();
+    if (!card)
+        return;
+    const int height = sizeHint().height();
+    setGeometry(0, card->height() - height, card->width(), height);
+}
+
+void PlayerControls::togglePlaying() {
+    if (!m_player)
+        return;
+    if (m_playing)
+        m_player->pause();
+    else
+        m_player->play();
+}
+
+void PlayerControls::setPlaying(bool playing) {
+    m_playing = playing;
+    m_playPause->setIcon(playing ? pauseIcon() : playIcon());
+    m_playPause->setToolTip(playing ? tr("Pause") : tr("Play"));
+}
+
+void PlayerControls::updateSeekArea() {
+    const bool seekable = m_player && m_player->isSeekable() && m_player->duration() > 0;
+    if (seekable) {
+        m_position->setRange(0, milliseconds(m_player->duration()));
+        showPosition(m_player->position());
+    }
+    m_position->setVisible(seekable);
+    m_time->setVisible(seekable);
+}
+
+void PlayerControls::showPosition(double seconds) {
+    if (!isVisible() || !m_position->isVisibleTo(this) || m_position->isSliderDown())
+        return;
+    m_position->setValue(milliseconds(seconds));
+    showTime(seconds);
+}
+
+void PlayerControls::showTime(double seconds) {
+    const double duration = m_player ? m_player->duration() : 0.0;
+    const bool withHours = duration >= 3600;
+    // QLabel repaints only when the text differs, so a report per frame costs little.
+    m_time->setText(clockText(seconds, withHours) + QStringLiteral(" / ") + clockText(duration, withHours));
+}
+
+void PlayerControls::seekToSlider() {
+    if (m_player)
+        m_player->seek(m_position->sliderPosition() / 1000.0);
+}
+
+void PlayerControls::showVolume(double percent) {
+    const QSignalBlocker echo(m_volume);
+    m_volume->setValue(static_cast<int>(std::lround(std::isfinite(percent) ? percent : 0.0)));
+}
+
+} // namespace merova

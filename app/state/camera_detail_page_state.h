@@ -18,6 +18,13 @@ namespace merova {
 
 class CommandDialogs;
 
+// The camera view's waits; tests shorten them.
+struct CameraViewTimings {
+    std::chrono::milliseconds monitoringPeriod{15000};
+    std::chrono::milliseconds probeRequestLimit = kProbeRequestLimit;
+    std::chrono::milliseconds probeRetryPause = kProbeRetryPause;
+};
+
 // The camera view's data and logic: the loading of the camera's records when the view opens, the
 // monitoring refresh, live and recorded playback in one player, the playback speed, the panels and
 // the broadcast and recording commands. What it shows lives in the context's CameraViewSession;
@@ -25,11 +32,7 @@ class CommandDialogs;
 class CameraDetailPageState final : public ScreenState {
     Q_OBJECT
 public:
-    struct Timings {
-        std::chrono::milliseconds monitoringPeriod{15000};
-        std::chrono::milliseconds probeRequestLimit = kProbeRequestLimit;
-        std::chrono::milliseconds probeRetryPause = kProbeRetryPause;
-    };
+    using Timings = CameraViewTimings;
 
     // The rates of recorded playback the speed buttons offer.
     static constexpr double kPlaybackSpeeds[] = {1, 2, 4, 6, 8};
@@ -114,8 +117,8 @@ signals:
 private:
     CameraViewSession& session() const;
     void initController(const QString& liveUrl);
-    QCoro::Task<> startLiveStream(QString liveUrl);
-    QCoro::Task<> setPlayerMuted();
+    void startLiveStream(const QString& liveUrl);
+    void setPlayerMuted();
     void onPlayingReport(bool playing);
     void onVideoParams(int width, int height);
     void onPlayerError(const QString& message);

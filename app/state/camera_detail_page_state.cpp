@@ -1,0 +1,428 @@
+#include "state/camera_detail_page_state.h"
+
+#include "helpers/stream_helper.h"
+#include "languages/languages.h"
+#include "services/api_service.h"
+#include "state/app_context.h"
+#include "state/command_dialogs.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+namespace merova {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCamera, "merova.camera", QtWarningMsg)
+
+template <typename Record> bool succeeded(const std::optional<Record>& record) {
+    return record && record->success == true;
+}
+
+} // namespace
+
+CameraDetailPageState::CameraDetailPageState(QString streamId, std::unique_ptr<VideoPlayer> player,
+                                             CommandDialogs& dialogs, Connectivity connectivity,
+                                             Timings timings, QObject* parent)
+    : ScreenState(std::move(connectivity), parent), m_streamId(std::move(streamId)),
+      m_player(std::move(player)), m_dialogs(dialogs), m_timings(timings),
+      m_probe(timings.probeRequestLimit, timings.probeRetryPause),
+      m_selectedDvrDay(QDateTime::currentDateTime()), m_clipDate(QDateTime::currentDateTime()) {
+    m_monitoringTimer.setInterval(m_timings.monitoringPeriod);
+    connect(&m_monitoringTimer, &QTimer::timeout, this, [this] { getStreamMonitoringInfo(m_streamId); });
+}
+
+CameraDetailPageState::~CameraDetailPageState() {
+    m_monitoringTimer.stop();
+    // The player is disposed of after the view has gone; its reports no longer reach the state.
+    m_player->disconnect(this);
+    // Owned by the application meanwhile, so that a run ending first still releases it.
+    VideoPlayer* player = m_player.release();
+    player->setParent(QCoreApplication::instance());
+    QMetaObject::invokeMethod(
+        player,
+        [player] {
+            player->dispose();
+            delete player;
+        },
+        Qt::QueuedConnection);
+}
+
+CameraViewSession& CameraDetailPageState::session() const {
+    return AppContext::instance().cameraView();
+}
+
+const CameraViewSession& CameraDetailPageState::view() const {
+    return session();
+}
+
+QDateTime CameraDetailPageState::currentDayDateTime() {
+    return QDateTime(QDate::currentDate(), QTime(0, 0));
+}
+
+void CameraDetailPageState::start() {
+    if (m_started)
+        return;
+    m_started = true;
+    if (m_streamId.isEmpty()) {
+        emit closeRequested();
+        return;
+    }
+    session().reset();
+    m_clipDate = currentDayDateTime();
+    m_clipStartTime = m_clipEndTime = std::chrono::milliseconds(0);
+    emit changed();
+    m_monitoringTimer.start();
+}
+
+QCoro::Task<> CameraDetailPageState::runLoadingSequence() {
+    QPointer<CameraDetailPageState> self(this);
+    co_await getSingleStream(m_streamId);
+    if (!self || !view().streamResponse)
+        co_return;
+    const QString live = liveUrl();
+    if (live.isEmpty())
+        co_return;
+    initController(live);
+    // The view never opens the progress dialog while loading, but one left open closes now.
+    emit busyChanged(false);
+
+    co_await getSingleStreamTotalDvrRecords(m_streamId);
+    if (!self)
+        co_return;
+    if (const auto& total = view().dvrTotalRange; total && total->model && total->model->from != 0)
+        getSingleStreamDvrRanges(m_streamId, QDateTime::currentDateTime());
+
+    co_await getStreamMonitoringInfo(m_streamId);
+    if (!self)
+        co_return;
+    getSingleStreamClipList(m_streamId);
+}
+
+QCoro::Task<> CameraDetailPageState::getSingleStream(QString id) {
+    QPointer<CameraDetailPageState> self(this);
+    if (!checkConnection())
+        co_return;
+    ApiService api;
+    auto record = co_await api.getSingleStream(id);
+    if (!self || !succeeded(record))
+        co_return;
+    session().streamResponse = std::move(record);
+    emit changed();
+}
+
+QCoro::Task<> CameraDetailPageState::getSingleStreamTotalDvrRecords(QString id) {
+    QPointer<CameraDetailPageState> self(this);
+    if (!checkConnection())
+        co_return;
+    ApiService api;
+    auto record = co_await api.getSingleStreamDvrRecordDates(id);
+    if (!self || !succeeded(record))
+        co_return;
+    session().dvrTotalRange = std::move(record);
+    emit changed();
+}
+
+QCoro::Task<> CameraDetailPageState::getSingleStreamDvrRanges(QString id, QDateTime day) {
+    QPointer<CameraDetailPageState> self(this);
+    if (!checkConnection())
+        co_return;
+    ApiService api;
+    auto record = co_await api.getSingleStreamDvrRanges(id, day.toString(QStringLiteral("ddMMyyyy")));
+    if (!self || !succeeded(record))
+        co_return;
+    qCDebug(lcCamera).noquote() << QString::fromStdString(record->toJson().dump());
+    ++m_timelineKey;
+    session().dvrDailyResponse = std::move(record);
+    emit changed();
+}
+
+QCoro::Task<> CameraDetailPageState::getStreamMonitoringInfo(QString id) {
+    QPointer<CameraDetailPageState> self(this);
+    if (!checkConnection())
+        co_return;
+    ApiService api;
+    auto record = co_await api.getStreamMonitoringInfo(id);
+    if (!self || !succeeded(record))
+        co_return;
+    session().monitoringInfo = std::move(record);
+    emit changed();
+}
+
+QCoro::Task<> CameraDetailPageState::getSingleStreamClipList(QString id) {
+    QPointer<CameraDetailPageState> self(this);
+    if (!checkConnection())
+        co_return;
+    ApiService api;
+    auto record = co_await api.getClipList(id);
+    if (!self || !succeeded(record))
+        co_return;
+    session().clipList = std::move(record);
+    emit changed();
+}
+
+QString CameraDetailPageState::liveUrl() const {
+    const auto& record = view().streamResponse;
+    if (!record || !record->model || !record->model->liveStream)
+        return {};
+    return record->model->liveStream->streamUrl.value_or(QString());
+}
+
+namespace {
+
+std::optional<qint64> streamStatusOf(const std::optional<StreamResponseModel>& record) {
+    if (!record || !record->model || !record->model->liveStream)
+        return std::nullopt;
+    return record->model->liveStream->streamStatus;
+}
+
+} // namespace
+
+bool CameraDetailPageState::recordingWindowUsable() const {
+    const auto& total = view().dvrTotalRange;
+    if (!succeeded(total) || !total->model)
+        return false;
+    return total->model->from.value_or(0) > 0 && total->model->to.value_or(0) > 0;
+}
+
+bool CameraDetailPageState::showsRecordingSpan() const {
+    const auto& total = view().dvrTotalRange;
+    return succeeded(total) && total->model && total->model->from.value_or(0) > 0;
+}
+
+bool CameraDetailPageState::showsLiveBadge() const {
+    const auto status = streamStatusOf(view().streamResponse);
+    return !(status == 2 || status == 5 || status == 6);
+}
+
+bool CameraDetailPageState::showsRecordingBadge() const {
+    const auto status = streamStatusOf(view().streamResponse);
+    return status == 4 || status == 8;
+}
+
+void CameraDetailPageState::initController(const QString& liveUrl) {
+    const auto& liveStream = view().streamResponse->model->liveStream;
+    const auto status = liveStream->streamStatus;
+    session().isBroadcastActive = !(status == 5 || status == 6);
+    session().isRecordingActive = liveStream->isRecording.value_or(false);
+    emit changed();
+    // The live stream starts after the current step, as a task of its own.
+    QMetaObject::invokeMethod(this, [this, liveUrl] { startLiveStream(liveUrl); }, Qt::QueuedConnection);
+}
+
+void CameraDetailPageState::startLiveStream(const QString& liveUrl) {
+    m_player->open(liveUrl);
+    m_player->play();
+    setPlayerMuted();
+    connect(m_player.get(), &VideoPlayer::playingChanged, this, &CameraDetailPageState::onPlayingReport);
+    connect(m_player.get(), &VideoPlayer::videoParamsChanged, this, &CameraDetailPageState::onVideoParams);
+    connect(m_player.get(), &VideoPlayer::errorOccurred, this, &CameraDetailPageState::onPlayerError);
+    emit changed();
+}
+
+void CameraDetailPageState::setPlayerMuted() {
+    // Despite its name it turns the sound full up: the view has no mute control.
+    m_player->setVolume(100);
+    emit changed();
+}
+
+void CameraDetailPageState::onPlayingReport(bool playing) {
+    m_pendingPlaying = playing;
+}
+
+void CameraDetailPageState::onVideoParams(int width, int height) {
+    if (!m_pendingPlaying)
+        return;
+    session().isPlaying = *std::exchange(m_pendingPlaying, std::nullopt);
+    session().videoResolution = QStringLiteral("%1x%2").arg(width).arg(height);
+    emit changed();
+}
+
+void CameraDetailPageState::onPlayerError(const QString& message) {
+    qCDebug(lcCamera) << "player error:" << message;
+    session().isPlaying = false;
+    emit changed();
+}
+
+void CameraDetailPageState::setPlaybackSpeed(double rate) {
+    if (view().isLiveMode || !view().isPlaying)
+        return;
+    m_player->setRate(rate);
+    session().playbackSpeed = rate;
+    emit changed();
+}
+
+void CameraDetailPageState::setSelectedDvrPoint(const QDateTime& moment) {
+    emit changed();
+    qCDebug(lcCamera).noquote() << "Callback :" << moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    const QString dvrUrl = StreamHelper::generateDvrPlaybackUrl(liveUrl(), StreamHelper::dvrStartOf(moment));
+    qCDebug(lcCamera).noquote() << "dvrUrl :" << dvrUrl;
+    emit changed();
+    probeAndPlay(dvrUrl);
+}
+
+QCoro::Task<> CameraDetailPageState::probeAndPlay(QString dvrUrl) {
+    QPointer<CameraDetailPageState> self(this);
+    const std::optional<bool> available = co_await streamUrlIsAvailable(dvrUrl);
+    if (!self || !available)
+        co_return;
+    if (*available) {
+        m_player->open(dvrUrl);
+        session().isLiveMode = false;
+    } else {
+        m_player->open(liveUrl());
+        session().isLiveMode = true;
+    }
+    emit changed();
+}
+
+QCoro::Task<std::optional<bool>> CameraDetailPageState::streamUrlIsAvailable(QString url) {
+    return m_probe.streamUrlIsAvailable(QUrl(url));
+}
+
+void CameraDetailPageState::setSelectedDvrDay(const QDateTime& day) {
+    m_selectedDvrDay = day;
+    emit changed();
+    getSingleStreamDvrRanges(m_streamId, day);
+    emit dayStripScrollRequested();
+}
+
+void CameraDetailPageState::goLive() {
+    setPlaybackSpeed(1);
+    m_player->open(liveUrl());
+    setSelectedDvrDay(currentDayDateTime());
+    session().isLiveMode = true;
+    emit changed();
+}
+
+void CameraDetailPageState::showPanels(bool info, bool clipCreator, bool clipList) {
+    session().isInfoPanelOpen = info;
+    session().isClipCreatorOpen = clipCreator;
+    session().isClipListOpen = clipList;
+    emit changed();
+}
+
+void CameraDetailPageState::showClipCreator() {
+    showPanels(false, true, false);
+}
+
+void CameraDetailPageState::showClipList() {
+    showPanels(false, false, true);
+    getSingleStreamClipList(m_streamId);
+}
+
+void CameraDetailPageState::showCameraInfo() {
+    showPanels(true, false, false);
+}
+
+void CameraDetailPageState::flipInfoPanel() {
+    session().isInfoPanelOpen = !view().isInfoPanelOpen;
+    emit changed();
+}
+
+void CameraDetailPageState::flipClipCreator() {
+    session().isClipCreatorOpen = !view().isClipCreatorOpen;
+    emit changed();
+}
+
+void CameraDetailPageState::flipClipList() {
+    session().isClipListOpen = !view().isClipListOpen;
+    emit changed();
+}
+
+QCoro::Task<> CameraDetailPageState::broadcastCommand(int index) {
+    QPointer<CameraDetailPageState> self(this);
+    const Languages& texts = Languages::of(this);
+    if (index == 0 && view().isBroadcastActive) {
+        if (view().isRecordingActive) {
+            m_dialogs.inform(texts.warning(), texts.stopRecordingBeforeBroadcast(), texts.ok());
+            co_return;
+        }
+        if (co_await m_dialogs.confirm(texts.warning(), texts.stopBroadcastQuestion(), texts.no(), texts.yes())) {
+            if (self)
+                co_await runCommand(Command::StopStreaming);
+            co_return;
+        }
+    } else if (index == 1 && !view().isBroadcastActive) {
+        if (co_await m_dialogs.confirm(texts.warning(), texts.startBroadcastQuestion(), texts.no(), texts.yes())) {
+            if (self)
+                co_await runCommand(Command::StartStreaming);
+            co_return;
+        }
+    }
+    qCDebug(lcCamera) << "pressedCancel";
+}
+
+QCoro::Task<> CameraDetailPageState::recordingCommand(int index) {
+    QPointer<CameraDetailPageState> self(this);
+    const Languages& texts = Languages::of(this);
+    if (index == 0 && view().isRecordingActive) {
+        if (co_await m_dialogs.confirm(texts.warning(), texts.stopRecordingQuestion(), texts.no(), texts.yes())) {
+            if (self)
+                co_await runCommand(Command::StopRecording);
+            co_return;
+        }
+    } else if (index == 1 && !view().isRecordingActive) {
+        if (!view().isBroadcastActive) {
+            m_dialogs.inform(texts.warning(), texts.recordingNeedsBroadcast(), texts.ok());
+            co_return;
+        }
+        if (co_await m_dialogs.confirm(texts.warning(), texts.startRecordingQuestion(), texts.no(), texts.yes())) {
+            if (self)
+                co_await runCommand(Command::StartRecording);
+            co_return;
+        }
+    }
+    qCDebug(lcCamera) << "pressedCancel";
+}
+
+QCoro::Task<> CameraDetailPageState::runCommand(Command command) {
+    QPointer<CameraDetailPageState> self(this);
+    setBusy(true);
+    if (!checkConnection()) {
+        setBusy(false);
+        co_return;
+    }
+    ApiService api;
+    std::optional<GenericApiResponseModel> answer;
+    switch (command) {
+    case Command::StartStreaming:
+        answer = co_await api.startStreaming(m_streamId);
+        break;
+    case Command::StopStreaming:
+        answer = co_await api.stopStreaming(m_streamId);
+        break;
+    case Command::StartRecording:
+        answer = co_await api.startRecording(m_streamId);
+        break;
+    case Command::StopRecording:
+        answer = co_await api.stopRecording(m_streamId);
+        break;
+    }
+    // A view closed meanwhile has turned the progress off on its way out and shows nothing more.
+    if (!self)
+        co_return;
+    setBusy(false);
+    const Languages& texts = Languages::of(this);
+    if (!answer) {
+        m_dialogs.inform(texts.warning(), texts.unexpectedError(), texts.ok());
+        co_return;
+    }
+    if (answer->success == true) {
+        const bool on = command == Command::StartStreaming || command == Command::StartRecording;
+        if (command == Command::StartStreaming || command == Command::StopStreaming)
+            session().isBroadcastActive = on;
+        else
+            session().isRecordingActive = on;
+        emit changed();
+        m_dialogs.inform(texts.warning(), answer->message.value_or(texts.processSucceeded()), texts.ok());
+    } else {
+        m_dialogs.inform(texts.warning(), answer->errorMessage.value_or(texts.unexpectedError()), texts.ok());
+    }
+    qCDebug(lcCamera) << "pressedOK";
+}
+
+} // namespace merova

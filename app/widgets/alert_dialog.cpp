@@ -18,8 +18,8 @@ constexpr int kMessageMaxHeight = 320;
 
 const QString kAlertStyle = QStringLiteral(
     "QLabel#alertTitle { color: black; font-size: 18px; font-weight: bold; }"
-    "QLabel#alertMessage { color: #202020; font-size: 15px; }"
-    "QScrollArea { background: white; border: none; }"
+    "QLabel#alertMessage { color: #202020; font-size: 15px; background: transparent; }"
+    "QScrollArea { background: transparent; border: none; }"
     "QPushButton { color: #1565C0; font-size: 15px; font-weight: bold; background: transparent; border: none;"
     " padding: 8px 14px; border-radius: 4px; }"
     "QPushButton:hover { background: rgba(21, 101, 192, 24); }"
@@ -50,6 +50,9 @@ AlertParts buildAlertCard(QWidget* card, const QString& title, const QString& me
     scroll->setWidgetResizable(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // The card's white shows through: the scroll area paints no ground of its own.
+    scroll->viewport()->setAutoFillBackground(false);
     messageLabel->adjustSize();
     scroll->setFixedSize(kCardWidth - 48, std::min(messageLabel->sizeHint().height() + 4, kMessageMaxHeight));
 

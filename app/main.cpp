@@ -12,6 +12,7 @@
 #include "utilities/window_preparation.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/external_links.h"
+#include "widgets/video_plugins.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,6 +70,7 @@ extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
     }
     if (auto* launcher = engine->registrar().find<UrlLauncher>())
         ExternalLinks::setLauncher(launcher);
+    VideoPlugins::instance().use(engine->registrar());
 
     if (!SecureStorageHelper::initialize())
         return fail(QStringLiteral("The local store cannot be opened."));

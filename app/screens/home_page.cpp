@@ -2,7 +2,7 @@
 
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
-#include "screens/camera_id_page.h"
+#include "screens/camera_detail_page.h"
 #include "screens/screen_routes.h"
 #include "state/camera_catalog.h"
 #include "state/home_page_state.h"
@@ -162,7 +162,7 @@ void HomePage::goToDetailPage(const QString& cameraId) {
     if (cameraId.isEmpty())
         return;
     if (auto* navigator = Navigator::of(this))
-        navigator->pushDialogPage(std::make_unique<CameraIdPage>(cameraId));
+        navigator->pushDialogPage(std::make_unique<CameraDetailPage>(cameraId));
 }
 
 DrawerMenu* HomePage::drawer() const {

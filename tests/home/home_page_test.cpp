@@ -2,7 +2,7 @@
 
 #include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
-#include "screens/camera_id_page.h"
+#include "screens/camera_detail_page.h"
 #include "screens/home_page.h"
 #include "state/camera_catalog.h"
 #include "state/home_page_state.h"
@@ -176,9 +176,9 @@ TEST_F(HomeTest, PlayOpensTheCameraPageOnlyForAnId) {
     EXPECT_EQ(grid->currentIndex(), 0);
     QTest::keyClick(grid, Qt::Key_Space);
     ASSERT_EQ(navigator.depth(), 2);
-    auto* cameraPage = qobject_cast<CameraIdPage*>(navigator.currentPage());
+    auto* cameraPage = qobject_cast<CameraDetailPage*>(navigator.currentPage());
     ASSERT_NE(cameraPage, nullptr);
-    EXPECT_EQ(cameraPage->cameraId(), QStringLiteral("cam-x"));
+    EXPECT_EQ(cameraPage->streamId(), QStringLiteral("cam-x"));
 
     cameraPage->backButton()->click();
     EXPECT_EQ(navigator.depth(), 1);

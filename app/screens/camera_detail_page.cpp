@@ -1,0 +1,252 @@
+#include "screens/camera_detail_page.h"
+
+#include "languages/localization_scope.h"
+#include "screens/camera_bottom_bar.h"
+#include "screens/camera_video_card.h"
+#include "screens/screen_routes.h"
+#include "utilities/app_assets.h"
+#include "widgets/alert_dialog.h"
+#include "widgets/app_fonts.h"
+#include "widgets/connectivity_helper.h"
+#include "widgets/dark_style.h"
+#include "widgets/navigator.h"
+#include "widgets/side_panel.h"
+#include "widgets/video_plugins.h"
+#include "widgets/view_icons.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace merova {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCameraPage, "merova.camera")
+
+// Stands in where no player library is registered (a build without video): it plays nothing.
+class SilentVideoPlayer final : public VideoPlayer {
+public:
+    void open(const QString&) override {}
+    void play() override {}
+    void pause() override {}
+    void setVolume(double) override {}
+    void setRate(double rate) override { m_rate = rate; }
+    double rate() const override { return m_rate; }
+    bool isPlaying() const override { return false; }
+    double position() const override { return 0.0; }
+    void dispose() override {}
+
+private:
+    double m_rate = 1.0;
+};
+
+std::unique_ptr<VideoPlayer> createPlayer() {
+    if (VideoPlayerLibrary* library = VideoPlugins::instance().library()) {
+        library->ensureInitialized();
+        if (auto player = library->createPlayer())
+            return player;
+    }
+    qCWarning(lcCameraPage) << "no video player library: the camera view plays nothing";
+    return std::make_unique<SilentVideoPlayer>();
+}
+
+std::unique_ptr<QWidget> createSurface(VideoPlayer& player, QWidget* parent) {
+    if (VideoOutput* output = VideoPlugins::instance().output()) {
+        if (auto surface = output->createSurface(player, parent))
+            return surface;
+    }
+    // A black area where no video output is registered.
+    auto surface = std::make_unique<QWidget>(parent);
+    surface->setAutoFillBackground(true);
+    QPalette colours = surface->palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    surface->setPalette(colours);
+    return surface;
+}
+
+} // namespace
+
+CameraDetailPage::CameraDetailPage(QString streamId, QWidget* parent)
+    : CameraDetailPage(std::move(streamId), CameraDetailPageState::Timings(), parent) {}
+
+CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timings timings, QWidget* parent)
+    : QWidget(parent), m_dialogs(std::make_unique<OverlayCommandDialogs>(this)),
+      m_state(std::make_unique<CameraDetailPageState>(std::move(streamId), createPlayer(), *m_dialogs,
+                                                      ConnectivityHelper::connectivity(), timings)),
+      m_titleBar(new QWidget(this)), m_back(new QToolButton(m_titleBar)), m_logo(new QLabel(m_titleBar)),
+      m_card(new CameraVideoCard(this)), m_bottomBar(new CameraBottomBar(this)) {
+    setObjectName(QStringLiteral("cameraDetailPage"));
+    AppFonts::loadBundled();
+    build();
+    m_surface = createSurface(m_state->player(), m_card);
+    m_surface->setObjectName(QStringLiteral("videoSurface"));
+    m_surface->installEventFilter(this);
+    m_card->setSurface(m_surface.get());
+
+    bindScreenState(*m_state, this);
+    connect(m_state.get(), &ScreenState::changed, this, &CameraDetailPage::render);
+    // Queued: the state may ask while the page is being shown.
+    connect(m_state.get(), &CameraDetailPageState::closeRequested, this, &CameraDetailPage::closeView,
+            Qt::QueuedConnection);
+    connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this,
+            &CameraDetailPage::render);
+
+    CameraDetailPageState* state = m_state.get();
+    connect(m_back, &QToolButton::clicked, this, &CameraDetailPage::closeView);
+    connect(m_card, &CameraVideoCard::goLivePressed, state, &CameraDetailPageState::goLive);
+    connect(m_card, &CameraVideoCard::broadcastPressed, state,
+            [state](int index) { state->broadcastCommand(index); });
+    connect(m_card, &CameraVideoCard::recordingPressed, state,
+            [state](int index) { state->recordingCommand(index); });
+    connect(m_card->infoPanel(), &SidePanel::closePressed, state, &CameraDetailPageState::flipInfoPanel);
+    connect(m_card->clipCreatorPanel(), &SidePanel::closePressed, state,
+            &CameraDetailPageState::flipClipCreator);
+    connect(m_card->clipListPanel(), &SidePanel::closePressed, state, &CameraDetailPageState::flipClipList);
+    connect(m_bottomBar, &CameraBottomBar::speedPressed, state, &CameraDetailPageState::setPlaybackSpeed);
+    connect(m_bottomBar, &CameraBottomBar::clipCreatorPressed, state,
+            &CameraDetailPageState::showClipCreator);
+    connect(m_bottomBar, &CameraBottomBar::clipListPressed, state, &CameraDetailPageState::showClipList);
+    connect(m_bottomBar, &CameraBottomBar::cameraInfoPressed, state, &CameraDetailPageState::showCameraInfo);
+    render();
+}
+
+CameraDetailPage::~CameraDetailPage() {
+    if (m_fullScreen)
+        setFullScreen(false);
+    m_surface.reset();
+    m_state.reset();
+}
+
+void CameraDetailPage::build() {
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    setPalette(colours);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_titleBar->setObjectName(QStringLiteral("cameraTitleBar"));
+    m_titleBar->setAttribute(Qt::WA_StyledBackground);
+    m_titleBar->setStyleSheet(
+        QStringLiteral("#cameraTitleBar { background: #101010; border-bottom: 1px solid #000000; }"));
+    m_titleBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_back->setObjectName(QStringLiteral("cameraBack"));
+    m_back->setIcon(backArrowIcon(Qt::white));
+    m_back->setIconSize(QSize(30, 30));
+    m_back->setAutoRaise(true);
+    m_back->setStyleSheet(darkToolButtonStyle());
+    m_back->setFocusPolicy(Qt::StrongFocus);
+    m_back->setAccessibleName(QStringLiteral("←"));
+    m_logo->setObjectName(QStringLiteral("cameraLogo"));
+    QPixmap logoPicture = AppAssets::picture(QStringLiteral("merova_logo.png"));
+    if (!logoPicture.isNull()) {
+        // Drawn at half its pixel size.
+        logoPicture.setDevicePixelRatio(2.0);
+        m_logo->setPixmap(logoPicture);
+    }
+    auto* barLayout = new QHBoxLayout(m_titleBar);
+    barLayout->setContentsMargins(8, 6, 8, 6);
+    barLayout->setSpacing(12);
+    barLayout->addWidget(m_back);
+    barLayout->addWidget(m_logo);
+    barLayout->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_titleBar);
+    auto* cardMargin = new QVBoxLayout;
+    cardMargin->setContentsMargins(2, 2, 2, 2);
+    cardMargin->addWidget(m_card);
+    layout->addLayout(cardMargin, 1);
+    layout->addWidget(m_bottomBar);
+    // Keeps the rest of the page in its place while the card and the bottom area are hidden.
+    layout->addStretch(0);
+    setFocusProxy(m_back);
+}
+
+void CameraDetailPage::render() {
+    const bool loaded = m_state->view().streamResponse.has_value();
+    // Until the camera record is there the screen is black; the back button stays so that the user
+    // is never held there.
+    m_logo->setVisible(loaded);
+    m_card->setVisible(loaded);
+    m_bottomBar->setVisible(loaded && !m_fullScreen);
+    m_titleBar->setVisible(!m_fullScreen);
+    if (loaded) {
+        m_card->render(*m_state);
+        m_bottomBar->render(*m_state);
+    }
+}
+
+void CameraDetailPage::setPlayerControls(QWidget* controls) {
+    if (controls)
+        controls->installEventFilter(this);
+    m_card->setPlayerControls(controls);
+}
+
+void CameraDetailPage::setFullScreen(bool fullScreen) {
+    if (fullScreen == m_fullScreen)
+        return;
+    m_fullScreen = fullScreen;
+    QWidget* top = window();
+    if (fullScreen) {
+        m_windowStatesBefore = top->windowState();
+        top->setWindowState(m_windowStatesBefore | Qt::WindowFullScreen);
+    } else {
+        top->setWindowState(m_windowStatesBefore & ~Qt::WindowFullScreen);
+    }
+    render();
+    if (!fullScreen)
+        m_back->setFocus(Qt::OtherFocusReason);
+    emit fullScreenChanged(fullScreen);
+}
+
+void CameraDetailPage::goBack() {
+    if (m_fullScreen)
+        setFullScreen(false);
+    else
+        closeView();
+}
+
+void CameraDetailPage::closeView() {
+    if (auto* navigator = Navigator::of(this))
+        navigator->pop();
+}
+
+void CameraDetailPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    m_state->start();
+    if (m_state->streamId().isEmpty())
+        return;
+    // After the first frame; the sequence runs on by itself and stops when the state goes.
+    QTimer::singleShot(0, m_state.get(), [state = m_state.get()] { state->runLoadingSequence(); });
+}
+
+void CameraDetailPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        goBack();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool CameraDetailPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && m_fullScreen &&
+        (watched == m_surface.get() || watched == m_card->playerControls())) {
+        setFullScreen(false);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace merova

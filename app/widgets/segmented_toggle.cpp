@@ -1,0 +1,58 @@
+#include "widgets/segmented_toggle.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace merova {
+
+namespace {
+
+const QString kSegmentStyle = QStringLiteral(
+    "QPushButton { color: white; background: transparent; border: 1px solid white; border-radius: 1px;"
+    " padding: 2px 10px; min-width: 40px; min-height: 20px; }"
+    "QPushButton:focus { border: 1px solid #2196F3; }");
+const QString kSelectedStyle = QStringLiteral(
+    "QPushButton { color: black; background: #d3d3d3; border: 1px solid grey; border-radius: 1px;"
+    " padding: 2px 10px; min-width: 40px; min-height: 20px; }"
+    "QPushButton:focus { border: 1px solid #2196F3; }");
+
+} // namespace
+
+SegmentedToggle::SegmentedToggle(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+}
+
+void SegmentedToggle::setTexts(const QStringList& texts) {
+    while (m_segments.size() < texts.size()) {
+        const int index = static_cast<int>(m_segments.size());
+        auto* segment = new QPushButton(this);
+        segment->setObjectName(QStringLiteral("segment%1").arg(index));
+        segment->setCursor(Qt::PointingHandCursor);
+        connect(segment, &QPushButton::clicked, this, [this, index] { emit segmentPressed(index); });
+        layout()->addWidget(segment);
+        m_segments << segment;
+    }
+    for (int i = 0; i < m_segments.size(); ++i) {
+        m_segments[i]->setText(texts.value(i));
+        m_segments[i]->setVisible(i < texts.size());
+    }
+    restyle();
+}
+
+void SegmentedToggle::setSelected(int index) {
+    if (index == m_selected)
+        return;
+    m_selected = index;
+    restyle();
+}
+
+void SegmentedToggle::restyle() {
+    for (int i = 0; i < m_segments.size(); ++i) {
+        m_segments[i]->setStyleSheet(i == m_selected ? kSelectedStyle : kSegmentStyle);
+        m_segments[i]->setProperty("selected", i == m_selected);
+    }
+}
+
+} // namespace merova

@@ -1,0 +1,501 @@
+#include "engine/plugin_registrar.h"
+#include "helpers/secure_storage_helper.h"
+#include "languages/localization_scope.h"
+#include "screens/camera_bottom_bar.h"
+#include "screens/camera_detail_page.h"
+#include "screens/camera_info_panel.h"
+#include "screens/camera_video_card.h"
+#include "state/app_context.h"
+#include "utilities/app_assets.h"
+#include "utilities/app_constants.h"
+#include "widgets/alert_dialog.h"
+#include "widgets/connectivity_helper.h"
+#include "widgets/navigator.h"
+#include "widgets/segmented_toggle.h"
+#include "widgets/side_panel.h"
+#include "widgets/video_plugins.h"
+
+#include "support/fake_reachability.h"
+#include "support/fake_video_player.h"
+#include "support/held_answer.h"
+#include "support/http_server.h"
+#include "support/wait.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace merova {
+namespace {
+
+using test::CannedAnswer;
+using test::CannedHttpServer;
+using test::HeldAnswer;
+using testing::FakeVideoPlayer;
+
+constexpr int kWaitMs = 10000;
+const std::string kStreamRoute = "GET /api/v1/Stream/cam-1";
+const std::string kTotalRangeRoute = "GET /api/v1/Stream/GetRecordedDvrInfo/cam-1";
+const std::string kDayRangesRoute = "GET /api/v1/Stream/RecordedDvrRanges/cam-1";
+const std::string kMonitoringRoute = "GET /api/v1/Stream/StreamMonitoringInfo/cam-1";
+const std::string kClipListRoute = "GET /api/v1/Stream/DownloadRequest/cam-1";
+const std::string kStopStreamingRoute = "PUT /api/v1/Stream/DisconnectStreaming/cam-1";
+const QString kLiveUrl = QStringLiteral("http://127.0.0.1:9/cam-1/live.m3u8");
+
+// The player library the page takes its player from; it makes fake players and keeps what the
+// last one was asked.
+class FakeVideoPlayerLibrary final : public VideoPlayerLibrary {
+public:
+    void ensureInitialized() override {}
+    std::unique_ptr<VideoPlayer> createPlayer() override {
+        auto player = std::make_unique<FakeVideoPlayer>();
+        lastPlayer = player.get();
+        lastCalls = player->calls();
+        return player;
+    }
+
+    QPointer<FakeVideoPlayer> lastPlayer;
+    std::shared_ptr<FakeVideoPlayer::Calls> lastCalls;
+};
+
+CannedAnswer ok(nlohmann::json model) {
+    return {
+        200,
+        nlohmann::json{{"success", true}, {"message", nullptr}, {"errorMessage", nullptr}, {"model", model}}
+            .dump()};
+}
+
+CannedAnswer refused() {
+    return {200, R"({"success":false,"message":null,"errorMessage":"refused"})"};
+}
+
+CannedAnswer cameraRecord(int streamStatus, bool recording = false) {
+    return ok({{"id", "cam-1"},
+               {"name", "Garden"},
+               {"liveStream",
+                {{"streamUrl", kLiveUrl.toStdString()},
+                 {"displayName", "Garden gate"},
+                 {"videoCodec", "H264"},
+                 {"streamStatus", streamStatus},
+                 {"isRecording", recording}}}});
+}
+
+CannedAnswer totalRange(qint64 from, qint64 to) {
+    return ok({{"to", to}, {"from", from}});
+}
+
+CannedAnswer dayRanges() {
+    return ok({{"streamId", "cam-1"},
+               {"recordStartDate", 1'700'000'000},
+               {"recordEndDate", 1'700'003'600},
+               {"ranges", nlohmann::json::array({{{"duration", 600}, {"from", 1'700'000'000}}})}});
+}
+
+CannedAnswer monitoring(qint64 bytesIn, qint64 viewers) {
+    return ok({{"name", "cam-1"}, {"bytesIn", bytesIn}, {"bytesOut", 0}, {"totalConnections", viewers}});
+}
+
+bool shown(const QWidget* widget) {
+    return widget && widget->isVisibleTo(widget->window());
+}
+
+class CameraPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QStandardPaths::setTestModeEnabled(true);
+        ASSERT_TRUE(m_storeDir.isValid());
+        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
+        SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("token"));
+        AppConstants::resetForTests();
+        ASSERT_TRUE(m_service.isRunning());
+        AppConstants::baseUrl = m_service.apiBase();
+        AppConstants::languageCode = QStringLiteral("en");
+        LocalizationScope::instance().setLocale(QLocale(QLocale::English));
+        ConnectivityHelper::setReachability(&m_reachability);
+        auto library = std::make_unique<FakeVideoPlayerLibrary>();
+        m_library = library.get();
+        m_registrar.registerPlugin(QString::fromLatin1(kVideoPlayerPlugin), std::move(library));
+        VideoPlugins::instance().use(m_registrar);
+        AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
+
+        m_window.resize(1280, 800);
+        m_navigator = new Navigator(&m_window);
+        m_navigator->resize(m_window.size());
+        m_navigator->replace(std::make_unique<QWidget>());
+        m_window.show();
+    }
+
+    void TearDown() override {
+        ConnectivityHelper::setReachability(nullptr);
+        delete m_navigator.data();
+        test::waitUntil([] { return false; }, 20); // lets the disposal of the player run
+    }
+
+    // A camera that answers every load: status, total range and monitoring figures as given.
+    void serveCamera(int streamStatus,
+                     std::optional<std::pair<qint64, qint64>> range = std::pair<qint64, qint64>{
+                         1'699'000'000, 1'700'003'600}) {
+        m_service.answer(kStreamRoute, cameraRecord(streamStatus));
+        m_service.answer(kTotalRangeRoute, range ? totalRange(range->first, range->second) : refused());
+        m_service.answer(kDayRangesRoute, dayRanges());
+        m_service.answer(kMonitoringRoute, monitoring(512, 3));
+        m_service.answer(kClipListRoute, ok(nlohmann::json::array()));
+    }
+
+    CameraDetailPage* openPage(const QString& id = QStringLiteral("cam-1")) {
+        auto page = std::make_unique<CameraDetailPage>(id);
+        CameraDetailPage* raw = page.get();
+        m_navigator->pushDialogPage(std::move(page));
+        return raw;
+    }
+
+    // Opens the page and waits for the whole loading sequence (the clip list is its last request).
+    CameraDetailPage* openLoadedPage() {
+        CameraDetailPage* page = openPage();
+        MEROVA_TRY_VERIFY(!m_service.requests(kClipListRoute).empty(), kWaitMs);
+        MEROVA_TRY_VERIFY(page->state().view().clipList.has_value(), kWaitMs);
+        return page;
+    }
+
+    std::vector<ConfirmDialog*> openQuestions() {
+        std::vector<ConfirmDialog*> open;
+        for (auto* dialog : m_window.findChildren<ConfirmDialog*>())
+            if (dialog->isVisible())
+                open.push_back(dialog);
+        return open;
+    }
+
+    std::vector<MessageDialog*> openMessages() {
+        std::vector<MessageDialog*> open;
+        for (auto* dialog : m_window.findChildren<MessageDialog*>())
+            if (dialog->isVisible())
+                open.push_back(dialog);
+        return open;
+    }
+
+    QTemporaryDir m_storeDir;
+    CannedHttpServer m_service;
+    test::FakeReachability m_reachability;
+    PluginRegistrar m_registrar;
+    FakeVideoPlayerLibrary* m_library = nullptr;
+    QWidget m_window;
+    QPointer<Navigator> m_navigator;
+};
+
+TEST_F(CameraPageTest, BeforeTheCameraRecordOnlyABlackSurfaceWithTheBackButtonShows) {
+    serveCamera(1);
+    HeldAnswer held(cameraRecord(1));
+    m_service.on(kStreamRoute, held.handler());
+    CameraDetailPage* page = openPage();
+    MEROVA_TRY_VERIFY(held.arrived(), kWaitMs);
+
+    EXPECT_TRUE(shown(page->backButton()));
+    EXPECT_FALSE(shown(page->logo()));
+    EXPECT_FALSE(shown(page->videoCard()));
+    EXPECT_FALSE(shown(page->bottomBar()));
+    EXPECT_EQ(page->palette().color(QPalette::Window), QColor(Qt::black));
+
+    held.release();
+    MEROVA_TRY_VERIFY(shown(page->videoCard()), kWaitMs);
+    EXPECT_TRUE(shown(page->logo()));
+    EXPECT_TRUE(shown(page->bottomBar()));
+    EXPECT_EQ(page->videoCard()->cameraNameLabel()->text(), QStringLiteral("Garden gate"));
+    MEROVA_TRY_COMPARE(m_library->lastCalls->opened.value(0), kLiveUrl, kWaitMs);
+
+    // The back button closes the view, also while it is black.
+    page->backButton()->click();
+    EXPECT_EQ(m_navigator->depth(), 1);
+}
+
+TEST_F(CameraPageTest, WithoutACameraRecordTheBackButtonStillLeads) {
+    m_service.answer(kStreamRoute, refused());
+    CameraDetailPage* page = openPage();
+    MEROVA_TRY_VERIFY(!m_service.requests(kStreamRoute).empty(), kWaitMs);
+    test::waitUntil([] { return false; }, 200);
+    EXPECT_FALSE(shown(page->videoCard()));
+    EXPECT_TRUE(m_service.requests(kTotalRangeRoute).empty());
+    QPointer<CameraDetailPage> watched(page);
+    page->backButton()->click();
+    EXPECT_EQ(m_navigator->depth(), 1);
+    MEROVA_TRY_VERIFY(watched.isNull(), kWaitMs);
+    MEROVA_TRY_VERIFY(m_library->lastCalls->destroyed, kWaitMs);
+    EXPECT_TRUE(m_library->lastCalls->disposed);
+}
+
+TEST_F(CameraPageTest, BadgesFollowTheStreamStatus) {
+    struct Case {
+        int status;
+        bool live;
+        bool recording;
+    };
+    const Case cases[] = {{4, true, true},   {8, true, true},  {2, false, false}, {5, false, false},
+                          {6, false, false}, {1, true, false}, {0, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        serveCamera(c.status);
+        CameraDetailPage* page = openPage();
+        MEROVA_TRY_VERIFY(shown(page->videoCard()), kWaitMs);
+        const CameraVideoCard* card = page->videoCard();
+        EXPECT_EQ(shown(card->liveBadge()), c.live);
+        EXPECT_EQ(shown(card->recordingBadge()), c.recording);
+        if (c.live) {
+            EXPECT_EQ(card->liveBadge()->mapTo(card, QPoint(0, 0)),
+                      card->contentsRect().topLeft() + QPoint(20, 50));
+        }
+        if (c.live && c.recording) {
+            EXPECT_EQ(card->recordingBadge()->x() - card->liveBadge()->geometry().right() - 1, 10);
+        }
+        m_navigator->pop();
+        test::waitUntil([] { return false; }, 20);
+    }
+}
+
+TEST_F(CameraPageTest, RecordingPartsShowOnlyWithAUsableRecordingWindow) {
+    struct Case {
+        const char* name;
+        std::optional<std::pair<qint64, qint64>> range;
+        bool recordings;
+    };
+    const Case cases[] = {{"from 0", std::pair<qint64, qint64>{0, 1'700'003'600}, false},
+                          {"to 0", std::pair<qint64, qint64>{1'699'000'000, 0}, false},
+                          {"no total range", std::nullopt, false},
+                          {"both", std::pair<qint64, qint64>{1'699'000'000, 1'700'003'600}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serveCamera(1, c.range);
+        CameraDetailPage* page = openLoadedPage();
+        const CameraBottomBar* bar = page->bottomBar();
+        MEROVA_TRY_COMPARE(shown(bar->timelineRow()), c.recordings, kWaitMs);
+        EXPECT_EQ(shown(bar->speedGroup()), c.recordings);
+        EXPECT_EQ(shown(bar->dayStripSlot()), c.recordings);
+        EXPECT_EQ(shown(bar->dateButtonSlot()), c.recordings);
+        for (const QPushButton* button :
+             {bar->clipCreatorButton(), bar->clipListButton(), bar->cameraInfoButton()}) {
+            EXPECT_TRUE(shown(button)) << button->objectName().toStdString();
+            EXPECT_GE(button->width(), 120);
+            EXPECT_GE(button->height(), 36);
+        }
+        EXPECT_EQ(bar->clipCreatorButton()->text(), QStringLiteral("Create a Clip"));
+        EXPECT_EQ(bar->clipListButton()->text(), QStringLiteral("Clips"));
+        EXPECT_EQ(bar->cameraInfoButton()->text(), QStringLiteral("Camera"));
+        if (c.recordings) {
+            ASSERT_EQ(bar->speedButtons().size(), 5);
+            EXPECT_EQ(bar->speedButtons().front()->text(), QStringLiteral("1X"));
+            EXPECT_EQ(bar->speedButtons().back()->text(), QStringLiteral("8X"));
+            EXPECT_EQ(bar->timelineSlot()->height(), 80);
+            EXPECT_TRUE(shown(page->videoCard()->recordingStartLabel()));
+            EXPECT_TRUE(page->videoCard()->recordingStartLabel()->text().startsWith(
+                QStringLiteral("Start Of Recording ")));
+            EXPECT_TRUE(page->videoCard()->recordingEndLabel()->text().startsWith(
+                QStringLiteral("End Of Recording ")));
+        }
+        m_navigator->pop();
+        test::waitUntil([] { return false; }, 20);
+    }
+}
+
+TEST_F(CameraPageTest, PanelButtonsOpenExactlyOnePanelAndCloseButtonsOnlyTheirOwn) {
+    serveCamera(1);
+    CameraDetailPage* page = openLoadedPage();
+    CameraVideoCard* card = page->videoCard();
+    CameraBottomBar* bar = page->bottomBar();
+    SidePanel* info = card->infoPanel();
+    SidePanel* creator = card->clipCreatorPanel();
+    SidePanel* clips = card->clipListPanel();
+    const auto openPanels = [&] { return std::tuple(info->isOpen(), creator->isOpen(), clips->isOpen()); };
+
+    const size_t clipLoads = m_service.requests(kClipListRoute).size();
+    bar->cameraInfoButton()->click();
+    EXPECT_EQ(openPanels(), std::tuple(true, false, false));
+    bar->clipListButton()->click();
+    EXPECT_EQ(openPanels(), std::tuple(false, false, true));
+    MEROVA_TRY_COMPARE(m_service.requests(kClipListRoute).size(), clipLoads + 1, kWaitMs);
+    bar->clipCreatorButton()->click();
+    EXPECT_EQ(openPanels(), std::tuple(false, true, false));
+    EXPECT_EQ(m_service.requests(kClipListRoute).size(), clipLoads + 1);
+
+    // An open panel slides to its full width at the right edge, as high as the card.
+    creator->finishSlide();
+    EXPECT_EQ(creator->geometry(),
+              QRect(card->width() - SidePanel::kOpenWidth, 0, SidePanel::kOpenWidth, card->height()));
+    EXPECT_TRUE(shown(card->clipCreatorSlot()));
+
+    // Two panels open at once (the creator and, below it, the information): each close button
+    // closes its own.
+    page->state().flipInfoPanel();
+    EXPECT_EQ(openPanels(), std::tuple(true, true, false));
+    creator->closeButton()->click();
+    EXPECT_EQ(openPanels(), std::tuple(true, false, false));
+    info->finishSlide();
+    info->closeButton()->click();
+    EXPECT_EQ(openPanels(), std::tuple(false, false, false));
+    info->finishSlide();
+    EXPECT_FALSE(info->isVisible());
+}
+
+TEST_F(CameraPageTest, GoLiveBoxHoldsTheButtonOnlyInRecordedPlayback) {
+    serveCamera(1);
+    CameraDetailPage* page = openLoadedPage();
+    CameraVideoCard* card = page->videoCard();
+    EXPECT_FALSE(shown(card->goLiveButton()));
+
+    // What a recorded segment's start leaves in the view.
+    AppContext::instance().cameraView().isLiveMode = false;
+    emit page->state().changed();
+    ASSERT_TRUE(shown(card->goLiveButton()));
+    EXPECT_EQ(card->goLiveButton()->text(), QStringLiteral("Go Live"));
+    const QRect box = card->goLiveBox()->geometry();
+    EXPECT_EQ(card->contentsRect().right() - box.right(), 50);
+    EXPECT_EQ(card->contentsRect().bottom() - box.bottom(), 80);
+
+    const qsizetype opened = m_library->lastCalls->opened.size();
+    card->goLiveButton()->click();
+    EXPECT_TRUE(page->state().view().isLiveMode);
+    EXPECT_FALSE(shown(card->goLiveButton()));
+    ASSERT_EQ(m_library->lastCalls->opened.size(), opened + 1);
+    EXPECT_EQ(m_library->lastCalls->opened.back(), kLiveUrl);
+}
+
+TEST_F(CameraPageTest, InformationPanelShowsTheFiguresOrDashes) {
+    struct Case {
+        const char* name;
+        CannedAnswer monitoringAnswer;
+        QString upload;
+        QString viewers;
+    };
+    const Case cases[] = {{"figures", monitoring(512, 3), QStringLiteral("512 Kbps"), QStringLiteral("3")},
+                          {"refused", refused(), QStringLiteral("- Kbps"), QStringLiteral("-")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serveCamera(1);
+        m_service.answer(kMonitoringRoute, c.monitoringAnswer);
+        CameraDetailPage* page = openLoadedPage();
+        page->bottomBar()->cameraInfoButton()->click();
+        CameraInfoPanel* panel = page->videoCard()->infoContent();
+        EXPECT_EQ(panel->codecValue()->text(), QStringLiteral("H264"));
+        EXPECT_EQ(panel->resolutionValue()->text(), QStringLiteral("-"));
+        EXPECT_EQ(panel->uploadSpeedValue()->text(), c.upload);
+        EXPECT_EQ(panel->viewersValue()->text(), c.viewers);
+        EXPECT_EQ(panel->codecValue()->font().family(), QStringLiteral("Poppins"));
+
+        // The player's report of the playing picture fills in the resolution.
+        ASSERT_TRUE(m_library->lastPlayer);
+        emit m_library->lastPlayer->playingChanged(true);
+        emit m_library->lastPlayer->videoParamsChanged(1920, 1080);
+        EXPECT_EQ(panel->resolutionValue()->text(), QStringLiteral("1920x1080"));
+        m_navigator->pop();
+        test::waitUntil([] { return false; }, 20);
+    }
+}
+
+TEST_F(CameraPageTest, ATogglePressAsksWithNoFirstAndYesSecondAndOnlyYesSends) {
+    serveCamera(1); // broadcasting, not recording
+    m_service.answer(kStopStreamingRoute, ok(nullptr));
+    CameraDetailPage* page = openLoadedPage();
+    page->bottomBar()->cameraInfoButton()->click();
+    SegmentedToggle* broadcast = page->videoCard()->infoContent()->broadcastToggle();
+    EXPECT_EQ(broadcast->selected(), 1);
+    EXPECT_EQ(broadcast->segment(0)->text(), QStringLiteral("Passive"));
+    EXPECT_EQ(broadcast->segment(1)->text(), QStringLiteral("Active"));
+
+    broadcast->segment(0)->click();
+    ASSERT_EQ(openQuestions().size(), 1u);
+    ConfirmDialog* question = openQuestions().front();
+    EXPECT_EQ(question->titleLabel()->text(), QStringLiteral("Warning"));
+    EXPECT_EQ(question->cancelButton()->text(), QStringLiteral("No"));
+    EXPECT_EQ(question->confirmButton()->text(), QStringLiteral("Yes"));
+    EXPECT_LT(question->cancelButton()->mapToGlobal(QPoint()).x(),
+              question->confirmButton()->mapToGlobal(QPoint()).x());
+    // The toggle shows the flag, not the press.
+    EXPECT_EQ(broadcast->selected(), 1);
+    // Neither Escape nor the page's Escape handling closes the question.
+    QTest::keyClick(question->cancelButton(), Qt::Key_Escape);
+    EXPECT_EQ(openQuestions().size(), 1u);
+    EXPECT_EQ(m_navigator->depth(), 2);
+
+    question->cancelButton()->click();
+    MEROVA_TRY_VERIFY(openQuestions().empty(), kWaitMs);
+    EXPECT_TRUE(m_service.requests(kStopStreamingRoute).empty());
+    EXPECT_EQ(broadcast->selected(), 1);
+
+    broadcast->segment(0)->click();
+    ASSERT_EQ(openQuestions().size(), 1u);
+    openQuestions().front()->confirmButton()->click();
+    MEROVA_TRY_COMPARE(openMessages().size(), 1u, kWaitMs);
+    EXPECT_EQ(m_service.requests(kStopStreamingRoute).size(), 1u);
+    EXPECT_EQ(openMessages().front()->messageLabel()->text(),
+              QStringLiteral("The process carried out successfully."));
+    EXPECT_EQ(broadcast->selected(), 0);
+    openMessages().front()->button()->click();
+    MEROVA_TRY_VERIFY(openMessages().empty(), kWaitMs);
+}
+
+TEST_F(CameraPageTest, EscapeLeavesFullScreenFirstThenClosesTheView) {
+    serveCamera(1);
+    CameraDetailPage* page = openLoadedPage();
+    page->setFullScreen(true);
+    EXPECT_TRUE(m_window.windowState() & Qt::WindowFullScreen);
+    EXPECT_FALSE(shown(page->titleBar()));
+    EXPECT_FALSE(shown(page->bottomBar()));
+    EXPECT_TRUE(shown(page->videoCard()));
+
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_FALSE(page->isFullScreen());
+    EXPECT_FALSE(m_window.windowState() & Qt::WindowFullScreen);
+    EXPECT_TRUE(shown(page->titleBar()));
+    EXPECT_TRUE(shown(page->bottomBar()));
+    EXPECT_EQ(m_navigator->depth(), 2);
+
+    // A double click on the video leaves full screen as well.
+    page->setFullScreen(true);
+    QTest::mouseDClick(page->surface(), Qt::LeftButton, {}, page->surface()->rect().center());
+    EXPECT_FALSE(page->isFullScreen());
+    EXPECT_TRUE(shown(page->titleBar()));
+
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_EQ(m_navigator->depth(), 1);
+}
+
+TEST_F(CameraPageTest, ClosingThePageWhileTheServiceHoldsTheAnswerChangesNothing) {
+    HeldAnswer held(cameraRecord(4));
+    m_service.on(kStreamRoute, held.handler());
+    QPointer<CameraDetailPage> page = openPage();
+    MEROVA_TRY_VERIFY(held.arrived(), kWaitMs);
+    m_navigator->pop();
+    MEROVA_TRY_VERIFY(page.isNull(), kWaitMs);
+    MEROVA_TRY_VERIFY(m_library->lastCalls->destroyed, kWaitMs);
+
+    held.release();
+    // Time for the answer to come back and be dropped.
+    test::waitUntil([] { return false; }, 500);
+    EXPECT_FALSE(AppContext::instance().cameraView().streamResponse.has_value());
+    EXPECT_TRUE(m_service.requests(kTotalRangeRoute).empty());
+    EXPECT_TRUE(m_library->lastCalls->opened.isEmpty());
+}
+
+TEST_F(CameraPageTest, ClosingThePageUnderAQuestionAnswersNoAndSendsNothing) {
+    serveCamera(1);
+    CameraDetailPage* page = openLoadedPage();
+    page->bottomBar()->cameraInfoButton()->click();
+    page->videoCard()->infoContent()->broadcastToggle()->segment(0)->click();
+    ASSERT_EQ(openQuestions().size(), 1u);
+    QPointer<ConfirmDialog> question = openQuestions().front();
+
+    m_navigator->pop();
+    MEROVA_TRY_VERIFY(question.isNull(), kWaitMs);
+    EXPECT_TRUE(m_service.requests(kStopStreamingRoute).empty());
+    EXPECT_TRUE(openMessages().empty());
+}
+
+} // namespace
+} // namespace merova

@@ -30,11 +30,18 @@ done
 
 if ((${#missing[@]} == 0)); then
   echo "install-deps: all packages present"
-  exit 0
+else
+  SUDO=""
+  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+  echo "install-deps: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-SUDO=""
-if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
-echo "install-deps: installing ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The camera view's Poppins font comes from npm; without npm or the registry the view falls back to
+# the system sans font, so a failed fetch only warns.
+if command -v npm >/dev/null; then
+  bash "$(dirname "$0")/fetch-fonts.sh" || echo "install-deps: Poppins not fetched; the system sans font is used"
+else
+  echo "install-deps: npm not found; Poppins not fetched, the system sans font is used"
+fi

@@ -36,10 +36,14 @@ public:
     void play() override {}
     void pause() override {}
     void setVolume(double) override {}
+    double volume() const override { return 100.0; }
     void setRate(double rate) override { m_rate = rate; }
     double rate() const override { return m_rate; }
     bool isPlaying() const override { return false; }
     double position() const override { return 0.0; }
+    double duration() const override { return 0.0; }
+    bool isSeekable() const override { return false; }
+    void seek(double) override {}
     void dispose() override {}
 
 private:

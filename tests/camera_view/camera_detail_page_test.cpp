@@ -41,7 +41,7 @@ namespace {
 using test::CannedAnswer;
 using test::CannedHttpServer;
 using test::HeldAnswer;
-using testing::FakeVideoPlayer;
+using test::FakeVideoPlayer;
 
 constexpr int kWaitMs = 10000;
 const std::string kStreamRoute = "GET /api/v1/Stream/cam-1";

@@ -21,7 +21,7 @@ namespace merova {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::FakeVideoPlayer;
+using test::FakeVideoPlayer;
 
 constexpr int kWaitMs = 5000;
 

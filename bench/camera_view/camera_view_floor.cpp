@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -120,6 +122,10 @@ private:
 class FloorSide final : public CameraSide {
 public:
     FloorSide() : m_core(mpv_create()) {
+        if (!m_core) {
+            std::fputs("camera_view_floor: mpv_create failed\n", stderr);
+            std::exit(1);
+        }
         for (const auto& [name, value] : {std::pair{"vo", "libmpv"}, {"ytdl", "no"}, {"config", "no"}})
             mpv_set_option_string(m_core, name, value);
         mpv_initialize(m_core);

@@ -6,7 +6,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${MEROVA_BENCH_BUILD:-$here/build-bench}"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" records_bench bench_startup service_bench merova-sim
+ninja -C "$build" records_bench bench_startup service_bench bench_camera_view merova-sim
 "$build/bin/records_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 # Start-up to the first frame, against a trivial Qt window; needs a display (a virtual one here).
@@ -19,6 +19,15 @@ fi
 # The home screen's requests through the service client (one kept connection per thread) against a
 # new network access manager per request, both against merova-sim on loopback.
 "$build/bin/service_bench"
+
+# A camera's live view against merova-sim, 20 s of playback per run: the client's surface against
+# bare libmpv in a plain window (and mpv's own X11 output), CPU with the X server, UI-thread
+# lateness, dropped frames, memory.
+if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/bench_camera_view" "${MEROVA_CAMERA_VIEW_RUNS:-3}" 20
+else
+    "$build/bin/bench_camera_view" "${MEROVA_CAMERA_VIEW_RUNS:-3}" 20
+fi
 
 # Long fuzz runs of the service records (clang with libFuzzer, AddressSanitizer and UBSan).
 if command -v clang++ >/dev/null; then

@@ -1,8 +1,14 @@
 #include "plugins/video_output/mpv_render_context.h"
 
+#include <QLoggingCategory>
+
 #include <utility>
 
 namespace merova {
+
+namespace {
+Q_LOGGING_CATEGORY(lcVideo, "merova.video", QtWarningMsg)
+} // namespace
 
 MpvRenderContext::MpvRenderContext(MpvRenderContext&& other) noexcept
     : m_context(std::exchange(other.m_context, nullptr)), m_api(other.m_api) {}
@@ -42,6 +48,11 @@ std::uint64_t MpvRenderContext::update() const {
 
 int MpvRenderContext::render(mpv_render_param* params) const {
     return m_api->renderContextRender(m_context, params);
+}
+
+void presentFramesWhenDue(const MpvApi& api, mpv_handle* core) {
+    if (const int error = api.setOptionString(core, "video-timing-offset", "0"); error < 0)
+        qCWarning(lcVideo) << "video-timing-offset refused:" << api.errorString(error);
 }
 
 } // namespace merova

@@ -42,4 +42,10 @@ private:
     const MpvApi* m_api = nullptr;
 };
 
+// Makes the core hand each frame to the render context at its display time instead of ahead of it
+// (video-timing-offset 0). Surfaces render with MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME 0, so a
+// render call never sleeps on the UI thread until the frame is due; the render update callback
+// then arrives when the frame should be shown, and the repaint it asks for shows it on time.
+void presentFramesWhenDue(const MpvApi& api, mpv_handle* core);
+
 } // namespace merova

@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QPalette>
 
+#include <utility>
+
 namespace merova {
 
 namespace {
@@ -22,7 +24,22 @@ std::unique_ptr<QWidget> blackPlaceholder(QWidget* parent) {
     return placeholder;
 }
 
+QString platformName() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::platformName()
+                                                                        : QString();
+}
+
 } // namespace
+
+MpvVideoOutput::MpvVideoOutput(QObject* parent) : MpvVideoOutput(GlProbe::besideExecutable(), parent) {}
+
+MpvVideoOutput::MpvVideoOutput(GlProbe::Command probe, QObject* parent)
+    : VideoOutput(parent), m_forced(qEnvironmentVariable("MEROVA_RENDER_PATH").trimmed().toLower()),
+      m_probe(std::move(probe)) {
+    const QString platform = platformName();
+    if (!platform.isEmpty() && renderPathNeedsProbe(m_forced, platform))
+        m_probe.start();
+}
 
 std::unique_ptr<QWidget> MpvVideoOutput::createSurface(VideoPlayer& player, QWidget* parent) {
     auto* mpvPlayer = qobject_cast<MpvPlayer*>(&player);
@@ -39,13 +56,19 @@ QString MpvVideoOutput::renderPath() const {
 
 RenderPath MpvVideoOutput::choice() const {
     if (!m_path) {
-        const QString forced = qEnvironmentVariable("MEROVA_RENDER_PATH").trimmed().toLower();
         const RenderChoice chosen =
-            chooseRenderPath(forced, QGuiApplication::platformName(), probeOpenGlRenderer);
+            chooseRenderPath(m_forced, platformName(), [this] { return probedRenderer(); });
         qCInfo(lcVideo).noquote() << "render path:" << renderPathName(chosen.path) << "-" << chosen.reason;
         m_path = chosen.path;
     }
     return *m_path;
+}
+
+std::optional<QString> MpvVideoOutput::probedRenderer() const {
+    if (!m_probe.hasAnswered())
+        qCInfo(lcVideo) << "the first surface waits for the OpenGL probe (at most" << kProbeBound.count()
+                        << "ms)";
+    return m_probe.renderer(kProbeBound);
 }
 
 } // namespace merova

@@ -54,6 +54,7 @@ void OpenGlVideoRenderer::initializeGL() {
         return;
     }
     m_relay.listenTo(m_context);
+    presentFramesWhenDue(*m_player->mpv(), m_player->handle());
     m_player->rendererAttached();
 }
 
@@ -68,9 +69,11 @@ void OpenGlVideoRenderer::paintGL() {
     mpv_opengl_fbo target{static_cast<int>(defaultFramebufferObject()), static_cast<int>(width() * ratio),
                           static_cast<int>(height() * ratio), 0};
     int flipY = 1;
+    int blockForTargetTime = 0;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &target},
         {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     m_context.render(params);

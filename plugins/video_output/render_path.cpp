@@ -1,14 +1,15 @@
 #include "plugins/video_output/render_path.h"
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-
 #include <array>
 
 namespace merova {
 
 namespace {
+
+// QOpenGLWidget crashes on these platforms instead of failing.
+bool lacksOpenGlWidgets(const QString& platformName) {
+    return platformName == "offscreen" || platformName == "minimal";
+}
 
 bool isSoftwareRenderer(const QString& renderer) {
     // Mesa's CPU rasterisers and Windows' OpenGL 1.1 fallback.
@@ -26,10 +27,13 @@ QString renderPathName(RenderPath path) {
     return path == RenderPath::OpenGl ? QStringLiteral("opengl") : QStringLiteral("software");
 }
 
+bool renderPathNeedsProbe(const QString& forced, const QString& platformName) {
+    return !lacksOpenGlWidgets(platformName) && forced != "software";
+}
+
 RenderChoice chooseRenderPath(const QString& forced, const QString& platformName,
                               const std::function<std::optional<QString>()>& probeRenderer) {
-    // QOpenGLWidget crashes on these platforms instead of failing.
-    if (platformName == "offscreen" || platformName == "minimal")
+    if (lacksOpenGlWidgets(platformName))
         return {RenderPath::Software,
                 QStringLiteral("no OpenGL widgets on the %1 platform").arg(platformName)};
     if (forced == "software")
@@ -43,20 +47,6 @@ RenderChoice chooseRenderPath(const QString& forced, const QString& platformName
     if (isSoftwareRenderer(*renderer))
         return {RenderPath::Software, QStringLiteral("OpenGL is software (%1)").arg(*renderer)};
     return {RenderPath::OpenGl, QStringLiteral("OpenGL renderer %1").arg(*renderer)};
-}
-
-std::optional<QString> probeOpenGlRenderer() {
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext context;
-    if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface))
-        return std::nullopt;
-    const auto* renderer = context.functions()->glGetString(GL_RENDERER);
-    std::optional<QString> answer;
-    if (renderer)
-        answer = QString::fromLatin1(reinterpret_cast<const char*>(renderer));
-    context.doneCurrent();
-    return answer;
 }
 
 } // namespace merova

@@ -45,6 +45,7 @@ SoftwareVideoRenderer::SoftwareVideoRenderer(MpvPlayer& player, QWidget* parent)
         return;
     }
     m_relay.listenTo(m_context);
+    presentFramesWhenDue(*player.mpv(), player.handle());
     // Cheaper scaling for CPU rendering; an mpv without the profile keeps its defaults.
     const char* applyProfile[] = {"apply-profile", "sw-fast", nullptr};
     player.mpv()->commandAsync(player.handle(), 0, applyProfile);
@@ -93,9 +94,13 @@ void SoftwareVideoRenderer::renderFrame(const QSize& size) {
         m_frame = alignedImage(size);
     int dimensions[2] = {size.width(), size.height()};
     auto stride = static_cast<std::size_t>(m_frame.bytesPerLine());
+    int blockForTargetTime = 0;
     mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_SW_SIZE, dimensions}, {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(kPixelFormat)},
-        {MPV_RENDER_PARAM_SW_STRIDE, &stride},  {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
+        {MPV_RENDER_PARAM_SW_SIZE, dimensions},
+        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(kPixelFormat)},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     if (const int error = m_context.render(params); error < 0) {

@@ -28,6 +28,8 @@ TEST_P(RenderPathTest, ChoosesThePathAndProbesOnlyWhenNeeded) {
     EXPECT_EQ(choice.path, c.expected) << choice.reason.toStdString();
     EXPECT_FALSE(choice.reason.isEmpty());
     EXPECT_EQ(probes, c.probes ? 1 : 0);
+    // Decides whether the probe is started ahead of time: it must agree with the choice.
+    EXPECT_EQ(renderPathNeedsProbe(c.forced, c.platform), c.probes);
 }
 
 const QString kHardware = QStringLiteral("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)");

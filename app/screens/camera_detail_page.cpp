@@ -10,6 +10,7 @@
 #include "widgets/connectivity_helper.h"
 #include "widgets/dark_style.h"
 #include "widgets/navigator.h"
+#include "widgets/player_controls.h"
 #include "widgets/side_panel.h"
 #include "widgets/video_plugins.h"
 #include "widgets/view_icons.h"
@@ -92,6 +93,11 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
     m_surface->setObjectName(QStringLiteral("videoSurface"));
     m_surface->installEventFilter(this);
     m_card->setSurface(m_surface.get());
+    auto* controls = new PlayerControls(m_state->player(), m_card);
+    controls->watch(m_surface.get());
+    connect(controls, &PlayerControls::fullScreenToggled, this, &CameraDetailPage::toggleFullScreen);
+    connect(this, &CameraDetailPage::fullScreenChanged, controls, &PlayerControls::setFullScreen);
+    setPlayerControls(controls);
 
     bindScreenState(*m_state, this);
     connect(m_state.get(), &ScreenState::changed, this, &CameraDetailPage::render);

@@ -40,8 +40,8 @@ namespace {
 
 using test::CannedAnswer;
 using test::CannedHttpServer;
-using test::HeldAnswer;
 using test::FakeVideoPlayer;
+using test::HeldAnswer;
 
 constexpr int kWaitMs = 10000;
 const std::string kStreamRoute = "GET /api/v1/Stream/cam-1";
@@ -464,6 +464,21 @@ TEST_F(CameraPageTest, EscapeLeavesFullScreenFirstThenClosesTheView) {
 
     QTest::keyClick(page, Qt::Key_Escape);
     EXPECT_EQ(m_navigator->depth(), 1);
+}
+
+TEST_F(CameraPageTest, ControlsBarOverTheVideoTogglesFullScreen) {
+    serveCamera(1);
+    CameraDetailPage* page = openLoadedPage();
+    auto* controls = page->videoCard()->findChild<QWidget*>(QStringLiteral("playerControls"));
+    ASSERT_TRUE(controls);
+    auto* fullScreen = controls->findChild<QToolButton*>(QStringLiteral("fullScreenButton"));
+    ASSERT_TRUE(fullScreen);
+    fullScreen->click();
+    EXPECT_TRUE(page->isFullScreen());
+    EXPECT_FALSE(shown(page->titleBar()));
+    fullScreen->click();
+    EXPECT_FALSE(page->isFullScreen());
+    EXPECT_TRUE(shown(page->titleBar()));
 }
 
 TEST_F(CameraPageTest, ClosingThePageWhileTheServiceHoldsTheAnswerChangesNothing) {

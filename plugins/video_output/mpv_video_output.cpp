@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPalette>
+#include <QTimer>
 
 #include <utility>
 
@@ -38,7 +39,7 @@ MpvVideoOutput::MpvVideoOutput(GlProbe::Command probe, QObject* parent)
       m_probe(std::move(probe)) {
     const QString platform = platformName();
     if (!platform.isEmpty() && renderPathNeedsProbe(m_forced, platform))
-        m_probe.start();
+        QTimer::singleShot(kProbeStartDelay, this, [this] { m_probe.start(); });
 }
 
 std::unique_ptr<QWidget> MpvVideoOutput::createSurface(VideoPlayer& player, QWidget* parent) {

@@ -19,6 +19,9 @@ class MEROVA_VIDEO_OUTPUT_EXPORT MpvVideoOutput final : public VideoOutput {
 public:
     // The longest the first surface waits for a probe still running; then it takes software.
     static constexpr std::chrono::milliseconds kProbeBound{3000};
+    // The probe waits out the program's start-up so as not to compete with its first frame; a
+    // surface asked for earlier starts it itself.
+    static constexpr std::chrono::milliseconds kProbeStartDelay{1000};
 
     // Reads MEROVA_RENDER_PATH and starts the probe when its answer can matter (and an application
     // object exists to tell the platform; otherwise on first need).

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "models/http/get/dvr_daily_response_model.h"
+
+class QPainter;
+class QSizeF;
+
+namespace merova {
+
+// Draws one recording day on the timeline's canvas, whose origin is the left end of 00:00 and the
+// top of the ranges band. Three passes, each over the one before: the play-position marker, the
+// 24-hour scale with its ticks and labels, and the recorded ranges as translucent bars. Nothing is
+// kept between paints; the caller's painter state is left as it was.
+//
+// d: pixels per minute; H: height of the ranges band; Z: zoom level (1..20), which picks the scale's
+// level of detail (hours of four below 4, every hour with quarter ticks below 12, every minute from
+// 12). A marker position of exactly -1 hides the marker; any other value, also one outside the day,
+// draws it. Only the canvas height (the marker's length) and width (the labels' maximum width) are
+// read from size.
+//
+// Labels use font pixel sizes (16 for hours, 12 for quarter hours): the sizes are logical pixels of
+// the canvas, like all its geometry, so they do not grow with the screen's DPI setting. The family is
+// the painter's current font.
+//
+// Incomplete records draw what they can and never fail: without the `model` sub-record or its
+// `ranges` list the day has no bars (the scale and the marker are drawn as usual); a range without
+// `from` or `duration`, or one whose times lie outside what a date can hold, draws no bar and the
+// other ranges are drawn as usual.
+void paintTimeline(QPainter& painter, const QSizeF& size, double pixelsPerMinute,
+                   const DvrDailyResponseModel& ranges, double markerPosition, double bandHeight,
+                   double zoomLevel);
+
+} // namespace merova

@@ -1,0 +1,460 @@
+#include "widgets/timeline/timeline_painter.h"
+
+#include "recording_paint_device.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QPainter>
+#include <QTime>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace merova {
+namespace {
+
+using test::RecordedPrimitive;
+using Kind = RecordedPrimitive::Kind;
+using Ranges = DvrDailyResponseModel::Ranges;
+
+constexpr double kBand = 50;
+const QColor kMarkerColour(0xE0, 0x40, 0xFB);
+const QColor kRangeColour(0x21, 0x96, 0xF3, 180);
+
+struct PaintCall {
+    double pixelsPerMinute = 1;
+    double bandHeight = kBand;
+    double zoomLevel = 1;
+    double markerPosition = -1;
+    DvrDailyResponseModel ranges{};
+    double canvasHeight = kBand;
+};
+
+// The canvas the timeline gives the painter: the whole day wide, the band high.
+QVector<RecordedPrimitive> paintRecorded(const PaintCall& call) {
+    const QSizeF canvas(1440 * call.pixelsPerMinute, call.canvasHeight);
+    test::RecordingPaintDevice device(
+        QSize(std::max(1, int(std::ceil(canvas.width()))), std::max(1, int(std::ceil(canvas.height())))));
+    QPainter painter(&device);
+    paintTimeline(painter, canvas, call.pixelsPerMinute, call.ranges, call.markerPosition, call.bandHeight,
+                  call.zoomLevel);
+    painter.end();
+    return device.primitives();
+}
+
+std::vector<RecordedPrimitive> ofKind(const QVector<RecordedPrimitive>& primitives, Kind kind) {
+    std::vector<RecordedPrimitive> found;
+    std::copy_if(primitives.begin(), primitives.end(), std::back_inserter(found),
+                 [kind](const RecordedPrimitive& p) { return p.kind == kind; });
+    return found;
+}
+
+// White lines of one stroke width, left to right.
+std::vector<QLineF> whiteLines(const QVector<RecordedPrimitive>& primitives, qreal width) {
+    std::vector<QLineF> lines;
+    for (const RecordedPrimitive& p : ofKind(primitives, Kind::Line)) {
+        if (p.pen.color() == QColor(Qt::white) && p.pen.widthF() == width)
+            lines.push_back(p.line);
+    }
+    std::sort(lines.begin(), lines.end(), [](const QLineF& a, const QLineF& b) { return a.x1() < b.x1(); });
+    return lines;
+}
+
+std::vector<RecordedPrimitive> markerLines(const QVector<RecordedPrimitive>& primitives) {
+    std::vector<RecordedPrimitive> lines;
+    for (const RecordedPrimitive& p : ofKind(primitives, Kind::Line)) {
+        if (p.pen.color() == kMarkerColour)
+            lines.push_back(p);
+    }
+    return lines;
+}
+
+std::vector<RecordedPrimitive> labels(const QVector<RecordedPrimitive>& primitives, int pixelSize) {
+    std::vector<RecordedPrimitive> found;
+    for (const RecordedPrimitive& p : ofKind(primitives, Kind::Text)) {
+        if (p.font.pixelSize() == pixelSize)
+            found.push_back(p);
+    }
+    return found;
+}
+
+// Seconds since the epoch of a wall-clock time at a fixed offset from UTC, so that the test's
+// expectations do not go through the local time zone it tests.
+qint64 epochAt(QDate date, QTime time, int offsetHours) {
+    return QDateTime(date, time, QTimeZone(offsetHours * 3600)).toSecsSinceEpoch();
+}
+
+constexpr int kIstanbul = 3; // Europe/Istanbul keeps +03:00 the whole year
+
+DvrDailyResponseModel dayOf(QVector<Ranges> ranges) {
+    DvrDailyResponseModel record;
+    record.model.emplace();
+    record.model->ranges = std::move(ranges);
+    return record;
+}
+
+// ---- Scale ----------------------------------------------------------------------------------------
+
+struct ScaleCase {
+    std::string name;
+    double zoomLevel;
+    double pixelsPerMinute;
+    double bandHeight;
+    std::vector<int> labelledHours; // hours with a tick and a label
+    bool quarterTicks;
+    bool minuteDetail; // minute ticks and quarter labels
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TimelineScaleTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(TimelineScaleTest, DrawsTheTicksAndCentredLabelsOfItsLevelOfDetail) {
+    const ScaleCase& c = GetParam();
+    const double d = c.pixelsPerMinute;
+    const double h = c.bandHeight;
+    const QVector<RecordedPrimitive> drawn =
+        paintRecorded({.pixelsPerMinute = d, .bandHeight = h, .zoomLevel = c.zoomLevel});
+
+    std::vector<double> hourXs;
+    std::vector<QString> hourTexts;
+    for (int hour : c.labelledHours) {
+        hourXs.push_back(hour * 60 * d);
+        hourTexts.push_back(QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')));
+    }
+    std::vector<double> quarterXs, minuteXs;
+    std::vector<QString> quarterTexts;
+    for (int hour = 0; hour < 24; ++hour) {
+        for (int minute = 1; minute < 60; ++minute) {
+            const double x = (hour * 60 + minute) * d;
+            if (minute % 15 != 0) {
+                if (c.minuteDetail)
+                    minuteXs.push_back(x);
+                continue;
+            }
+            if (c.quarterTicks)
+                quarterXs.push_back(x);
+            if (c.minuteDetail)
+                quarterTexts.push_back(QStringLiteral("%1:%2")
+                                           .arg(hour, 2, 10, QLatin1Char('0'))
+                                           .arg(minute, 2, 10, QLatin1Char('0')));
+        }
+    }
+
+    // Ticks hang from the band's bottom edge: 15, 10 and 7 pixels at widths 3, 2 and 1, flat-capped.
+    const auto expectTicks = [&](qreal width, const std::vector<double>& xs, double length) {
+        SCOPED_TRACE(testing::Message() << "tick width " << width);
+        const std::vector<QLineF> ticks = whiteLines(drawn, width);
+        ASSERT_EQ(ticks.size(), xs.size());
+        for (size_t i = 0; i < xs.size(); ++i) {
+            EXPECT_DOUBLE_EQ(ticks[i].x1(), xs[i]) << i;
+            EXPECT_DOUBLE_EQ(ticks[i].x2(), xs[i]) << i;
+            EXPECT_DOUBLE_EQ(ticks[i].y1(), h) << i;
+            EXPECT_DOUBLE_EQ(ticks[i].y2(), h + length) << i;
+        }
+    };
+    expectTicks(3, hourXs, 15);
+    expectTicks(2, quarterXs, 10);
+    expectTicks(1, minuteXs, 7);
+    for (const RecordedPrimitive& line : ofKind(drawn, Kind::Line))
+        EXPECT_EQ(line.pen.capStyle(), Qt::FlatCap);
+
+    // Each label: white, centred on its tick, its top at 1.5 H - 15.
+    const auto expectLabels = [&](int pixelSize, const std::vector<double>& xs,
+                                  const std::vector<QString>& texts) {
+        SCOPED_TRACE(testing::Message() << "label size " << pixelSize);
+        const std::vector<RecordedPrimitive> found = labels(drawn, pixelSize);
+        ASSERT_EQ(found.size(), texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(found[i].text, texts[i]) << i;
+            EXPECT_EQ(found[i].pen.color(), QColor(Qt::white)) << i;
+            EXPECT_GT(found[i].textWidth, 0) << i;
+            EXPECT_NEAR(found[i].baselineOrigin.x() + found[i].textWidth / 2, xs[i], 0.01)
+                << texts[i].toStdString();
+            EXPECT_NEAR(found[i].baselineOrigin.y() - found[i].textAscent, 1.5 * h - 15, 0.01) << i;
+        }
+    };
+    expectLabels(16, hourXs, hourTexts);
+    expectLabels(12, quarterXs, quarterTexts);
+    EXPECT_EQ(ofKind(drawn, Kind::Text).size(), hourTexts.size() + quarterTexts.size());
+
+    // No marker (-1), no ranges, and nothing turned into paths.
+    EXPECT_TRUE(markerLines(drawn).empty());
+    EXPECT_TRUE(ofKind(drawn, Kind::Rect).empty());
+    EXPECT_TRUE(ofKind(drawn, Kind::Path).empty());
+}
+
+const std::vector<int> kEveryFourthHour{0, 4, 8, 12, 16, 20, 24};
+std::vector<int> everyHour() {
+    std::vector<int> hours(25);
+    for (int i = 0; i <= 24; ++i)
+        hours[i] = i;
+    return hours;
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsOfDetail, TimelineScaleTest,
+                         ::testing::Values(ScaleCase{"Z1", 1, 1, kBand, kEveryFourthHour, false, false},
+                                           ScaleCase{"Z3_99", 3.99, 2, kBand, kEveryFourthHour, false, false},
+                                           ScaleCase{"Z4", 4, 1, kBand, everyHour(), true, false},
+                                           ScaleCase{"Z4_TallBand", 4, 2, 55, everyHour(), true, false},
+                                           ScaleCase{"Z11_99", 11.99, 1, kBand, everyHour(), true, false},
+                                           ScaleCase{"Z12", 12, 1, kBand, everyHour(), true, true},
+                                           ScaleCase{"Z20", 20, 0.5, kBand, everyHour(), true, true}),
+                         [](const testing::TestParamInfo<ScaleCase>& info) { return info.param.name; });
+
+TEST(TimelinePainterTest, WithNoWidthYetEverythingCollapsesOntoTheLeftEdge) {
+    Ranges morning{.duration = 3600, .from = epochAt(QDate(2024, 3, 10), QTime(9, 0), kIstanbul)};
+    const QVector<RecordedPrimitive> drawn =
+        paintRecorded({.pixelsPerMinute = 0, .zoomLevel = 12, .ranges = dayOf({morning})});
+
+    ASSERT_FALSE(drawn.isEmpty());
+    for (const RecordedPrimitive& p : drawn) {
+        switch (p.kind) {
+        case Kind::Line:
+            EXPECT_EQ(p.line.x1(), 0);
+            EXPECT_EQ(p.line.x2(), 0);
+            break;
+        case Kind::Text:
+            // Laid out at most as wide as the canvas, which has no width: the left edge is the tick.
+            EXPECT_EQ(p.baselineOrigin.x(), 0) << p.text.toStdString();
+            break;
+        case Kind::Rect:
+            EXPECT_EQ(p.rect, QRectF(0, 0, 0, kBand));
+            break;
+        case Kind::Path:
+            ADD_FAILURE() << "unexpected path";
+            break;
+        }
+    }
+}
+
+// ---- Marker ---------------------------------------------------------------------------------------
+
+struct MarkerCase {
+    std::string name;
+    double position;
+    double canvasHeight;
+    bool drawn;
+};
+
+void PrintTo(const MarkerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TimelineMarkerTest : public ::testing::TestWithParam<MarkerCase> {};
+
+TEST_P(TimelineMarkerTest, DrawsAPurpleLineDownPastTheCanvasUnlessHidden) {
+    const MarkerCase& c = GetParam();
+    const QVector<RecordedPrimitive> drawn =
+        paintRecorded({.zoomLevel = 4, .markerPosition = c.position, .canvasHeight = c.canvasHeight});
+
+    const std::vector<RecordedPrimitive> markers = markerLines(drawn);
+    if (!c.drawn) {
+        EXPECT_TRUE(markers.empty());
+        return;
+    }
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(markers[0].line, QLineF(c.position, 0, c.position, c.canvasHeight + 15));
+    EXPECT_EQ(markers[0].pen.color().alpha(), 255);
+    EXPECT_EQ(markers[0].pen.widthF(), 3);
+    EXPECT_EQ(markers[0].pen.capStyle(), Qt::FlatCap);
+    // The first pass: everything else is drawn over it.
+    EXPECT_EQ(drawn.front().pen.color(), kMarkerColour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, TimelineMarkerTest,
+                         ::testing::Values(MarkerCase{"Hidden", -1, kBand, false},
+                                           MarkerCase{"Inside", 100.5, kBand, true},
+                                           MarkerCase{"AtZero", 0, kBand, true},
+                                           MarkerCase{"NegativeButNotMinusOne", -0.5, kBand, true},
+                                           MarkerCase{"BeyondTheDay", 5000, kBand, true},
+                                           MarkerCase{"TallerCanvas", 300, 80, true}),
+                         [](const testing::TestParamInfo<MarkerCase>& info) { return info.param.name; });
+
+// ---- Ranges ---------------------------------------------------------------------------------------
+
+struct RangeCase {
+    std::string name;
+    Ranges range;
+    double leftMinute;
+    double rightMinute;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TimelineRangeTest : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(TimelineRangeTest, DrawsATranslucentBlueBarOverTheBandFromTheStartMinuteToTheEndMinute) {
+    const RangeCase& c = GetParam();
+    constexpr double d = 2;
+    const QVector<RecordedPrimitive> drawn = paintRecorded(
+        {.pixelsPerMinute = d, .zoomLevel = 4, .markerPosition = 10, .ranges = dayOf({c.range})});
+
+    const std::vector<RecordedPrimitive> bars = ofKind(drawn, Kind::Rect);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0].rect, QRectF(QPointF(c.leftMinute * d, 0), QPointF(c.rightMinute * d, kBand)));
+    EXPECT_EQ(bars[0].brush.style(), Qt::SolidPattern);
+    EXPECT_EQ(bars[0].brush.color(), kRangeColour);
+    EXPECT_EQ(bars[0].pen.style(), Qt::NoPen);
+    // The last pass: the translucent bar lies over the marker and the scale.
+    EXPECT_EQ(drawn.back().kind, Kind::Rect);
+}
+
+const QDate kDay(2024, 3, 10);
+
+INSTANTIATE_TEST_SUITE_P(
+    LocalTimes, TimelineRangeTest,
+    ::testing::Values(
+        RangeCase{
+            "WithinTheDay", {.duration = 90 * 60, .from = epochAt(kDay, QTime(9, 15), kIstanbul)}, 555, 645},
+        // 09:15:59 for 61 s ends 09:17:00: both edges drop their seconds.
+        RangeCase{
+            "SecondsDropped", {.duration = 61, .from = epochAt(kDay, QTime(9, 15, 59), kIstanbul)}, 555, 557},
+        RangeCase{
+            "WithinOneMinute", {.duration = 20, .from = epochAt(kDay, QTime(10, 0, 5), kIstanbul)}, 600, 600},
+        // Past midnight: held at 23:59:59 of the start's day, one minute short of the day's end.
+        RangeCase{"PastMidnight",
+                  {.duration = 2 * 3600, .from = epochAt(kDay, QTime(23, 30), kIstanbul)},
+                  1410,
+                  1439},
+        RangeCase{"EndsExactlyAtMidnight",
+                  {.duration = 30 * 60, .from = epochAt(kDay, QTime(23, 30), kIstanbul)},
+                  1410,
+                  1439},
+        // Starting the evening before and ending on the day: from the start's time of day to 23:59.
+        RangeCase{"FromThePreviousDay",
+                  {.duration = 20 * 60, .from = epochAt(kDay.addDays(-1), QTime(23, 50), kIstanbul)},
+                  1430,
+                  1439},
+        RangeCase{"WhollyOnAnotherDay",
+                  {.duration = 3600, .from = epochAt(QDate(2020, 1, 1), QTime(8, 0), kIstanbul)},
+                  480,
+                  540},
+        // Only the day of the month is compared: a month later on the same day is not held at 23:59.
+        RangeCase{
+            "SameDayOfTheNextMonth",
+            {.duration = 31 * 86400 + 3600, .from = epochAt(QDate(2024, 1, 10), QTime(12, 0), kIstanbul)},
+            720,
+            780}),
+    [](const testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
+
+TEST(TimelinePainterTest, DrawsEveryRangeInListOrder) {
+    const QVector<Ranges> list{{.duration = 600, .from = epochAt(kDay, QTime(14, 0), kIstanbul)},
+                               {.duration = 600, .from = epochAt(kDay, QTime(2, 0), kIstanbul)},
+                               {.duration = 600, .from = epochAt(kDay, QTime(20, 0), kIstanbul)}};
+    const std::vector<RecordedPrimitive> bars = ofKind(paintRecorded({.ranges = dayOf(list)}), Kind::Rect);
+    ASSERT_EQ(bars.size(), 3u);
+    EXPECT_EQ(bars[0].rect, QRectF(840, 0, 10, kBand));
+    EXPECT_EQ(bars[1].rect, QRectF(120, 0, 10, kBand));
+    EXPECT_EQ(bars[2].rect, QRectF(1200, 0, 10, kBand));
+}
+
+// The machine's time zone decides the time of day: the same evening range lies within the day under
+// UTC and runs past midnight in Istanbul.
+TEST(TimelinePainterTest, RangesAreDrawnInTheMachinesTimeZone) {
+    const Ranges evening{.duration = 2 * 3600, .from = epochAt(kDay, QTime(20, 30), 0)};
+
+    struct ZoneCase {
+        const char* zone;
+        QRectF bar;
+    };
+    const QByteArray original = qgetenv("TZ");
+    for (const ZoneCase& c : {ZoneCase{"UTC", QRectF(QPointF(1230, 0), QPointF(1350, kBand))},
+                              ZoneCase{"Europe/Istanbul", QRectF(QPointF(1410, 0), QPointF(1439, kBand))}}) {
+        SCOPED_TRACE(c.zone);
+        qputenv("TZ", c.zone);
+        tzset();
+        const std::vector<RecordedPrimitive> bars =
+            ofKind(paintRecorded({.ranges = dayOf({evening})}), Kind::Rect);
+        ASSERT_EQ(bars.size(), 1u);
+        EXPECT_EQ(bars[0].rect, c.bar);
+    }
+    qputenv("TZ", original);
+    tzset();
+}
+
+// ---- Incomplete records ---------------------------------------------------------------------------
+
+struct IncompleteCase {
+    std::string name;
+    DvrDailyResponseModel record;
+    size_t bars;
+};
+
+void PrintTo(const IncompleteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TimelineIncompleteRecordTest : public ::testing::TestWithParam<IncompleteCase> {};
+
+TEST_P(TimelineIncompleteRecordTest, DrawsNoBarForTheMissingPartsAndTheRestAsUsual) {
+    const IncompleteCase& c = GetParam();
+    const QVector<RecordedPrimitive> drawn =
+        paintRecorded({.zoomLevel = 1, .markerPosition = 42, .ranges = c.record});
+
+    const std::vector<RecordedPrimitive> bars = ofKind(drawn, Kind::Rect);
+    ASSERT_EQ(bars.size(), c.bars);
+    for (const RecordedPrimitive& bar : bars)
+        EXPECT_EQ(bar.rect, QRectF(600, 0, 60, kBand)); // the one complete range, 10:00 to 11:00
+    EXPECT_EQ(whiteLines(drawn, 3).size(), 7u);
+    EXPECT_EQ(labels(drawn, 16).size(), 7u);
+    EXPECT_EQ(markerLines(drawn).size(), 1u);
+}
+
+DvrDailyResponseModel withoutRanges() {
+    DvrDailyResponseModel record;
+    record.model.emplace();
+    return record;
+}
+
+const Ranges kComplete{.duration = 3600, .from = epochAt(kDay, QTime(10, 0), kIstanbul)};
+constexpr qint64 kLongest = std::numeric_limits<qint64>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, TimelineIncompleteRecordTest,
+    ::testing::Values(
+        IncompleteCase{"NoModel", DvrDailyResponseModel{}, 0},
+        IncompleteCase{"NoRangesList", withoutRanges(), 0}, IncompleteCase{"EmptyRangesList", dayOf({}), 0},
+        IncompleteCase{"RangeWithoutFrom", dayOf({Ranges{.duration = 600, .from = std::nullopt}, kComplete}),
+                       1},
+        IncompleteCase{"RangeWithoutDuration",
+                       dayOf({kComplete, Ranges{.duration = std::nullopt, .from = kComplete.from}}), 1},
+        IncompleteCase{"RangeWithNeither", dayOf({Ranges{}, kComplete}), 1},
+        IncompleteCase{"EndBeyondAnyDate", dayOf({Ranges{.duration = kLongest, .from = 1}, kComplete}), 1},
+        IncompleteCase{"StartBeyondAnyDate", dayOf({Ranges{.duration = 1, .from = kLongest - 10}, kComplete}),
+                       1},
+        IncompleteCase{"StartBeforeAnyDate",
+                       dayOf({Ranges{.duration = 1, .from = std::numeric_limits<qint64>::min()}, kComplete}),
+                       1}),
+    [](const testing::TestParamInfo<IncompleteCase>& info) { return info.param.name; });
+
+TEST(TimelinePainterTest, LeavesThePaintersStateAsItFoundIt) {
+    test::RecordingPaintDevice device(QSize(1440, 50));
+    QPainter painter(&device);
+    const QPen pen(Qt::red, 7);
+    QFont font = painter.font();
+    font.setPointSize(9);
+    painter.setPen(pen);
+    painter.setBrush(Qt::green);
+    painter.setFont(font);
+    paintTimeline(painter, QSizeF(1440, 50), 1, dayOf({kComplete}), 10, kBand, 12);
+    EXPECT_EQ(painter.pen(), pen);
+    EXPECT_EQ(painter.brush(), QBrush(Qt::green));
+    EXPECT_EQ(painter.font(), font);
+}
+
+} // namespace
+} // namespace merova

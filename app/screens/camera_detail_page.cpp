@@ -7,6 +7,8 @@
 #include "utilities/app_assets.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/app_fonts.h"
+#include "widgets/camera_view/date_button.h"
+#include "widgets/camera_view/day_strip.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/dark_style.h"
 #include "widgets/navigator.h"
@@ -72,6 +74,12 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
             &CameraDetailPageState::showClipCreator);
     connect(m_bottomBar, &CameraBottomBar::clipListPressed, state, &CameraDetailPageState::showClipList);
     connect(m_bottomBar, &CameraBottomBar::cameraInfoPressed, state, &CameraDetailPageState::showCameraInfo);
+    connect(m_bottomBar->dayStrip(), &DayStrip::daySelected, state,
+            &CameraDetailPageState::setSelectedDvrDay);
+    connect(m_bottomBar->dateButton(), &DateButton::dateConfirmed, state,
+            &CameraDetailPageState::setSelectedDvrDay);
+    connect(state, &CameraDetailPageState::dayStripScrollRequested, m_bottomBar->dayStrip(),
+            &DayStrip::scrollToMiddle);
     render();
 }
 

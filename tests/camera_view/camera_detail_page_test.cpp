@@ -41,6 +41,7 @@ namespace {
 using test::CannedAnswer;
 using test::CannedHttpServer;
 using test::FakeVideoPlayer;
+using test::FakeVideoPlayerLibrary;
 using test::HeldAnswer;
 
 constexpr int kWaitMs = 10000;
@@ -51,22 +52,6 @@ const std::string kMonitoringRoute = "GET /api/v1/Stream/StreamMonitoringInfo/ca
 const std::string kClipListRoute = "GET /api/v1/Stream/DownloadRequest/cam-1";
 const std::string kStopStreamingRoute = "PUT /api/v1/Stream/DisconnectStreaming/cam-1";
 const QString kLiveUrl = QStringLiteral("http://127.0.0.1:9/cam-1/live.m3u8");
-
-// The player library the page takes its player from; it makes fake players and keeps what the
-// last one was asked.
-class FakeVideoPlayerLibrary final : public VideoPlayerLibrary {
-public:
-    void ensureInitialized() override {}
-    std::unique_ptr<VideoPlayer> createPlayer() override {
-        auto player = std::make_unique<FakeVideoPlayer>();
-        lastPlayer = player.get();
-        lastCalls = player->calls();
-        return player;
-    }
-
-    QPointer<FakeVideoPlayer> lastPlayer;
-    std::shared_ptr<FakeVideoPlayer::Calls> lastCalls;
-};
 
 CannedAnswer ok(nlohmann::json model) {
     return {

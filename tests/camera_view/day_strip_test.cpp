@@ -48,12 +48,6 @@ const std::string kDayRangesRoute = "GET /api/v1/Stream/RecordedDvrRanges/cam-1"
 const std::string kMonitoringRoute = "GET /api/v1/Stream/StreamMonitoringInfo/cam-1";
 const std::string kClipListRoute = "GET /api/v1/Stream/DownloadRequest/cam-1";
 
-class FakeVideoPlayerLibrary final : public VideoPlayerLibrary {
-public:
-    void ensureInitialized() override {}
-    std::unique_ptr<VideoPlayer> createPlayer() override { return std::make_unique<test::FakeVideoPlayer>(); }
-};
-
 CannedAnswer ok(nlohmann::json model) {
     return {
         200,
@@ -108,7 +102,7 @@ protected:
         LocalizationScope::instance().setLocale(QLocale(QLocale::English));
         ConnectivityHelper::setReachability(&m_reachability);
         m_registrar.registerPlugin(QString::fromLatin1(kVideoPlayerPlugin),
-                                   std::make_unique<FakeVideoPlayerLibrary>());
+                                   std::make_unique<test::FakeVideoPlayerLibrary>());
         VideoPlugins::instance().use(m_registrar);
 
         const QDateTime now = QDateTime::currentDateTime();

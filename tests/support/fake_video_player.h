@@ -2,6 +2,7 @@
 
 #include "engine/video_player.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -69,6 +70,22 @@ private:
     double m_position = 0.0;
     double m_duration = 0.0;
     bool m_seekable = false;
+};
+
+// The player library a screen takes its players from; it makes fake players and keeps what the last
+// one was asked.
+class FakeVideoPlayerLibrary final : public VideoPlayerLibrary {
+public:
+    void ensureInitialized() override {}
+    std::unique_ptr<VideoPlayer> createPlayer() override {
+        auto player = std::make_unique<FakeVideoPlayer>();
+        lastPlayer = player.get();
+        lastCalls = player->calls();
+        return player;
+    }
+
+    QPointer<FakeVideoPlayer> lastPlayer;
+    std::shared_ptr<FakeVideoPlayer::Calls> lastCalls;
 };
 
 } // namespace merova::test

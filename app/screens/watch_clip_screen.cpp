@@ -1,0 +1,197 @@
+#include "screens/watch_clip_screen.h"
+
+#include "utilities/app_assets.h"
+#include "widgets/dark_style.h"
+#include "widgets/navigator.h"
+#include "widgets/player_controls.h"
+#include "widgets/video_plugins.h"
+#include "widgets/view_icons.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace merova {
+
+namespace {
+
+QString speedLabel(double rate) {
+    return QStringLiteral("%1X").arg(rate);
+}
+
+QString speedButtonStyle(bool selected) {
+    return QStringLiteral("QPushButton { border: none; border-radius: 0; color: black; font-family: Roboto;"
+                          " font-size: 14px; background: %1; }")
+        .arg(selected ? QStringLiteral("rgba(33, 150, 243, 128)")
+                      : QStringLiteral("rgba(255, 255, 255, 77)"));
+}
+
+} // namespace
+
+WatchClipScreen::WatchClipScreen(QString fileUrl, QWidget* parent)
+    : QWidget(parent), m_state(std::make_unique<WatchClipScreenState>(
+                           std::move(fileUrl), VideoPlugins::instance().createPlayer())),
+      m_titleBar(new QWidget(this)), m_back(new QToolButton(m_titleBar)), m_body(new QWidget(this)),
+      m_card(new QWidget(m_body)), m_speedRow(new QWidget(m_card)) {
+    setObjectName(QStringLiteral("watchClipScreen"));
+    build();
+    m_surface = VideoPlugins::instance().createSurface(m_state->player(), m_card);
+    m_surface->setObjectName(QStringLiteral("clipSurface"));
+    m_surface->installEventFilter(this);
+    m_surface->show();
+    m_controls = new PlayerControls(m_state->player(), m_card);
+    m_controls->watch(m_surface.get());
+    connect(m_controls, &PlayerControls::fullScreenToggled, this, [this] { setFullScreen(!m_fullScreen); });
+    m_speedRow->raise();
+    connect(m_state.get(), &ScreenState::changed, this, &WatchClipScreen::render);
+    render();
+}
+
+WatchClipScreen::~WatchClipScreen() {
+    if (m_fullScreen)
+        setFullScreen(false);
+    m_surface.reset();
+    m_state.reset();
+}
+
+void WatchClipScreen::build() {
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    setPalette(colours);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_titleBar->setObjectName(QStringLiteral("clipTitleBar"));
+    m_titleBar->setAttribute(Qt::WA_StyledBackground);
+    m_titleBar->setStyleSheet(
+        QStringLiteral("#clipTitleBar { background: #101010; border-bottom: 1px solid #000000; }"));
+    m_titleBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_back->setObjectName(QStringLiteral("clipBack"));
+    m_back->setIcon(backArrowIcon(Qt::white));
+    m_back->setIconSize(QSize(30, 30));
+    m_back->setAutoRaise(true);
+    m_back->setStyleSheet(darkToolButtonStyle());
+    m_back->setFocusPolicy(Qt::StrongFocus);
+    connect(m_back, &QToolButton::clicked, this, &WatchClipScreen::close);
+    auto* logo = new QLabel(m_titleBar);
+    QPixmap logoPicture = AppAssets::picture(QStringLiteral("merova_logo.png"));
+    if (!logoPicture.isNull()) {
+        // Drawn at half its pixel size.
+        logoPicture.setDevicePixelRatio(2.0);
+        logo->setPixmap(logoPicture);
+    }
+    auto* barLayout = new QHBoxLayout(m_titleBar);
+    barLayout->setContentsMargins(8, 6, 8, 6);
+    barLayout->setSpacing(12);
+    barLayout->addWidget(m_back);
+    barLayout->addWidget(logo);
+    barLayout->addStretch(1);
+
+    // The divider at the body's right edge.
+    m_body->setObjectName(QStringLiteral("clipBody"));
+    m_body->setAttribute(Qt::WA_StyledBackground);
+    m_body->setStyleSheet(QStringLiteral("#clipBody { border-right: 1px solid #3a3a3a; }"));
+    m_card->setObjectName(QStringLiteral("clipCard"));
+    m_card->setAutoFillBackground(true);
+    m_card->setPalette(colours);
+
+    auto* speedLayout = new QHBoxLayout(m_speedRow);
+    speedLayout->setContentsMargins(5, 0, 0, 0);
+    speedLayout->setSpacing(2);
+    for (double rate : WatchClipScreenState::kPlaybackSpeeds) {
+        auto* button = new QPushButton(speedLabel(rate), m_speedRow);
+        button->setObjectName(QStringLiteral("clipSpeed%1").arg(rate));
+        button->setFixedSize(30, 30);
+        button->setFocusPolicy(Qt::TabFocus);
+        connect(button, &QPushButton::clicked, this, [this, rate] { m_state->setPlaybackSpeed(rate); });
+        speedLayout->addWidget(button);
+        m_speedButtons << button;
+    }
+    m_speedRow->adjustSize();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_titleBar);
+    layout->addWidget(m_body, 1);
+    setFocusProxy(m_back);
+    m_body->installEventFilter(this);
+}
+
+void WatchClipScreen::render() {
+    const double speed = m_state->clipPlaybackSpeed();
+    for (int i = 0; i < m_speedButtons.size(); ++i)
+        m_speedButtons[i]->setStyleSheet(speedButtonStyle(WatchClipScreenState::kPlaybackSpeeds[i] == speed));
+}
+
+void WatchClipScreen::placeVideo() {
+    // The card sits at the top centre, 5 in from the body, its video 0.9 of the screen high.
+    const QRect area = m_body->rect().adjusted(5, 5, -6, -5);
+    const int height = m_fullScreen ? m_body->height() : qMin(area.height(), qRound(this->height() * 0.9));
+    const QRect card = m_fullScreen ? m_body->rect() : QRect(area.left(), area.top(), area.width(), height);
+    m_card->setGeometry(card);
+    if (m_surface)
+        m_surface->setGeometry(m_card->rect());
+    m_speedRow->move(m_card->width() - 100 - m_speedRow->width(), 0);
+}
+
+void WatchClipScreen::setFullScreen(bool fullScreen) {
+    if (fullScreen == m_fullScreen)
+        return;
+    m_fullScreen = fullScreen;
+    QWidget* top = window();
+    if (fullScreen) {
+        m_windowStatesBefore = top->windowState();
+        top->setWindowState(m_windowStatesBefore | Qt::WindowFullScreen);
+    } else {
+        top->setWindowState(m_windowStatesBefore & ~Qt::WindowFullScreen);
+    }
+    m_titleBar->setVisible(!fullScreen);
+    m_controls->setFullScreen(fullScreen);
+    placeVideo();
+}
+
+void WatchClipScreen::close() {
+    if (auto* navigator = Navigator::of(this))
+        navigator->pop();
+}
+
+void WatchClipScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeVideo();
+    if (std::exchange(m_started, true))
+        return;
+    m_state->start();
+}
+
+void WatchClipScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeVideo();
+}
+
+void WatchClipScreen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        if (m_fullScreen)
+            setFullScreen(false);
+        else
+            close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool WatchClipScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_surface.get() && event->type() == QEvent::MouseButtonDblClick) {
+        setFullScreen(!m_fullScreen);
+        return true;
+    }
+    if (watched == m_body && event->type() == QEvent::Resize)
+        placeVideo();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace merova

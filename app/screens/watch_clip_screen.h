@@ -1,0 +1,63 @@
+#pragma once
+
+#include "state/watch_clip_screen_state.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QPushButton;
+class QToolButton;
+
+namespace merova {
+
+class PlayerControls;
+
+// A finished clip in its own player, pushed as a full page over the camera view, whose player it
+// leaves alone: a title bar with the way back, the video with the player's controls and the five
+// speed buttons over it.
+class WatchClipScreen final : public QWidget {
+    Q_OBJECT
+public:
+    explicit WatchClipScreen(QString fileUrl, QWidget* parent = nullptr);
+    // The surface goes before the state, whose player it draws.
+    ~WatchClipScreen() override;
+
+    WatchClipScreenState& state() const { return *m_state; }
+    QToolButton* backButton() const { return m_back; }
+    QWidget* titleBar() const { return m_titleBar; }
+    QWidget* surface() const { return m_surface.get(); }
+    const QList<QPushButton*>& speedButtons() const { return m_speedButtons; }
+
+    void setFullScreen(bool fullScreen);
+    bool isFullScreen() const { return m_fullScreen; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void render();
+    void placeVideo();
+    void close();
+
+    std::unique_ptr<WatchClipScreenState> m_state;
+    std::unique_ptr<QWidget> m_surface;
+    QWidget* m_titleBar;
+    QToolButton* m_back;
+    QWidget* m_body;
+    QWidget* m_card;
+    QWidget* m_speedRow;
+    QList<QPushButton*> m_speedButtons;
+    PlayerControls* m_controls = nullptr;
+    bool m_started = false;
+    bool m_fullScreen = false;
+    Qt::WindowStates m_windowStatesBefore;
+};
+
+} // namespace merova

@@ -2,6 +2,9 @@
 
 #include "languages/languages.h"
 #include "state/camera_detail_page_state.h"
+#include "state/recording_days.h"
+#include "widgets/camera_view/date_button.h"
+#include "widgets/camera_view/day_strip.h"
 #include "widgets/view_icons.h"
 
 #include <QHBoxLayout>
@@ -77,7 +80,8 @@ CameraBottomBar::CameraBottomBar(QWidget* parent)
       m_zoomIn(zoomButton(zoomInIcon(Qt::white), QStringLiteral("zoomIn"), m_timelineRow)),
       m_timelineSlot(emptySlot(QStringLiteral("timelineSlot"), m_timelineRow)),
       m_dayStripSlot(emptySlot(QStringLiteral("dayStripSlot"), this)),
-      m_dateButtonSlot(emptySlot(QStringLiteral("dateButtonSlot"), this)) {
+      m_dateButtonSlot(emptySlot(QStringLiteral("dateButtonSlot"), this)),
+      m_dayStrip(new DayStrip(m_dayStripSlot)), m_dateButton(new DateButton(m_dateButtonSlot)) {
     setObjectName(QStringLiteral("cameraBottomBar"));
 
     // Speed group: the label and a button per rate of recorded playback.
@@ -135,6 +139,9 @@ CameraBottomBar::CameraBottomBar(QWidget* parent)
     column->addWidget(m_dayStripSlot);
     column->addSpacing(5);
     column->addWidget(m_dateButtonSlot);
+    m_dayStripSlot->layout()->addWidget(m_dayStrip);
+    m_dateButtonSlot->layout()->addWidget(m_dateButton);
+    m_dateButtonSlot->layout()->setAlignment(m_dateButton, Qt::AlignHCenter);
 }
 
 void CameraBottomBar::render(const CameraDetailPageState& state) {
@@ -153,6 +160,12 @@ void CameraBottomBar::render(const CameraDetailPageState& state) {
     m_timelineRow->setVisible(state.showsTimeline());
     m_dayStripSlot->setVisible(recordings);
     m_dateButtonSlot->setVisible(recordings);
+    if (recordings) {
+        const auto window = RecordedDayWindow::of(view.dvrTotalRange);
+        m_dayStrip->setDays(calendarDays(state.selectedDvrDay(), window), dateLocale());
+        m_dateButton->setChoice(state.selectedDvrDay(), dvrStartDay(window), dvrEndDay(window), localeType(),
+                                dateLocale());
+    }
 }
 
 void CameraBottomBar::resizeEvent(QResizeEvent* event) {

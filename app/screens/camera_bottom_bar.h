@@ -10,6 +10,8 @@ class QToolButton;
 namespace merova {
 
 class CameraDetailPageState;
+class DateButton;
+class DayStrip;
 
 // The camera view's bottom area: the speed group and the three panel buttons, then the timeline
 // row, the day strip and the date button. The timeline, the day strip and the date button are
@@ -31,9 +33,11 @@ public:
     QToolButton* zoomInButton() const { return m_zoomIn; }
     // 80 high, 0.9 of the window's width, with an empty layout for the timeline.
     QWidget* timelineSlot() const { return m_timelineSlot; }
-    // Empty layouts for the day strip and the date button.
+    // The places of the day strip and the date button, and the two themselves.
     QWidget* dayStripSlot() const { return m_dayStripSlot; }
     QWidget* dateButtonSlot() const { return m_dateButtonSlot; }
+    DayStrip* dayStrip() const { return m_dayStrip; }
+    DateButton* dateButton() const { return m_dateButton; }
 
 signals:
     void speedPressed(double rate);
@@ -59,6 +63,8 @@ private:
     QWidget* m_timelineSlot;
     QWidget* m_dayStripSlot;
     QWidget* m_dateButtonSlot;
+    DayStrip* m_dayStrip;
+    DateButton* m_dateButton;
 };
 
 } // namespace merova

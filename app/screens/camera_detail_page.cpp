@@ -7,6 +7,8 @@
 #include "utilities/app_assets.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/app_fonts.h"
+#include "widgets/camera_view/date_button.h"
+#include "widgets/camera_view/day_strip.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/dark_style.h"
 #include "widgets/navigator.h"
@@ -18,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -26,70 +27,20 @@
 
 namespace merova {
 
-namespace {
-
-Q_LOGGING_CATEGORY(lcCameraPage, "merova.camera")
-
-// Stands in where no player library is registered (a build without video): it plays nothing.
-class SilentVideoPlayer final : public VideoPlayer {
-public:
-    void open(const QString&) override {}
-    void play() override {}
-    void pause() override {}
-    void setVolume(double) override {}
-    double volume() const override { return 100.0; }
-    void setRate(double rate) override { m_rate = rate; }
-    double rate() const override { return m_rate; }
-    bool isPlaying() const override { return false; }
-    double position() const override { return 0.0; }
-    double duration() const override { return 0.0; }
-    bool isSeekable() const override { return false; }
-    void seek(double) override {}
-    void dispose() override {}
-
-private:
-    double m_rate = 1.0;
-};
-
-std::unique_ptr<VideoPlayer> createPlayer() {
-    if (VideoPlayerLibrary* library = VideoPlugins::instance().library()) {
-        library->ensureInitialized();
-        if (auto player = library->createPlayer())
-            return player;
-    }
-    qCWarning(lcCameraPage) << "no video player library: the camera view plays nothing";
-    return std::make_unique<SilentVideoPlayer>();
-}
-
-std::unique_ptr<QWidget> createSurface(VideoPlayer& player, QWidget* parent) {
-    if (VideoOutput* output = VideoPlugins::instance().output()) {
-        if (auto surface = output->createSurface(player, parent))
-            return surface;
-    }
-    // A black area where no video output is registered.
-    auto surface = std::make_unique<QWidget>(parent);
-    surface->setAutoFillBackground(true);
-    QPalette colours = surface->palette();
-    colours.setColor(QPalette::Window, Qt::black);
-    surface->setPalette(colours);
-    return surface;
-}
-
-} // namespace
-
 CameraDetailPage::CameraDetailPage(QString streamId, QWidget* parent)
     : CameraDetailPage(std::move(streamId), CameraDetailPageState::Timings(), parent) {}
 
 CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timings timings, QWidget* parent)
     : QWidget(parent), m_dialogs(std::make_unique<OverlayCommandDialogs>(this)),
-      m_state(std::make_unique<CameraDetailPageState>(std::move(streamId), createPlayer(), *m_dialogs,
+      m_state(std::make_unique<CameraDetailPageState>(std::move(streamId),
+                                                      VideoPlugins::instance().createPlayer(), *m_dialogs,
                                                       ConnectivityHelper::connectivity(), timings)),
       m_titleBar(new QWidget(this)), m_back(new QToolButton(m_titleBar)), m_logo(new QLabel(m_titleBar)),
       m_card(new CameraVideoCard(this)), m_bottomBar(new CameraBottomBar(this)) {
     setObjectName(QStringLiteral("cameraDetailPage"));
     AppFonts::loadBundled();
     build();
-    m_surface = createSurface(m_state->player(), m_card);
+    m_surface = VideoPlugins::instance().createSurface(m_state->player(), m_card);
     m_surface->setObjectName(QStringLiteral("videoSurface"));
     m_surface->installEventFilter(this);
     m_card->setSurface(m_surface.get());
@@ -123,6 +74,12 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
             &CameraDetailPageState::showClipCreator);
     connect(m_bottomBar, &CameraBottomBar::clipListPressed, state, &CameraDetailPageState::showClipList);
     connect(m_bottomBar, &CameraBottomBar::cameraInfoPressed, state, &CameraDetailPageState::showCameraInfo);
+    connect(m_bottomBar->dayStrip(), &DayStrip::daySelected, state,
+            &CameraDetailPageState::setSelectedDvrDay);
+    connect(m_bottomBar->dateButton(), &DateButton::dateConfirmed, state,
+            &CameraDetailPageState::setSelectedDvrDay);
+    connect(state, &CameraDetailPageState::dayStripScrollRequested, m_bottomBar->dayStrip(),
+            &DayStrip::scrollToMiddle);
     render();
 }
 

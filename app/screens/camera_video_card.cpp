@@ -181,12 +181,10 @@ void CameraVideoCard::setSurface(QWidget* surface) {
 }
 
 void CameraVideoCard::setPlayerControls(QWidget* controls) {
+    // The bar places, shows and hides itself over the card.
     m_controls = controls;
-    if (controls) {
+    if (controls)
         controls->setParent(this);
-        controls->show();
-    }
-    placeLayers();
     restack();
 }
 
@@ -242,8 +240,6 @@ void CameraVideoCard::placeLayers() {
     const QRect inner = contentsRect();
     if (m_surface)
         m_surface->setGeometry(inner);
-    if (m_controls)
-        m_controls->setGeometry(inner);
     m_badges->move(inner.left() + 20, inner.top() + 50);
     m_goLiveBox->adjustSize();
     m_goLiveBox->move(inner.right() + 1 - 50 - m_goLiveBox->width(),

@@ -5,6 +5,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
+
+#include <memory>
 
 namespace merova {
 
@@ -24,6 +27,12 @@ public:
 
     VideoPlayerLibrary* library() const { return m_library; }
     VideoOutput* output() const { return m_output; }
+
+    // A player of the library; without one, a player that plays nothing, so that a screen still
+    // works in a build without video.
+    std::unique_ptr<VideoPlayer> createPlayer() const;
+    // The output's surface for the player; without an output, a black area.
+    std::unique_ptr<QWidget> createSurface(VideoPlayer& player, QWidget* parent) const;
 
 private:
     explicit VideoPlugins(QObject* parent);

@@ -1,0 +1,71 @@
+#include "state/watch_clip_screen_state.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include <utility>
+
+namespace merova {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcClip, "merova.clip", QtWarningMsg)
+
+} // namespace
+
+WatchClipScreenState::WatchClipScreenState(QString fileUrl, std::unique_ptr<VideoPlayer> player,
+                                           QObject* parent)
+    : ScreenState(Connectivity(), parent), m_fileUrl(std::move(fileUrl)), m_player(std::move(player)) {}
+
+WatchClipScreenState::~WatchClipScreenState() {
+    m_player->disconnect(this);
+    // Owned by the application meanwhile, so that a run ending first still releases it.
+    VideoPlayer* player = m_player.release();
+    player->setParent(QCoreApplication::instance());
+    QMetaObject::invokeMethod(
+        player,
+        [player] {
+            qCDebug(lcClip) << "Disposing [Player] and [VideoController]...";
+            player->dispose();
+            delete player;
+        },
+        Qt::QueuedConnection);
+}
+
+void WatchClipScreenState::start() {
+    if (std::exchange(m_started, true))
+        return;
+    m_isClipPlaying = false;
+    m_clipPlaybackSpeed = 1.0;
+    emit changed();
+    QMetaObject::invokeMethod(this, &WatchClipScreenState::openClip, Qt::QueuedConnection);
+}
+
+void WatchClipScreenState::openClip() {
+    m_player->open(m_fileUrl);
+    m_player->setVolume(100);
+    connect(m_player.get(), &VideoPlayer::playingChanged, this,
+            [this](bool playing) { m_pendingPlaying = playing; });
+    connect(m_player.get(), &VideoPlayer::videoParamsChanged, this, [this] {
+        if (!m_pendingPlaying)
+            return;
+        m_isClipPlaying = *std::exchange(m_pendingPlaying, std::nullopt);
+        emit changed();
+    });
+    connect(m_player.get(), &VideoPlayer::errorOccurred, this, [this](const QString& message) {
+        qCDebug(lcClip) << "player error:" << message;
+        m_isClipPlaying = false;
+        emit changed();
+    });
+    emit changed();
+}
+
+void WatchClipScreenState::setPlaybackSpeed(double rate) {
+    if (!m_isClipPlaying)
+        return;
+    m_player->setRate(rate);
+    m_clipPlaybackSpeed = rate;
+    emit changed();
+}
+
+} // namespace merova

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/video_player.h"
+#include "state/screen_state.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace merova {
+
+// The clip player's data and logic: its own player on the clip's file, the playing state taken from
+// the player's reports, and the playback speed.
+class WatchClipScreenState final : public ScreenState {
+    Q_OBJECT
+public:
+    // The rates the speed buttons offer.
+    static constexpr double kPlaybackSpeeds[] = {1, 2, 4, 6, 8};
+
+    WatchClipScreenState(QString fileUrl, std::unique_ptr<VideoPlayer> player, QObject* parent = nullptr);
+    // Releases the player after the screen has gone, never touching any other player.
+    ~WatchClipScreenState() override;
+
+    // When the screen opens: the clip opens right after the current step.
+    void start();
+    // Only while the clip plays: the player's rate and the highlighted button follow.
+    void setPlaybackSpeed(double rate);
+
+    QString fileUrl() const { return m_fileUrl; }
+    VideoPlayer& player() const { return *m_player; }
+    bool isClipPlaying() const { return m_isClipPlaying; }
+    double clipPlaybackSpeed() const { return m_clipPlaybackSpeed; }
+
+private:
+    void openClip();
+
+    QString m_fileUrl;
+    std::unique_ptr<VideoPlayer> m_player;
+    bool m_isClipPlaying = false;
+    double m_clipPlaybackSpeed = 1.0;
+    // A playing report waits for the player's next video-parameters report.
+    std::optional<bool> m_pendingPlaying;
+    bool m_started = false;
+};
+
+} // namespace merova

@@ -1,0 +1,74 @@
+#include "widgets/camera_view/date_button.h"
+
+#include "widgets/date_picker_dialog.h"
+#include "widgets/line_icon.h"
+
+#include <QLoggingCategory>
+#include <QPainter>
+
+namespace merova {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDays, "merova.camera", QtWarningMsg)
+
+QIcon calendarIcon(const QColor& colour) {
+    return lineIcon(colour, 3.5, [](QPainter& p) {
+        p.drawRoundedRect(QRectF(7, 10, 34, 31), 3, 3);
+        p.drawLine(QPointF(7, 19), QPointF(41, 19));
+        p.drawLine(QPointF(16, 6), QPointF(16, 13));
+        p.drawLine(QPointF(32, 6), QPointF(32, 13));
+        for (const qreal x : {16.0, 24.0, 32.0})
+            for (const qreal y : {27.0, 34.0})
+                p.drawPoint(QPointF(x, y));
+    });
+}
+
+} // namespace
+
+DateButton::DateButton(QWidget* parent) : QPushButton(parent) {
+    setObjectName(QStringLiteral("dateButton"));
+    setIcon(calendarIcon(Qt::white));
+    setIconSize(QSize(24, 24));
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 14px; background: transparent;"
+                                 " border: 1px solid white; border-radius: 4px; padding: 4px 12px; }"
+                                 "QPushButton:hover { background: rgba(255, 255, 255, 28); }"
+                                 "QPushButton:focus { border: 1px solid #2196F3; }"));
+    connect(this, &QPushButton::clicked, this, &DateButton::openPicker);
+}
+
+DateButton::~DateButton() {
+    if (m_picker) {
+        m_picker->hide();
+        m_picker->deleteLater();
+    }
+}
+
+void DateButton::setChoice(const QDateTime& displayedDay, const QDateTime& firstDay, const QDateTime& lastDay,
+                           DateLanguage language, const QLocale& locale) {
+    setText(dateButtonText(displayedDay, locale));
+    m_firstDay = firstDay;
+    m_lastDay = lastDay;
+    m_language = language;
+}
+
+DatePickerDialog* DateButton::picker() const {
+    return m_picker;
+}
+
+void DateButton::openPicker() {
+    if (m_picker)
+        return;
+    m_picker = new DatePickerDialog(QDateTime::currentDateTime(), m_firstDay, m_lastDay, m_language, this);
+    connect(m_picker, &DatePickerDialog::dateChanged, this,
+            [](const QDate& date) { qCDebug(lcDays).noquote() << "change" << date.toString(Qt::ISODate); });
+    connect(m_picker, &DatePickerDialog::dateConfirmed, this, [this](const QDateTime& date) {
+        qCDebug(lcDays).noquote() << date.toString(Qt::ISODate)
+                                  << date.toString(QStringLiteral("dd-MM-yyyy"));
+        emit dateConfirmed(date);
+    });
+    m_picker->open();
+}
+
+} // namespace merova

@@ -1,0 +1,143 @@
+#include "widgets/camera_view/day_strip.h"
+
+#include "widgets/drag_scrolling.h"
+
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace merova {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDays, "merova.camera", QtWarningMsg)
+
+constexpr int kButtonSideMargin = 2;
+constexpr int kButtonPadding = 3;
+constexpr int kScrollBarHeight = 8;
+
+QString colourName(DayColour colour) {
+    switch (colour) {
+    case DayColour::Blue:
+        return QStringLiteral("#2196F3");
+    case DayColour::Red:
+        return QStringLiteral("#F44336");
+    case DayColour::Black:
+        break;
+    }
+    return QStringLiteral("black");
+}
+
+QString dayButtonStyle(DayColour colour) {
+    // Inert days keep their colours: white on black (or blue), not the greyed disabled look.
+    return QStringLiteral(
+               "QPushButton { color: white; font-size: 14px; background: %1; border: 1px solid grey;"
+               " border-radius: 1px; padding: %2px; }"
+               "QPushButton:disabled { color: white; }"
+               "QPushButton:focus { border: 1px solid white; }")
+        .arg(colourName(colour))
+        .arg(kButtonPadding);
+}
+
+const QString kStripScrollBarStyle = QStringLiteral(
+    "QScrollArea { background: transparent; border: none; }"
+    "QScrollBar:horizontal { background: black; height: %1px; margin: 0px; border: none; }"
+    "QScrollBar::handle:horizontal { background: #5a5a5a; min-width: 32px; border-radius: 3px; margin: 1px; }"
+    "QScrollBar::handle:horizontal:hover, QScrollBar::handle:horizontal:pressed { background: #8a8a8a; }"
+    "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0px; border: none; }"
+    "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }");
+
+} // namespace
+
+DayStrip::DayStrip(QWidget* parent) : QWidget(parent), m_scroll(new QScrollArea(this)), m_row(new QWidget) {
+    setObjectName(QStringLiteral("dayStrip"));
+    auto* rowLayout = new QHBoxLayout(m_row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+    for (int i = 0; i < kStripDayCount; ++i) {
+        auto* button = new QPushButton(m_row);
+        button->setObjectName(QStringLiteral("day%1").arg(i));
+        button->setFixedSize(kButtonWidth, kButtonHeight);
+        rowLayout->addSpacing(kButtonSideMargin);
+        rowLayout->addWidget(button);
+        rowLayout->addSpacing(kButtonSideMargin);
+        connect(button, &QPushButton::clicked, this, [this, i] { press(i); });
+        m_buttons << button;
+    }
+    m_row->setFixedSize(kStripDayCount * (kButtonWidth + 2 * kButtonSideMargin), kButtonHeight);
+
+    m_scroll->setObjectName(QStringLiteral("dayStripScroll"));
+    m_scroll->setWidget(m_row);
+    m_scroll->setWidgetResizable(false);
+    // Centred while the viewport is wider than the row.
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setStyleSheet(kStripScrollBarStyle.arg(kScrollBarHeight));
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setFixedHeight(kButtonHeight + kScrollBarHeight + 2);
+    DragScroller::install(m_scroll);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+}
+
+void DayStrip::setDays(const QList<CalendarDay>& days, const QLocale& locale) {
+    if (days == m_days && locale == m_locale)
+        return;
+    m_days = days;
+    m_locale = locale;
+    for (qsizetype i = 0; i < m_buttons.size(); ++i) {
+        QPushButton* button = m_buttons[i];
+        if (i >= days.size()) {
+            button->hide();
+            continue;
+        }
+        const CalendarDay& day = days[i];
+        button->setStyleSheet(dayButtonStyle(day.colour()));
+        button->ensurePolished();
+        const QString text = dayButtonText(day.day, locale);
+        const int room = kButtonWidth - 2 * kButtonPadding - 2;
+        button->setText(button->fontMetrics().elidedText(text, Qt::ElideRight, room));
+        button->setToolTip(text);
+        button->setProperty("dayKey", day.dayKey);
+        button->setEnabled(day.hasRecords);
+        button->setCursor(day.hasRecords ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        button->show();
+    }
+}
+
+void DayStrip::press(qsizetype index) {
+    if (index >= m_days.size() || !m_days[index].hasRecords)
+        return;
+    const QDateTime day = m_days[index].day;
+    qCDebug(lcDays).noquote() << day.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    emit daySelected(day);
+}
+
+QPropertyAnimation* DayStrip::scrollAnimation() const {
+    return m_animation;
+}
+
+void DayStrip::scrollToMiddle() {
+    if (!isVisible())
+        return;
+    QScrollBar* bar = m_scroll->horizontalScrollBar();
+    if (m_animation)
+        m_animation->stop();
+    auto* animation = new QPropertyAnimation(bar, "value", this);
+    animation->setDuration(kScrollMilliseconds);
+    animation->setEasingCurve(QEasingCurve::Linear);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(bar->maximum() / 2);
+    m_animation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace merova

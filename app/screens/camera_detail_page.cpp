@@ -3,7 +3,10 @@
 #include "languages/localization_scope.h"
 #include "screens/camera_bottom_bar.h"
 #include "screens/camera_video_card.h"
+#include "screens/clip_creator_panel.h"
+#include "screens/clips_table.h"
 #include "screens/screen_routes.h"
+#include "state/clip_creator_state.h"
 #include "utilities/app_assets.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/app_fonts.h"
@@ -80,6 +83,25 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
             &CameraDetailPageState::setSelectedDvrDay);
     connect(state, &CameraDetailPageState::dayStripScrollRequested, m_bottomBar->dayStrip(),
             &DayStrip::scrollToMiddle);
+
+    // The clip tools in their panels; the creator goes with the state.
+    auto* clipCreator = new ClipCreatorState(*state, *m_dialogs, ConnectivityHelper::connectivity(), state);
+    bindScreenState(*clipCreator, this);
+    auto* clipCreatorPanel = new ClipCreatorPanel(*clipCreator, *state);
+    m_card->clipCreatorSlot()->layout()->addWidget(clipCreatorPanel);
+    auto* clipsTable = new ClipsTable;
+    m_card->clipListSlot()->layout()->addWidget(clipsTable);
+    const auto showClips = [clipsTable, state] {
+        clipsTable->setVisible(state->view().clipList.has_value());
+        clipsTable->setClipList(state->view().clipList);
+    };
+    connect(state, &ScreenState::changed, clipsTable, showClips);
+    connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, clipsTable,
+            [clipsTable, clipCreatorPanel] {
+                clipsTable->retranslate();
+                clipCreatorPanel->render();
+            });
+    showClips();
     render();
 }
 

@@ -20,8 +20,9 @@ fi
 # new network access manager per request, both against merova-sim on loopback.
 "$build/bin/service_bench"
 
-# A camera's live view against merova-sim, 20 s of playback per run: the client's surface against
-# bare libmpv in a plain window (and mpv's own X11 output), CPU with the X server, UI-thread
+# A camera's view against merova-sim, 20 s of live playback per run: the camera page against bare
+# libmpv in a plain window (and mpv's own X11 output, and a trivial window for memory): open to the
+# first live frame, a recorded moment picked to its first frame, CPU with the X server, UI-thread
 # lateness, dropped frames, memory.
 if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
     xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/bench_camera_view" "${MEROVA_CAMERA_VIEW_RUNS:-3}" 20

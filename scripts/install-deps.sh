@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6svg6 qt6-translations-l10n
   qt6-qpa-plugins libgl-dev libglx-mesa0 libgl1-mesa-dri
   qcoro-qt6-dev
-  libmpv-dev
+  libmpv-dev mpv
   nlohmann-json3-dev
   libssl-dev openssl
   libcpp-httplib-dev

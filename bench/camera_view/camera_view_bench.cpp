@@ -1,9 +1,12 @@
 // The camera view, whole processes under X: merova-sim on a free loopback port, then alternating
-// runs of the client's side (camera_view_client), the floor (camera_view_floor: the same request,
-// bare libmpv into a plain window by the same render path) and `mpv --vo=x11` on the same URL.
-// Prints "name: value" lines: open to first frame, CPU of the process plus the X server over the
-// measured seconds, UI-thread lateness of a 20 ms timer, dropped frames, PSS while playing; each
-// figure of the client as a ratio against the floor of the same run (medians over the runs).
+// runs of the client's side (camera_view_client: the camera page pushed in a navigator), the floor
+// (camera_view_floor: the same request, bare libmpv into a plain window by the same render path),
+// `mpv --vo=x11` on the same URL and a trivial Qt window (camera_view_window, memory only).
+// Prints "name: value" lines: open to first live frame, recorded moment picked to its first frame
+// (a moment five minutes before the end of the camera's recording), CPU of the process plus the X
+// server over the measured seconds, UI-thread lateness of a 20 ms timer, dropped frames, PSS while
+// playing; each figure of the client as a ratio against the floor of the same run (medians over the
+// runs).
 //
 // bench_camera_view [RUNS] [SECONDS] [PATH_TO_MEROVA_SIM]
 #include <QCoreApplication>
@@ -79,6 +82,7 @@ qint64 xServerPid() {
 
 struct Sample {
     std::optional<double> firstFrameMs;
+    std::optional<double> recordedFirstFrameMs;
     std::optional<double> cpuPercent; // process + X server, 100 = one core
     std::optional<double> latenessMeanMs;
     std::optional<double> latenessMaxMs;
@@ -129,9 +133,8 @@ Sample runSide(const QString& program, const QStringList& arguments, int seconds
     process.start(program, arguments);
     std::optional<CpuMark> start;
     QByteArray pending;
-    QDeadlineTimer deadline((90 + seconds) * 1000);
-    bool ended = false;
-    while (!ended && !deadline.hasExpired()) {
+    QDeadlineTimer deadline((120 + seconds) * 1000);
+    while (!deadline.hasExpired()) {
         if (!process.waitForReadyRead(500) && process.state() == QProcess::NotRunning)
             break;
         pending += process.readAllStandardOutput();
@@ -149,11 +152,12 @@ Sample runSide(const QString& program, const QStringList& arguments, int seconds
             } else if (key == "measure-end") {
                 sample.cpuPercent = cpuSince(start, process.processId(), server);
                 sample.pssMb = pssMegabytes(process.processId());
-                ended = true;
             } else if (key == "render_path") {
                 sample.renderPath = QString::fromUtf8(value);
             } else if (key == "first_frame_ms") {
                 sample.firstFrameMs = numberOrNothing;
+            } else if (key == "recorded_first_frame_ms") {
+                sample.recordedFirstFrameMs = numberOrNothing;
             } else if (key == "lateness_mean_ms") {
                 sample.latenessMeanMs = numberOrNothing;
             } else if (key == "lateness_max_ms") {
@@ -165,6 +169,26 @@ Sample runSide(const QString& program, const QStringList& arguments, int seconds
     }
     if (!process.waitForFinished(10000))
         stop(process);
+    return sample;
+}
+
+// A trivial Qt window of the same size: its memory once it has shown itself.
+Sample runWindow(const QString& program) {
+    Sample sample;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, {});
+    QDeadlineTimer deadline(30000);
+    QByteArray output;
+    while (!deadline.hasExpired() && process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(200);
+        output += process.readAllStandardOutput();
+        if (output.contains("shown\n")) {
+            sample.pssMb = pssMegabytes(process.processId());
+            break;
+        }
+    }
+    stop(process);
     return sample;
 }
 
@@ -222,6 +246,24 @@ struct Service {
     std::string token;
     QString liveUrl;
 };
+
+// A moment five minutes before the end of the camera's recording, in seconds since 1970 UTC.
+std::optional<qint64> recordedMoment(int port, const std::string& token) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(15);
+    const auto answer = client.Get(std::string("/api/v1/Stream/GetRecordedDvrInfo/") + kCamera,
+                                   httplib::Headers{{"Authorization", "Bearer " + token}});
+    if (!answer || answer->status != 200)
+        return std::nullopt;
+    const auto range = nlohmann::json::parse(answer->body, nullptr, false);
+    try {
+        const auto to = range.at("model").at("to").get<qint64>();
+        return to > 0 ? std::optional(to - 300) : std::nullopt;
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
 
 std::optional<Service> signIn(int port) {
     httplib::Client client("127.0.0.1", port);
@@ -290,11 +332,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QString apiBase = QStringLiteral("http://127.0.0.1:%1/api/v1/").arg(*port);
-    const QStringList common{apiBase, QString::fromStdString(service->token), QString::fromLatin1(kCamera),
-                             QString::number(seconds)};
-
-    std::vector<Sample> client, floor, mpv;
+    std::vector<Sample> client, floor, mpv, window;
     for (int run = 0; run < runs; ++run) {
+        const auto moment = recordedMoment(*port, service->token);
+        if (!moment) {
+            std::fprintf(stderr, "bench_camera_view: the camera has no recording to pick\n");
+            stop(sim);
+            return 1;
+        }
+        const QStringList common{apiBase, QString::fromStdString(service->token),
+                                 QString::fromLatin1(kCamera), QString::number(seconds),
+                                 QString::number(*moment)};
         client.push_back(
             runSide(bin.filePath(QStringLiteral("camera_view_client")), common, seconds, server));
         const QString path =
@@ -302,6 +350,7 @@ int main(int argc, char** argv) {
         floor.push_back(runSide(bin.filePath(QStringLiteral("camera_view_floor")), common + QStringList{path},
                                 seconds, server));
         mpv.push_back(runMpvX11(service->liveUrl, seconds, server));
+        window.push_back(runWindow(bin.filePath(QStringLiteral("camera_view_window"))));
     }
     stop(sim);
 
@@ -314,6 +363,10 @@ int main(int argc, char** argv) {
     print("camera_view_floor_first_frame_ms", median(floor, &S::firstFrameMs));
     print("camera_view_first_frame_ratio",
           ratio(median(client, &S::firstFrameMs), median(floor, &S::firstFrameMs)), 2);
+    print("camera_view_client_recorded_first_frame_ms", median(client, &S::recordedFirstFrameMs));
+    print("camera_view_floor_recorded_first_frame_ms", median(floor, &S::recordedFirstFrameMs));
+    print("camera_view_recorded_first_frame_ratio",
+          ratio(median(client, &S::recordedFirstFrameMs), median(floor, &S::recordedFirstFrameMs)), 2);
     print("camera_view_client_cpu_percent", median(client, &S::cpuPercent));
     print("camera_view_floor_cpu_percent", median(floor, &S::cpuPercent));
     print("camera_view_mpv_x11_cpu_percent", median(mpv, &S::cpuPercent));
@@ -329,6 +382,11 @@ int main(int argc, char** argv) {
     print("camera_view_client_pss_mb", median(client, &S::pssMb));
     print("camera_view_floor_pss_mb", median(floor, &S::pssMb));
     print("camera_view_mpv_x11_pss_mb", median(mpv, &S::pssMb));
+    print("camera_view_window_pss_mb", median(window, &S::pssMb));
     print("camera_view_pss_ratio", ratio(median(client, &S::pssMb), median(floor, &S::pssMb)), 2);
+    const auto floorPlusWindow = median(floor, &S::pssMb) && median(window, &S::pssMb)
+                                     ? std::optional(*median(floor, &S::pssMb) + *median(window, &S::pssMb))
+                                     : std::nullopt;
+    print("camera_view_pss_ratio_vs_floor_plus_window", ratio(median(client, &S::pssMb), floorPlusWindow), 2);
     return 0;
 }

@@ -1,10 +1,27 @@
-// The client's side of the camera-view benchmark: the video player plug-in's library makes the
-// player and the video output plug-in its surface, as the camera page uses them.
+// The client's side of the camera-view benchmark: the real camera page, pushed as the home screen's
+// camera tile pushes it, in a navigator with the application context, a store holding the token
+// and the video plug-ins registered as the host registers them.
 #include "camera_view_run.h"
+#include "playback_restart_watch.h"
 
-#include "plugins/video_output/mpv_video_output.h"
+#include "engine/plugin_registrar.h"
+#include "helpers/secure_storage_helper.h"
+#include "languages/localization_scope.h"
+#include "plugins/registration.h"
 #include "plugins/video_player/mpv_player.h"
-#include "plugins/video_player/mpv_video_player_library.h"
+#include "screens/camera_detail_page.h"
+#include "state/app_context.h"
+#include "utilities/app_assets.h"
+#include "utilities/app_constants.h"
+#include "widgets/navigator.h"
+#include "widgets/video_plugins.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QLayout>
+#include <QLibrary>
+#include <QTemporaryDir>
 
 #include <cstdint>
 
@@ -12,46 +29,101 @@ namespace {
 
 using namespace merova;
 using merova::bench::CameraSide;
+using merova::bench::CameraTarget;
+using merova::bench::MpvClientCalls;
+using merova::bench::PlaybackRestartWatch;
 
-class EngineSurfaceSide final : public CameraSide {
+// From the libmpv the player library has loaded already.
+MpvClientCalls mpvClientCalls() {
+    const QString name = QStringLiteral("mpv");
+    return {reinterpret_cast<decltype(&mpv_create_client)>(QLibrary::resolve(name, 2, "mpv_create_client")),
+            reinterpret_cast<decltype(&mpv_wait_event)>(QLibrary::resolve(name, 2, "mpv_wait_event")),
+            reinterpret_cast<decltype(&mpv_destroy)>(QLibrary::resolve(name, 2, "mpv_destroy"))};
+}
+
+class CameraPageSide final : public CameraSide {
 public:
-    EngineSurfaceSide() { m_library.ensureInitialized(); }
-    ~EngineSurfaceSide() override {
-        if (m_player)
-            m_player->dispose();
+    void prepare(QWidget& window, const CameraTarget& target) override {
+        SecureStorageHelper::initialize(m_store.path());
+        SecureStorageHelper::saveValue(StoreKeys::userToken, QString::fromUtf8(target.token));
+        AppConstants::baseUrl = target.apiBase;
+        AppConstants::languageCode = QStringLiteral("en");
+        AppAssets::setRoot(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/assets")));
+        LocalizationScope::instance().setLocale(QLocale(QStringLiteral("en")));
+        registerVideoPlayerPlugin(m_registrar);
+        registerVideoOutputPlugin(m_registrar);
+        VideoPlugins::instance().use(m_registrar);
+
+        m_navigator = new Navigator(&window);
+        m_navigator->replace(std::make_unique<QWidget>());
+        window.layout()->addWidget(m_navigator);
     }
 
-    QWidget* open(QWidget& window, const QString& url) override {
-        m_player = m_library.createPlayer();
-        m_player->open(url);
-        m_player->play();
-        // The window owns the surface from here on; it goes before the player.
-        return m_output.createSurface(*m_player, &window).release();
+    void open(QWidget&, const CameraTarget& target, Shown shown, Failed failed) override {
+        auto owned = std::make_unique<CameraDetailPage>(target.cameraId);
+        m_page = owned.get();
+        m_navigator->pushDialogPage(std::move(owned));
+        if (!m_page->surface())
+            return failed("the camera page has no surface");
+        auto* player = qobject_cast<MpvPlayer*>(&m_page->state().player());
+        if (!player)
+            return failed("the camera page plays without libmpv");
+        m_player = player;
+        // The watch's client of the core goes before the core.
+        QObject::connect(player, &MpvPlayer::aboutToRelease, m_page, [this] {
+            if (m_restartWatch)
+                m_restartWatch->release();
+        });
+        shown(*m_page->surface());
     }
+
+    void pickRecorded(qint64 moment) override {
+        if (!m_page)
+            return;
+        m_restartWatch =
+            std::make_unique<PlaybackRestartWatch>(m_player ? m_player->handle() : nullptr, mpvClientCalls());
+        m_page->state().setSelectedDvrPoint(QDateTime::fromSecsSinceEpoch(moment));
+    }
+
+    bool playsPickedMedia() override { return m_restartWatch && m_restartWatch->restarted(); }
+
     std::optional<long long> droppedFrames() const override {
-        auto* player = qobject_cast<MpvPlayer*>(m_player.get());
-        if (!player || !player->handle())
+        if (!m_player || !m_player->handle())
             return std::nullopt;
         long long total = 0;
         for (const char* name : {"frame-drop-count", "decoder-frame-drop-count"}) {
             std::int64_t count = 0;
-            if (player->mpv()->getProperty(player->handle(), name, MPV_FORMAT_INT64, &count) < 0)
+            if (m_player->mpv()->getProperty(m_player->handle(), name, MPV_FORMAT_INT64, &count) < 0)
                 return std::nullopt;
             total += count;
         }
         return total;
     }
-    QString renderPath() const override { return m_output.renderPath(); }
+
+    QString renderPath() const override {
+        VideoOutput* output = VideoPlugins::instance().output();
+        return output ? output->renderPath() : QStringLiteral("none");
+    }
+
+    ~CameraPageSide() override {
+        if (m_restartWatch)
+            m_restartWatch->release();
+    }
 
 private:
-    MpvVideoPlayerLibrary m_library;
-    MpvVideoOutput m_output;
-    std::unique_ptr<VideoPlayer> m_player;
+    AppContext m_context;
+    QTemporaryDir m_store;
+    PluginRegistrar m_registrar;
+    // Owned by the window.
+    QPointer<Navigator> m_navigator;
+    QPointer<CameraDetailPage> m_page;
+    QPointer<MpvPlayer> m_player;
+    std::unique_ptr<PlaybackRestartWatch> m_restartWatch;
 };
 
-// The one place that says what "the client" is; the camera page takes its place once it lands.
 std::unique_ptr<CameraSide> makeClientSide() {
-    return std::make_unique<EngineSurfaceSide>();
+    return std::make_unique<CameraPageSide>();
 }
 
 } // namespace

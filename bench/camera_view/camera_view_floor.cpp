@@ -1,11 +1,15 @@
 // The floor of the camera-view benchmark: the same getSingleStream request, then bare libmpv (linked
 // directly, its default options) drawing into a plain widget by the client's render path: the
 // software render API into a QImage painted with QPainter, or the OpenGL render API into a
-// QOpenGLWidget. The render path is the fifth argument ("software" unless "opengl").
+// QOpenGLWidget. The render path is the sixth argument ("software" unless "opengl").
 #include "camera_view_run.h"
+#include "playback_restart_watch.h"
 
 #include <QImage>
+#include <QLayout>
 #include <QMetaObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPainter>
@@ -119,6 +123,8 @@ private:
     mpv_render_context* m_context = nullptr;
 };
 
+// The same getSingleStream request, then one libmpv core with its default options. A recorded
+// moment is picked as plainly: two GETs of its playlist, then the core loads it.
 class FloorSide final : public CameraSide {
 public:
     FloorSide() : m_core(mpv_create()) {
@@ -130,17 +136,37 @@ public:
             mpv_set_option_string(m_core, name, value);
         mpv_initialize(m_core);
     }
-    ~FloorSide() override { mpv_terminate_destroy(m_core); }
-
-    QWidget* open(QWidget& window, const QString& url) override {
-        QWidget* widget = g_path == QLatin1String("opengl")
-                              ? static_cast<QWidget*>(new OpenGlWidget(m_core, &window))
-                              : new SoftwareWidget(m_core, &window);
-        const QByteArray utf8 = url.toUtf8();
-        const char* command[] = {"loadfile", utf8.constData(), nullptr};
-        mpv_command_async(m_core, 0, command);
-        return widget;
+    ~FloorSide() override {
+        m_restartWatch.reset();
+        mpv_terminate_destroy(m_core);
     }
+
+    void prepare(QWidget&, const merova::bench::CameraTarget&) override {}
+    void open(QWidget& window, const merova::bench::CameraTarget& target, Shown shown,
+              Failed failed) override {
+        merova::bench::requestLiveUrl(m_network, target, &window,
+                                      [this, &window, shown = std::move(shown),
+                                       failed = std::move(failed)](std::optional<QString> url) {
+                                          if (!url)
+                                              return failed("getSingleStream gave no live URL");
+                                          m_liveUrl = *url;
+                                          QWidget* widget =
+                                              g_path == QLatin1String("opengl")
+                                                  ? static_cast<QWidget*>(new OpenGlWidget(m_core, &window))
+                                                  : new SoftwareWidget(m_core, &window);
+                                          load(m_liveUrl);
+                                          window.layout()->addWidget(widget);
+                                          widget->show();
+                                          shown(*widget);
+                                      });
+    }
+    void pickRecorded(qint64 moment) override {
+        m_pickedUrl = merova::bench::recordedPlaylistUrl(m_liveUrl, moment);
+        m_restartWatch = std::make_unique<merova::bench::PlaybackRestartWatch>(
+            m_core, merova::bench::MpvClientCalls{&mpv_create_client, &mpv_wait_event, &mpv_destroy});
+        getPicked(2);
+    }
+    bool playsPickedMedia() override { return m_restartWatch && m_restartWatch->restarted(); }
     std::optional<long long> droppedFrames() const override {
         long long total = 0;
         for (const char* name : {"frame-drop-count", "decoder-frame-drop-count"}) {
@@ -154,15 +180,37 @@ public:
     QString renderPath() const override { return g_path; }
 
 private:
+    void load(const QString& url) {
+        const QByteArray utf8 = url.toUtf8();
+        const char* command[] = {"loadfile", utf8.constData(), nullptr};
+        mpv_command_async(m_core, 0, command);
+    }
+    // Plain GETs one after the other, then the load; whatever they answer.
+    void getPicked(int left) {
+        if (left == 0)
+            return load(m_pickedUrl);
+        QNetworkRequest request{QUrl(m_pickedUrl)};
+        request.setTransferTimeout(10000);
+        QNetworkReply* reply = m_network.get(request);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, left] {
+            reply->deleteLater();
+            getPicked(left - 1);
+        });
+    }
+
     mpv_handle* m_core;
+    QNetworkAccessManager m_network;
+    QString m_liveUrl;
+    QString m_pickedUrl;
+    std::unique_ptr<merova::bench::PlaybackRestartWatch> m_restartWatch;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 5 && std::strcmp(argv[5], "opengl") == 0)
+    if (argc > 6 && std::strcmp(argv[6], "opengl") == 0)
         g_path = QStringLiteral("opengl");
-    const int arguments = std::min(argc, 5);
+    const int arguments = std::min(argc, 6);
     return merova::bench::runCameraView(
         arguments, argv, []() -> std::unique_ptr<CameraSide> { return std::make_unique<FloorSide>(); });
 }

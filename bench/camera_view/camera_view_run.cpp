@@ -47,11 +47,11 @@ bool showsPicture(QWidget& widget) {
 }
 
 // Calls back once, after the first paint of `target` (or of a widget inside it, which is where a
-// surface usually draws) that put a picture on it.
+// surface usually draws) that put a picture on it while `ready` held.
 class FirstPictureWatch final : public QObject {
 public:
-    FirstPictureWatch(QWidget& target, std::function<void()> onPicture)
-        : QObject(&target), m_target(&target), m_onPicture(std::move(onPicture)) {
+    FirstPictureWatch(QWidget& target, std::function<bool()> ready, std::function<void()> onPicture)
+        : QObject(&target), m_target(&target), m_ready(std::move(ready)), m_onPicture(std::move(onPicture)) {
         target.installEventFilter(this);
         for (QWidget* inner : target.findChildren<QWidget*>())
             inner->installEventFilter(this);
@@ -64,11 +64,12 @@ protected:
             // After the paint has been delivered.
             QTimer::singleShot(0, this, [this] {
                 m_checkQueued = false;
-                if (m_onPicture && m_target && showsPicture(*m_target)) {
+                if (m_onPicture && m_target && m_ready() && showsPicture(*m_target)) {
                     m_target->removeEventFilter(this);
                     for (QWidget* inner : m_target->findChildren<QWidget*>())
                         inner->removeEventFilter(this);
                     std::exchange(m_onPicture, nullptr)();
+                    deleteLater();
                 }
             });
         }
@@ -77,6 +78,7 @@ protected:
 
 private:
     QPointer<QWidget> m_target;
+    std::function<bool()> m_ready;
     std::function<void()> m_onPicture;
     bool m_checkQueued = false;
 };
@@ -127,18 +129,34 @@ std::optional<QString> liveUrlOf(const QByteArray& body) {
 
 } // namespace
 
+void requestLiveUrl(QNetworkAccessManager& network, const CameraTarget& target, QObject* context,
+                    std::function<void(std::optional<QString>)> done) {
+    QNetworkRequest request(QUrl(target.apiBase + QStringLiteral("Stream/") + target.cameraId));
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Authorization", "Bearer " + target.token);
+    request.setTransferTimeout(10000);
+    QNetworkReply* reply = network.get(request);
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, done = std::move(done)] {
+        reply->deleteLater();
+        done(reply->error() == QNetworkReply::NoError ? liveUrlOf(reply->readAll()) : std::nullopt);
+    });
+}
+
+QString recordedPlaylistUrl(const QString& liveUrl, qint64 moment) {
+    return QString(liveUrl).replace(QLatin1String(".m3u8"), QStringLiteral("-%1-3600.m3u8").arg(moment));
+}
+
 int runCameraView(int argc, char** argv, std::unique_ptr<CameraSide> (*makeSide)()) {
     QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 5) {
-        std::fprintf(stderr, "usage: %s API_BASE TOKEN CAMERA_ID SECONDS\n", argv[0]);
+    if (arguments.size() != 6) {
+        std::fprintf(stderr, "usage: %s API_BASE TOKEN CAMERA_ID SECONDS RECORDED_MOMENT\n", argv[0]);
         return 2;
     }
-    const QString apiBase = arguments[1];
-    const QByteArray token = arguments[2].toUtf8();
-    const QString cameraId = arguments[3];
+    const CameraTarget target{arguments[1], arguments[2].toUtf8(), arguments[3]};
     const int seconds = std::max(1, arguments[4].toInt());
+    const qint64 recordedMoment = arguments[5].toLongLong();
 
     const std::unique_ptr<CameraSide> side = makeSide();
     QWidget window;
@@ -146,9 +164,10 @@ int runCameraView(int argc, char** argv, std::unique_ptr<CameraSide> (*makeSide)
     window.move(10, 10);
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    QNetworkAccessManager network;
     LatenessMeter lateness(&application);
     QElapsedTimer sinceOpen;
+    QElapsedTimer sincePick;
+    QPointer<QWidget> surface;
     int exitCode = 0;
 
     auto finish = [&](int code, const char* why) {
@@ -156,6 +175,19 @@ int runCameraView(int argc, char** argv, std::unique_ptr<CameraSide> (*makeSide)
             std::fprintf(stderr, "camera view: %s\n", why);
         exitCode = code;
         QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    };
+    auto pickRecorded = [&] {
+        if (!surface)
+            return finish(1, "the surface went away");
+        new FirstPictureWatch(
+            *surface, [&] { return side->playsPickedMedia(); },
+            [&] {
+                say(QByteArray("recorded_first_frame_ms: ") +
+                    QByteArray::number(sincePick.nsecsElapsed() / 1e6, 'f', 1));
+                QTimer::singleShot(200, &application, [&] { finish(0, nullptr); });
+            });
+        sincePick.start();
+        side->pickRecorded(recordedMoment);
     };
     auto measure = [&] {
         say("measure-start");
@@ -167,36 +199,30 @@ int runCameraView(int argc, char** argv, std::unique_ptr<CameraSide> (*makeSide)
             say(QByteArray("dropped_frames: ") + (dropped ? QByteArray::number(*dropped) : "unknown"));
             say("measure-end");
             // Leave the measuring parent a moment to read the memory of a playing process.
-            QTimer::singleShot(1500, &application, [&] { finish(0, nullptr); });
+            QTimer::singleShot(1500, &application, pickRecorded);
         });
     };
     auto openCamera = [&] {
         sinceOpen.start();
-        QNetworkRequest request(QUrl(apiBase + QStringLiteral("Stream/") + cameraId));
-        request.setRawHeader("Accept", "application/json");
-        request.setRawHeader("Authorization", "Bearer " + token);
-        request.setTransferTimeout(10000);
-        QNetworkReply* reply = network.get(request);
-        QObject::connect(reply, &QNetworkReply::finished, &window, [&, reply] {
-            reply->deleteLater();
-            const auto url =
-                reply->error() == QNetworkReply::NoError ? liveUrlOf(reply->readAll()) : std::nullopt;
-            if (!url)
-                return finish(1, "getSingleStream gave no live URL");
-            QWidget* video = side->open(window, *url);
-            layout->addWidget(video);
-            video->show();
-            say("render_path: " + side->renderPath().toUtf8());
-            new FirstPictureWatch(*video, [&] {
-                say(QByteArray("first_frame_ms: ") +
-                    QByteArray::number(sinceOpen.nsecsElapsed() / 1e6, 'f', 1));
-                QTimer::singleShot(kWarmUpMs, &application, measure);
-            });
-        });
+        side->open(
+            window, target,
+            [&](QWidget& shownIn) {
+                surface = &shownIn;
+                say("render_path: " + side->renderPath().toUtf8());
+                new FirstPictureWatch(
+                    shownIn, [] { return true; },
+                    [&] {
+                        say(QByteArray("first_frame_ms: ") +
+                            QByteArray::number(sinceOpen.nsecsElapsed() / 1e6, 'f', 1));
+                        QTimer::singleShot(kWarmUpMs, &application, measure);
+                    });
+            },
+            [&](const char* why) { finish(1, why); });
     };
+    side->prepare(window, target);
     window.show();
     QTimer::singleShot(kSettleMs, &application, openCamera);
-    QTimer::singleShot(60000 + seconds * 1000, &application, [&] { finish(3, "no picture in time"); });
+    QTimer::singleShot(90000 + seconds * 1000, &application, [&] { finish(3, "no picture in time"); });
     application.exec();
     return exitCode;
 }

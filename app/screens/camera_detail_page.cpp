@@ -6,6 +6,7 @@
 #include "screens/clip_creator_panel.h"
 #include "screens/clips_table.h"
 #include "screens/screen_routes.h"
+#include "screens/watch_clip_screen.h"
 #include "state/clip_creator_state.h"
 #include "utilities/app_assets.h"
 #include "widgets/alert_dialog.h"
@@ -96,6 +97,10 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
         clipsTable->setClipList(state->view().clipList);
     };
     connect(state, &ScreenState::changed, clipsTable, showClips);
+    connect(clipsTable, &ClipsTable::watchClipRequested, this, [this](const QString& fileUrl) {
+        if (auto* navigator = Navigator::of(this))
+            navigator->pushDialogPage(std::make_unique<WatchClipScreen>(fileUrl));
+    });
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, clipsTable,
             [clipsTable, clipCreatorPanel] {
                 clipsTable->retranslate();

@@ -73,7 +73,6 @@ void CameraDetailPageState::start() {
     }
     session().reset();
     m_clipDate = currentDayDateTime();
-    m_clipStartTime = m_clipEndTime = std::chrono::milliseconds(0);
     emit changed();
     m_monitoringTimer.start();
 }

@@ -137,8 +137,6 @@ private:
     quint64 m_timelineKey = 0;
     QDateTime m_selectedDvrDay;
     QDateTime m_clipDate;
-    std::chrono::milliseconds m_clipStartTime{0};
-    std::chrono::milliseconds m_clipEndTime{0};
     // Playing reports wait for the next video-parameters report to be applied.
     std::optional<bool> m_pendingPlaying;
     bool m_started = false;

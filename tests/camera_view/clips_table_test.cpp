@@ -9,6 +9,7 @@
 #include "screens/camera_video_card.h"
 #include "screens/clip_creator_panel.h"
 #include "screens/clips_table.h"
+#include "screens/watch_clip_screen.h"
 #include "state/app_context.h"
 #include "utilities/app_constants.h"
 #include "widgets/connectivity_helper.h"
@@ -272,6 +273,14 @@ TEST_F(ClipPanelsTest, TheClipsPanelShowsTheLoadedList) {
     ASSERT_EQ(table->table()->rowCount(), 2);
     EXPECT_EQ(table->processButton(0)->objectName(), "playClip");
     EXPECT_EQ(table->processButton(1)->objectName(), "clipPending");
+
+    // Play opens the clip player over the camera view, which stays as it was below it.
+    const int depth = m_navigator->depth();
+    QTest::mouseClick(table->processButton(0), Qt::LeftButton);
+    MEROVA_TRY_COMPARE(m_navigator->depth(), depth + 1, kWaitMs);
+    auto* clipScreen = qobject_cast<WatchClipScreen*>(m_navigator->currentWidget());
+    ASSERT_NE(clipScreen, nullptr);
+    EXPECT_EQ(clipScreen->state().fileUrl(), "http://127.0.0.1:9/clip.mp4");
 }
 
 TEST_F(ClipPanelsTest, TheTimePickerWorksByKeyboardAlone) {

@@ -21,7 +21,8 @@ namespace merova::bench {
 
 namespace {
 
-constexpr int kSettleMs = 500;
+// A user presses a tile well after start-up; by then the video output's OpenGL probe has answered.
+constexpr int kSettleMs = 2500;
 constexpr int kWarmUpMs = 1000;
 constexpr int kTickMs = 20;
 

@@ -46,6 +46,10 @@ SoftwareVideoRenderer::SoftwareVideoRenderer(MpvPlayer& player, QWidget* parent)
     }
     m_relay.listenTo(m_context);
     presentFramesWhenDue(*player.mpv(), player.handle());
+    // Frames are drawn from memory here, and this path is taken only without a usable GPU: probing
+    // the hardware decoders would only delay the first picture.
+    if (const int error = player.mpv()->setOptionString(player.handle(), "hwdec", "no"); error < 0)
+        qCWarning(lcVideo) << "hwdec refused:" << player.mpv()->errorString(error);
     // Cheaper scaling for CPU rendering; an mpv without the profile keeps its defaults.
     const char* applyProfile[] = {"apply-profile", "sw-fast", nullptr};
     player.mpv()->commandAsync(player.handle(), 0, applyProfile);

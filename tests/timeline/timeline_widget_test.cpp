@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -176,6 +178,26 @@ TEST_F(TimelineWidgetTest, KeysScrollJumpAndZoom) {
         EXPECT_EQ(m_timeline->scrollOffset(), step.offset);
         EXPECT_NEAR(session().zoomLevel, step.zoom, 1e-9);
     }
+}
+
+TEST_F(TimelineWidgetTest, ATouchpadPinchStepsTheZoom) {
+    struct Step {
+        qreal value; // the platform's change of scale since its last event
+        double zoom;
+    };
+    // One step per event whatever its size; no change counts as zooming out, held at 1.
+    const Step steps[] = {{0.4, 1.005}, {0.01, 1.005 * 1.005}, {-0.3, 1.005 * 1.005 * 0.995}, {0.0, 1.0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.value);
+        const QPointF position(200, 20);
+        QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
+                                  position, position, viewport()->mapToGlobal(position), step.value,
+                                  QPointF());
+        QApplication::sendEvent(viewport(), &pinch);
+        EXPECT_NEAR(session().zoomLevel, step.zoom, 1e-9);
+    }
+    // Before any click the marker shows the play position, now, on the new scale.
+    EXPECT_GT(session().markerPosition, 0);
 }
 
 TEST_F(TimelineWidgetTest, HoveringTellsTheTimeAndWhetherItWasRecorded) {

@@ -140,6 +140,12 @@ QString LanguageEn::clips() const {
 QString LanguageEn::camera() const {
     return QStringLiteral("Camera");
 }
+QString LanguageEn::timelineRecorded() const {
+    return QStringLiteral("Recorded");
+}
+QString LanguageEn::timelineNotRecorded() const {
+    return QStringLiteral("Not recorded");
+}
 QString LanguageEn::startBroadcastQuestion() const {
     return QStringLiteral("Your camera feed will be started. Do you want to continue?");
 }

@@ -140,6 +140,12 @@ QString LanguageTr::clips() const {
 QString LanguageTr::camera() const {
     return QStringLiteral("Kamera");
 }
+QString LanguageTr::timelineRecorded() const {
+    return QStringLiteral("Kayıtlı");
+}
+QString LanguageTr::timelineNotRecorded() const {
+    return QStringLiteral("Kayıt yok");
+}
 QString LanguageTr::startBroadcastQuestion() const {
     return QStringLiteral("Kamera yayınınız başlatılacaktır. Devam etmek istiyor musunuz?");
 }

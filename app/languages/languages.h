@@ -62,6 +62,9 @@ class QObject;
     X(createClip)                                                                                            \
     X(clips)                                                                                                 \
     X(camera)                                                                                                \
+    /* Camera view: the timeline's hover text, whether the moment under the pointer was recorded. */         \
+    X(timelineRecorded)                                                                                      \
+    X(timelineNotRecorded)                                                                                   \
     /* Camera view: broadcast and recording commands. */                                                     \
     X(startBroadcastQuestion)                                                                                \
     X(stopBroadcastQuestion)                                                                                 \

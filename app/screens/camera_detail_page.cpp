@@ -18,6 +18,7 @@
 #include "widgets/navigator.h"
 #include "widgets/player_controls.h"
 #include "widgets/side_panel.h"
+#include "widgets/timeline/timeline_widget.h"
 #include "widgets/video_plugins.h"
 #include "widgets/view_icons.h"
 
@@ -107,6 +108,14 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
                 clipCreatorPanel->render();
             });
     showClips();
+    connect(m_bottomBar, &CameraBottomBar::zoomInPressed, this, [this] {
+        if (m_timeline)
+            m_timeline->state().zoomIn();
+    });
+    connect(m_bottomBar, &CameraBottomBar::zoomOutPressed, this, [this] {
+        if (m_timeline)
+            m_timeline->state().zoomOut();
+    });
     render();
 }
 
@@ -175,7 +184,28 @@ void CameraDetailPage::render() {
     if (loaded) {
         m_card->render(*m_state);
         m_bottomBar->render(*m_state);
+        renderTimeline();
     }
+}
+
+TimelineWidget* CameraDetailPage::timeline() const {
+    return m_timeline;
+}
+
+void CameraDetailPage::renderTimeline() {
+    if (!m_state->showsTimeline() || (m_timeline && m_timelineKey == m_state->timelineKey()))
+        return;
+    // The old timeline goes first, and its timer with it.
+    delete m_timeline.data();
+    m_timelineKey = m_state->timelineKey();
+    QPointer<CameraDetailPageState> state(m_state.get());
+    m_timeline = new TimelineWidget(*m_state->view().dvrDailyResponse, m_state->selectedDvrDay(),
+                                    [state](const QDateTime& moment) {
+                                        if (state)
+                                            state->setSelectedDvrPoint(moment);
+                                    });
+    m_bottomBar->timelineSlot()->layout()->addWidget(m_timeline);
+    m_state->setTimeline(&m_timeline->state());
 }
 
 void CameraDetailPage::setPlayerControls(QWidget* controls) {

@@ -16,6 +16,7 @@ namespace merova {
 class CameraBottomBar;
 class CameraVideoCard;
 class OverlayCommandDialogs;
+class TimelineWidget;
 
 // The screen of one camera, pushed over the home screen: a title bar with the way back, the video
 // card and the bottom area, rendered afresh from its state object after every change. Until the
@@ -37,6 +38,8 @@ public:
     QLabel* logo() const { return m_logo; }
     CameraVideoCard* videoCard() const { return m_card; }
     CameraBottomBar* bottomBar() const { return m_bottomBar; }
+    // The DVR timeline on screen, if any.
+    TimelineWidget* timeline() const;
     QWidget* surface() const { return m_surface.get(); }
     // The player controls' overlay goes over the surface, below the badges; the card takes it over.
     void setPlayerControls(QWidget* controls);
@@ -62,6 +65,8 @@ private:
     void build();
     void render();
     void closeView();
+    // A new timeline for every day's ranges that arrive.
+    void renderTimeline();
 
     // Declared before the state: the state's questions go through it until the state is gone.
     std::unique_ptr<OverlayCommandDialogs> m_dialogs;
@@ -73,6 +78,8 @@ private:
     QLabel* m_logo;
     CameraVideoCard* m_card;
     CameraBottomBar* m_bottomBar;
+    QPointer<TimelineWidget> m_timeline;
+    quint64 m_timelineKey = 0;
     bool m_started = false;
     bool m_fullScreen = false;
     Qt::WindowStates m_windowStatesBefore;

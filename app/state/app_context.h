@@ -5,6 +5,7 @@
 #include "languages/localization_scope.h"
 #include "state/camera_catalog.h"
 #include "state/camera_view_session.h"
+#include "state/timeline_session.h"
 
 #include <QObject>
 #include <QPointer>
@@ -49,6 +50,8 @@ public:
     CameraCatalog& catalog() { return m_catalog; }
     // What the open (or last) camera view shows.
     CameraViewSession& cameraView() { return m_cameraView; }
+    // The DVR timeline's zoom, marker, width, speed and timer.
+    TimelineSession& timeline() { return m_timeline; }
 
     void setAssetsRoot(const QString& folder) { m_assetsRoot = folder; }
     QString assetsRoot() const { return m_assetsRoot; }
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<LocalizationScope> m_localization;
     CameraCatalog m_catalog;
     CameraViewSession m_cameraView;
+    TimelineSession m_timeline;
     QString m_assetsRoot;
     QString m_credentialKey;
     LocaleRoot* m_localeRoot = nullptr;

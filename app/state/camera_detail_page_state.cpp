@@ -251,6 +251,8 @@ void CameraDetailPageState::setPlaybackSpeed(double rate) {
     if (view().isLiveMode || !view().isPlaying)
         return;
     m_player->setRate(rate);
+    if (m_timeline)
+        m_timeline->setPlaybackSpeed(rate);
     session().playbackSpeed = rate;
     emit changed();
 }

@@ -4,9 +4,11 @@
 #include "services/stream_probe.h"
 #include "state/camera_view_session.h"
 #include "state/screen_state.h"
+#include "state/timeline_widget_state.h"
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -60,6 +62,8 @@ public:
 
     // Recorded playback.
     void setPlaybackSpeed(double rate);
+    // The timeline on screen, whose play position follows the playback speed; the page sets it.
+    void setTimeline(TimelineWidgetState* timeline) { m_timeline = timeline; }
     // The timeline's callback: probes the hour from the moment and plays it when it is served,
     // returns to live when it is not.
     void setSelectedDvrPoint(const QDateTime& moment);
@@ -133,6 +137,7 @@ private:
     CommandDialogs& m_dialogs;
     Timings m_timings;
     StreamProbe m_probe;
+    QPointer<TimelineWidgetState> m_timeline;
     QTimer m_monitoringTimer;
     quint64 m_timelineKey = 0;
     QDateTime m_selectedDvrDay;

@@ -83,6 +83,9 @@ inline constexpr GoldenText kGoldenTexts[] = {
     {"createClip", "Create a Clip", "Klip Oluştur"},
     {"clips", "Clips", "Klipler"},
     {"camera", "Camera", "Kamera"},
+    // Our wording.
+    {"timelineRecorded", "Recorded", "Kayıtlı"},
+    {"timelineNotRecorded", "Not recorded", "Kayıt yok"},
 
     // Broadcast and recording commands.
     {"startBroadcastQuestion", "Your camera feed will be started. Do you want to continue?",

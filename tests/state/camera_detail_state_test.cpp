@@ -429,9 +429,13 @@ TEST_P(SpeedTest, RateChangesOnlyWhileARecordingPlays) {
     }
     if (c.playing)
         reportPlaying(true);
+    TimelineWidgetState timeline(DvrDailyResponseModel(), m_moment, {}, [] { return 1000.0; });
+    state->setTimeline(&timeline);
     state->setPlaybackSpeed(4);
     EXPECT_EQ(m_calls->rates, c.applied ? QList<double>{4} : QList<double>{});
     EXPECT_EQ(view().playbackSpeed, c.applied ? 4.0 : 1.0);
+    // The timeline's play position follows the same rate.
+    EXPECT_EQ(AppContext::instance().timeline().playbackSpeed, c.applied ? 4.0 : 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SpeedTest,

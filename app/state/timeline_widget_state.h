@@ -1,0 +1,99 @@
+#pragma once
+
+#include "models/http/get/dvr_daily_response_model.h"
+#include "state/timeline_session.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace merova {
+
+// The DVR timeline's data and logic, without widgets: which moment a tap on the strip picks, the
+// play-position marker that runs at the playback speed once a tap was accepted, and the zoom. The
+// values shared by successive timelines live in the context's TimelineSession.
+//
+// Each state owns one timer. Until the first accepted tap it measures the window once a tick (the
+// strip's width follows it); from then on it moves the play position. The session's timer slot
+// points at the timer started last; a state going away stops its own timer and clears the slot
+// only when it still points there, so a replaced timeline leaves no timer behind, whichever of the
+// two states goes first.
+class TimelineWidgetState final : public QObject {
+    Q_OBJECT
+public:
+    using PointSelected = std::function<void(const QDateTime&)>;
+    // The width of the window in logical pixels.
+    using WindowWidth = std::function<double()>;
+
+    static constexpr double kMinZoom = 1.0;
+    static constexpr double kMaxZoom = 20.0;
+    static constexpr double kBaseWidthShare = 0.85;
+    static constexpr double kBandHeight = 50;
+
+    // Starts the timeline: zoom 1, the marker hidden, the play position now and the refresh timer
+    // running.
+    TimelineWidgetState(DvrDailyResponseModel ranges, QDateTime selectedDay, PointSelected onDvrPointSelected,
+                        WindowWidth windowWidth,
+                        std::chrono::milliseconds tickInterval = std::chrono::milliseconds(1000),
+                        QObject* parent = nullptr);
+    ~TimelineWidgetState() override;
+    TimelineWidgetState(const TimelineWidgetState&) = delete;
+    TimelineWidgetState& operator=(const TimelineWidgetState&) = delete;
+
+    // A tap at the content x (the strip's x plus its scroll offset). A tap on a recorded moment moves
+    // the marker there, reports the moment and starts the position timer; answers whether it did.
+    bool tapAt(double contentX);
+    // The moment a tap at the content x stands for: the minute of the displayed day, past 24:00 on
+    // the following day. Nothing while the width is unknown.
+    std::optional<QDateTime> momentAt(double contentX) const;
+
+    void zoomIn();
+    void zoomOut();
+    // One step of a pinch: in for a scale above 1, out otherwise, whatever its size.
+    void scaleUpdate(double scale);
+    void setPlaybackSpeed(double rate);
+
+    // Whole seconds between the displayed day and the moment, never negative.
+    qint64 getCurrentDvrDateSecondsDiffrence(const QDateTime& moment) const;
+    // Whether the moment lies strictly inside one of the record's ranges.
+    static bool isClickedPointDateBetweenDvrRanges(const QDateTime& moment,
+                                                   const DvrDailyResponseModel& record);
+
+    // Derived from the session: pixels per minute and per second, and the width of the whole day.
+    double pixelsPerMinute() const;
+    double pixelsPerSecond() const;
+    double contentWidth() const;
+
+    const DvrDailyResponseModel& ranges() const { return m_ranges; }
+    QDateTime selectedDay() const { return m_selectedDay; }
+    QDateTime selectedDvrPoint() const { return m_selectedDvrPoint; }
+    // Whether the play position runs (an accepted tap), rather than the width being measured.
+    bool positionRuns() const { return m_mode == Mode::Position; }
+    const QTimer& timer() const { return m_timer; }
+    const TimelineSession& session() const { return m_session; }
+
+signals:
+    // After every change of what the strip shows: marker, zoom, width, speed.
+    void changed();
+
+private:
+    enum class Mode { Refresh, Position };
+    void startTimer(Mode mode);
+    void tick();
+    void applyZoom(double zoomLevel);
+
+    TimelineSession& m_session;
+    DvrDailyResponseModel m_ranges;
+    QDateTime m_selectedDay;
+    PointSelected m_onDvrPointSelected;
+    WindowWidth m_windowWidth;
+    QDateTime m_selectedDvrPoint;
+    QTimer m_timer;
+    Mode m_mode = Mode::Refresh;
+};
+
+} // namespace merova

@@ -1,0 +1,313 @@
+// The DVR timeline's state without widgets: which moment a tap picks, the marker and its timer, the
+// zoom, and the one running timer when a timeline replaces another. The zone is Europe/Istanbul
+// (UTC+3 all year); the width is set so that one minute is one pixel at zoom 1.
+
+#include "state/app_context.h"
+#include "state/timeline_widget_state.h"
+
+#include "support/wait.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace merova {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QDate kDay(2026, 12, 15);
+// A width of the whole day at zoom 1 that makes a minute one pixel.
+constexpr double kMinuteWidthBase = 24 * 60;
+constexpr int kWaitMs = 5000;
+
+QDateTime at(int hour, int minute, int second = 0, QDate day = kDay) {
+    return QDateTime(day, QTime(hour, minute, second));
+}
+
+DvrDailyResponseModel::Ranges range(const QDateTime& start, qint64 duration) {
+    return {duration, start.toSecsSinceEpoch()};
+}
+
+DvrDailyResponseModel record(std::vector<DvrDailyResponseModel::Ranges> ranges) {
+    DvrDailyResponseModel answer;
+    answer.success = true;
+    answer.model = DvrDailyResponseModel::Model{};
+    answer.model->ranges = QVector<DvrDailyResponseModel::Ranges>(ranges.begin(), ranges.end());
+    return answer;
+}
+
+// 10:00:00 to 10:10:00, and 23:50 to 00:50 of the next day.
+DvrDailyResponseModel dayRecord() {
+    return record({range(at(10, 0), 600), range(at(23, 50), 3600)});
+}
+
+class TimelineStateTest : public ::testing::Test {
+protected:
+    TimelineSession& session() { return AppContext::instance().timeline(); }
+
+    // A timeline of the day whose refresh does not come within a test unless asked for.
+    std::unique_ptr<TimelineWidgetState> makeTimeline(DvrDailyResponseModel ranges = dayRecord(),
+                                                      std::chrono::milliseconds tick = 1h,
+                                                      QDateTime selectedDay = at(0, 0)) {
+        return std::make_unique<TimelineWidgetState>(
+            std::move(ranges), std::move(selectedDay),
+            [this](const QDateTime& moment) { m_selected.push_back(moment); },
+            [this] { return m_windowWidth; }, tick);
+    }
+
+    std::vector<QDateTime> m_selected;
+    double m_windowWidth = 1000;
+};
+
+TEST_F(TimelineStateTest, StartsAtZoomOneWithTheMarkerHiddenAndTheRefreshRunning) {
+    session().zoomLevel = 7;
+    session().markerPosition = 120;
+    session().baseWidth = 500;
+    session().playbackSpeed = 4;
+    auto timeline = makeTimeline(dayRecord(), 10ms);
+
+    EXPECT_EQ(session().zoomLevel, 1.0);
+    EXPECT_EQ(session().markerPosition, -1);
+    EXPECT_EQ(session().timelineHeight, 50);
+    EXPECT_EQ(session().currentDay, at(0, 0));
+    // The width and the speed carry over from the timeline before.
+    EXPECT_EQ(session().baseWidth, 500);
+    EXPECT_EQ(session().playbackSpeed, 4);
+    EXPECT_EQ(session().positionTimer, &timeline->timer());
+    EXPECT_TRUE(timeline->timer().isActive());
+    EXPECT_FALSE(timeline->positionRuns());
+
+    // Each refresh measures the window: B is 0.85 of its width.
+    QSignalSpy changes(timeline.get(), &TimelineWidgetState::changed);
+    MEROVA_TRY_VERIFY(changes.count() > 0, kWaitMs);
+    EXPECT_DOUBLE_EQ(session().baseWidth, 850);
+    m_windowWidth = 2000;
+    MEROVA_TRY_VERIFY(session().baseWidth == 1700, kWaitMs);
+}
+
+struct TapCase {
+    const char* name;
+    double contentX;
+    double zoom;
+    std::optional<QDateTime> selected; // nothing: the tap is ignored
+};
+
+std::ostream& operator<<(std::ostream& out, const TapCase& c) {
+    return out << c.name;
+}
+
+class TapTest : public TimelineStateTest, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(TapTest, PicksTheTappedMinuteOnlyStrictlyInsideARange) {
+    const TapCase& c = GetParam();
+    session().baseWidth = kMinuteWidthBase;
+    auto timeline = makeTimeline();
+    session().zoomLevel = c.zoom;
+    const QTimer* refresh = session().positionTimer;
+
+    EXPECT_EQ(timeline->tapAt(c.contentX), c.selected.has_value());
+
+    if (c.selected) {
+        ASSERT_EQ(m_selected.size(), 1u);
+        EXPECT_EQ(m_selected.front(), *c.selected);
+        EXPECT_EQ(timeline->selectedDvrPoint(), *c.selected);
+        // The tapped pixel itself, not its minute.
+        EXPECT_EQ(session().markerPosition, c.contentX);
+        EXPECT_TRUE(timeline->positionRuns());
+    } else {
+        EXPECT_TRUE(m_selected.empty());
+        EXPECT_EQ(session().markerPosition, -1);
+        EXPECT_FALSE(timeline->positionRuns());
+        EXPECT_EQ(session().positionTimer, refresh);
+    }
+    EXPECT_TRUE(timeline->timer().isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, TapTest,
+    ::testing::Values(
+        // 10:00:00 is the range's start: the whole first minute gives exactly that moment.
+        TapCase{"first_minute_start", 600.0, 1, std::nullopt},
+        TapCase{"first_minute_end", 600.99, 1, std::nullopt}, TapCase{"next_minute", 601.0, 1, at(10, 1)},
+        TapCase{"next_minute_inside", 601.7, 1, at(10, 1)}, TapCase{"last_minute", 609.5, 1, at(10, 9)},
+        // The range ends exactly at 10:10:00.
+        TapCase{"end_minute", 610.2, 1, std::nullopt}, TapCase{"before", 420, 1, std::nullopt},
+        // At zoom 2 a minute is two pixels.
+        TapCase{"zoomed", 1203.9, 2, at(10, 1)}, TapCase{"zoomed_first_minute", 1201.9, 2, std::nullopt},
+        // Past the day's end the hour rolls over into the next day: 00:20 of the 16th lies inside
+        // the range that runs over midnight, 00:55 lies outside every range.
+        TapCase{"past_the_end_recorded", 1460, 1, at(0, 20, 0, kDay.addDays(1))},
+        TapCase{"past_the_end_not_recorded", 1495, 1, std::nullopt},
+        TapCase{"before_midnight", 1439.5, 1, at(23, 59)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TimelineStateTest, RecordsWithoutRangesAndAnUnknownWidthIgnoreTaps) {
+    struct Case {
+        const char* name;
+        DvrDailyResponseModel record;
+        double baseWidth;
+    };
+    DvrDailyResponseModel noModel;
+    noModel.success = true;
+    DvrDailyResponseModel noRanges = record({});
+    noRanges.model->ranges.reset();
+    DvrDailyResponseModel incomplete = record({{std::nullopt, at(10, 0).toSecsSinceEpoch()}});
+    const Case cases[] = {{"no model", noModel, kMinuteWidthBase},
+                          {"no ranges", noRanges, kMinuteWidthBase},
+                          {"range without duration", incomplete, kMinuteWidthBase},
+                          {"width still 0", dayRecord(), 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session().baseWidth = c.baseWidth;
+        auto timeline = makeTimeline(c.record);
+        EXPECT_FALSE(timeline->tapAt(605));
+        EXPECT_TRUE(m_selected.empty());
+        EXPECT_EQ(session().markerPosition, -1);
+        EXPECT_FALSE(timeline->positionRuns());
+    }
+}
+
+struct ZoomCase {
+    const char* name;
+    double startZoom;
+    void (*change)(TimelineWidgetState&);
+    double zoom;
+};
+
+TEST_F(TimelineStateTest, ZoomStepsStayWithinOneAndTwentyAndPlaceTheMarker) {
+    const ZoomCase cases[] = {
+        {"in", 2, [](TimelineWidgetState& t) { t.zoomIn(); }, 2.2},
+        {"out", 2, [](TimelineWidgetState& t) { t.zoomOut(); }, 1.8},
+        {"out at 1", 1, [](TimelineWidgetState& t) { t.zoomOut(); }, 1},
+        {"in at 20", 20, [](TimelineWidgetState& t) { t.zoomIn(); }, 20},
+        {"in near 20", 19, [](TimelineWidgetState& t) { t.zoomIn(); }, 20},
+        {"pinch apart", 2, [](TimelineWidgetState& t) { t.scaleUpdate(3.0); }, 2.01},
+        {"pinch together", 2, [](TimelineWidgetState& t) { t.scaleUpdate(0.2); }, 1.99},
+        {"pinch of exactly 1", 2, [](TimelineWidgetState& t) { t.scaleUpdate(1.0); }, 1.99},
+        {"pinch together at 1", 1, [](TimelineWidgetState& t) { t.scaleUpdate(0.9); }, 1},
+    };
+    for (const ZoomCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        session().baseWidth = kMinuteWidthBase;
+        auto timeline = makeTimeline();
+        ASSERT_TRUE(timeline->tapAt(605.5));
+        session().zoomLevel = c.startZoom;
+        QSignalSpy changes(timeline.get(), &TimelineWidgetState::changed);
+
+        c.change(*timeline);
+
+        EXPECT_DOUBLE_EQ(session().zoomLevel, c.zoom);
+        // Re-placed at the play position, 10:05, on the new scale: one pixel per minute times Z.
+        EXPECT_NEAR(session().markerPosition, 605 * c.zoom, 1e-9);
+        EXPECT_EQ(changes.count(), 1);
+    }
+}
+
+TEST_F(TimelineStateTest, ZoomBeforeAnyTapShowsTheMarkerAtTheTimelinesCreation) {
+    session().baseWidth = kMinuteWidthBase;
+    const QDateTime day = QDateTime::currentDateTime().addSecs(-5000);
+    auto timeline = makeTimeline(dayRecord(), 1h, day);
+    ASSERT_EQ(session().markerPosition, -1);
+
+    // Also at the clamp, where the zoom itself stays.
+    timeline->zoomOut();
+
+    EXPECT_EQ(session().zoomLevel, 1);
+    const double perSecond = kMinuteWidthBase / 86400;
+    EXPECT_GE(session().markerPosition, 5000 * perSecond);
+    EXPECT_LE(session().markerPosition, 5001 * perSecond);
+    EXPECT_EQ(timeline->getCurrentDvrDateSecondsDiffrence(day.addMSecs(-2999)), 2);
+    EXPECT_EQ(timeline->getCurrentDvrDateSecondsDiffrence(day.addMSecs(2999)), 2);
+}
+
+TEST_F(TimelineStateTest, AtSpeedFourEachTickMovesFourSecondsAndTheZoomKeepsTheMoment) {
+    session().baseWidth = kMinuteWidthBase;
+    auto timeline = makeTimeline(dayRecord(), 10ms);
+    timeline->setPlaybackSpeed(4);
+    ASSERT_TRUE(timeline->tapAt(601.5));
+    const QDateTime tapped = at(10, 1);
+    ASSERT_EQ(timeline->selectedDvrPoint(), tapped);
+
+    MEROVA_TRY_VERIFY(timeline->selectedDvrPoint() >= tapped.addSecs(8), kWaitMs);
+    const qint64 elapsed = tapped.secsTo(timeline->selectedDvrPoint());
+    EXPECT_EQ(elapsed % 4, 0);
+    const double perSecond = kMinuteWidthBase / 86400;
+    // Every tick: 4 × p pixels and 4 seconds.
+    EXPECT_NEAR(session().markerPosition, 601.5 + elapsed * perSecond, 1e-9);
+    // The position timer no longer measures the window.
+    EXPECT_EQ(session().baseWidth, kMinuteWidthBase);
+
+    timeline->zoomIn();
+    const qint64 secondOfDay = at(0, 0).secsTo(timeline->selectedDvrPoint());
+    EXPECT_NEAR(session().markerPosition, secondOfDay * perSecond * 1.1, 1e-9);
+}
+
+TEST_F(TimelineStateTest, TwoQuickTapsLeaveOneRunningTimer) {
+    session().baseWidth = kMinuteWidthBase;
+    auto timeline = makeTimeline(dayRecord(), 10ms);
+    ASSERT_TRUE(timeline->tapAt(602));
+    ASSERT_TRUE(timeline->tapAt(607));
+
+    EXPECT_EQ(m_selected, (std::vector<QDateTime>{at(10, 2), at(10, 7)}));
+    EXPECT_EQ(session().positionTimer, &timeline->timer());
+    MEROVA_TRY_VERIFY(timeline->selectedDvrPoint() >= at(10, 7, 3), kWaitMs);
+    // One second per tick at speed 1, and the marker in step with it: a second timer would have
+    // moved one of them twice.
+    const qint64 elapsed = at(10, 7).secsTo(timeline->selectedDvrPoint());
+    EXPECT_NEAR(session().markerPosition, 607 + elapsed * kMinuteWidthBase / 86400, 1e-9);
+}
+
+TEST_F(TimelineStateTest, AReplacedTimelineLeavesNoTimerWhicheverGoesFirst) {
+    for (const bool newFirst : {true, false}) {
+        SCOPED_TRACE(newFirst ? "new timeline before the old one goes" : "old timeline goes first");
+        session().baseWidth = kMinuteWidthBase;
+        auto old = makeTimeline(dayRecord(), 10ms);
+        ASSERT_TRUE(old->tapAt(603));
+        QPointer<QTimer> oldTimer(const_cast<QTimer*>(&old->timer()));
+        std::unique_ptr<TimelineWidgetState> replacement;
+        if (newFirst) {
+            replacement = makeTimeline(dayRecord(), 10ms);
+            old.reset();
+        } else {
+            old.reset();
+            EXPECT_TRUE(session().positionTimer.isNull());
+            replacement = makeTimeline(dayRecord(), 10ms);
+        }
+        EXPECT_TRUE(oldTimer.isNull());
+        EXPECT_EQ(session().positionTimer, &replacement->timer());
+        EXPECT_TRUE(replacement->timer().isActive());
+        // The new timeline starts over: its marker hidden, and it ticks on its own.
+        EXPECT_EQ(session().markerPosition, -1);
+        QSignalSpy ticks(replacement.get(), &TimelineWidgetState::changed);
+        MEROVA_TRY_VERIFY(ticks.count() >= 2, kWaitMs);
+        EXPECT_EQ(session().markerPosition, -1);
+
+        // A tap on the new one stops whatever the slot held and runs its own. (Its refresh has
+        // measured the test's window meanwhile.)
+        session().baseWidth = kMinuteWidthBase;
+        ASSERT_TRUE(replacement->tapAt(604));
+        EXPECT_EQ(session().positionTimer, &replacement->timer());
+        replacement.reset();
+        EXPECT_TRUE(session().positionTimer.isNull());
+        m_selected.clear();
+    }
+}
+
+TEST_F(TimelineStateTest, ACallbackThatEndsTheTimelineStopsTheTap) {
+    session().baseWidth = kMinuteWidthBase;
+    std::unique_ptr<TimelineWidgetState> timeline;
+    timeline = std::make_unique<TimelineWidgetState>(
+        dayRecord(), at(0, 0), [&](const QDateTime&) { timeline.reset(); }, [] { return 1000.0; }, 10ms);
+    EXPECT_TRUE(timeline->tapAt(605));
+    EXPECT_EQ(timeline, nullptr);
+    EXPECT_TRUE(session().positionTimer.isNull());
+}
+
+} // namespace
+} // namespace merova

@@ -1,0 +1,368 @@
+// The DVR timeline's widget on the offscreen platform: clicks, drags, the wheel, keys and the hover
+// text, then the camera page that makes a new timeline for every day's ranges. The zone is
+// Europe/Istanbul; the width is set so that a minute is one pixel at zoom 1.
+
+#include "engine/plugin_registrar.h"
+#include "helpers/secure_storage_helper.h"
+#include "languages/localization_scope.h"
+#include "screens/camera_bottom_bar.h"
+#include "screens/camera_detail_page.h"
+#include "state/app_context.h"
+#include "utilities/app_assets.h"
+#include "utilities/app_constants.h"
+#include "widgets/connectivity_helper.h"
+#include "widgets/navigator.h"
+#include "widgets/timeline/timeline_widget.h"
+#include "widgets/video_plugins.h"
+
+#include "support/fake_reachability.h"
+#include "support/fake_video_player.h"
+#include "support/http_server.h"
+#include "support/wait.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace merova {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QDate kDay(2026, 12, 15);
+constexpr double kMinuteWidthBase = 24 * 60;
+constexpr int kViewWidth = 600;
+constexpr int kWaitMs = 10000;
+
+QDateTime at(int hour, int minute) {
+    return QDateTime(kDay, QTime(hour, minute));
+}
+
+// 10:00 to 10:10.
+DvrDailyResponseModel dayRecord() {
+    DvrDailyResponseModel record;
+    record.success = true;
+    record.model = DvrDailyResponseModel::Model{};
+    record.model->ranges = QVector<DvrDailyResponseModel::Ranges>{{600, at(10, 0).toSecsSinceEpoch()}};
+    return record;
+}
+
+void sendMove(QWidget* target, QPoint position, Qt::MouseButtons buttons) {
+    QMouseEvent move(QEvent::MouseMove, position, target->mapToGlobal(position), Qt::NoButton, buttons,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+}
+
+void sendWheel(QWidget* target, QPoint position, int angle, Qt::KeyboardModifiers modifiers = {}) {
+    QWheelEvent wheel(position, target->mapToGlobal(position), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+class TimelineWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LocalizationScope::instance().setLocale(QLocale(QLocale::English));
+        session().baseWidth = kMinuteWidthBase;
+        m_window.resize(1000, 200);
+        // The refresh would measure the window; here the width stays as set.
+        m_timeline = new TimelineWidget(
+            dayRecord(), at(0, 0), [this](const QDateTime& moment) { m_selected.push_back(moment); },
+            &m_window, 1h);
+        m_timeline->setGeometry(0, 0, kViewWidth, 80);
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    TimelineSession& session() { return AppContext::instance().timeline(); }
+    QWidget* viewport() const { return m_timeline->viewport(); }
+
+    QWidget m_window;
+    TimelineWidget* m_timeline = nullptr;
+    std::vector<QDateTime> m_selected;
+};
+
+TEST_F(TimelineWidgetTest, AClickTapsAtTheScrolledContentX) {
+    EXPECT_EQ(m_timeline->horizontalScrollBar()->maximum(), 1440 - kViewWidth);
+    m_timeline->setScrollOffset(300);
+    // 301 + 300 = 601: 10:01, inside the range.
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(301, 20));
+    EXPECT_EQ(m_selected, std::vector<QDateTime>{at(10, 1)});
+    EXPECT_EQ(session().markerPosition, 601);
+    EXPECT_TRUE(m_timeline->state().positionRuns());
+
+    // A click beside the recording changes nothing; neither does the right button.
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(200, 20));
+    QTest::mouseClick(viewport(), Qt::RightButton, {}, QPoint(305, 20));
+    EXPECT_EQ(m_selected.size(), 1u);
+    EXPECT_EQ(session().markerPosition, 601);
+}
+
+TEST_F(TimelineWidgetTest, ADragScrollsAndNeverTaps) {
+    m_timeline->setScrollOffset(300);
+    // Starts on a recorded moment (content 605) and moves left by 100.
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, QPoint(305, 20));
+    sendMove(viewport(), QPoint(255, 20), Qt::LeftButton);
+    sendMove(viewport(), QPoint(205, 20), Qt::LeftButton);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, QPoint(205, 20));
+
+    EXPECT_EQ(m_timeline->scrollOffset(), 400);
+    EXPECT_TRUE(m_selected.empty());
+    EXPECT_EQ(session().markerPosition, -1);
+
+    // The next click still taps.
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(205, 20));
+    EXPECT_EQ(m_selected, std::vector<QDateTime>{at(10, 5)});
+}
+
+TEST_F(TimelineWidgetTest, TheWheelScrollsAndCtrlWheelZoomsAroundThePointer) {
+    m_timeline->setScrollOffset(300);
+    sendWheel(viewport(), QPoint(200, 20), -120);
+    EXPECT_EQ(m_timeline->scrollOffset(), 360);
+    sendWheel(viewport(), QPoint(200, 20), 240);
+    EXPECT_EQ(m_timeline->scrollOffset(), 240);
+    EXPECT_EQ(session().zoomLevel, 1);
+
+    struct Step {
+        int angle;
+        double zoom;
+    };
+    // In, in, out; then out at the clamp.
+    const Step steps[] = {{120, 1.1}, {120, 1.21}, {-120, 1.089}, {-120, 1.0}, {-120, 1.0}};
+    const QPoint pointer(200, 20);
+    const double minuteUnderPointer = (pointer.x() + m_timeline->scrollOffset()) / 1.0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.zoom);
+        sendWheel(viewport(), pointer, step.angle, Qt::ControlModifier);
+        EXPECT_NEAR(session().zoomLevel, step.zoom, 1e-9);
+        const double pixelsPerMinute = m_timeline->state().pixelsPerMinute();
+        // The same minute stays under the pointer (to the scroll's whole pixel).
+        EXPECT_NEAR((pointer.x() + m_timeline->scrollOffset()) / pixelsPerMinute, minuteUnderPointer,
+                    1 / pixelsPerMinute);
+        EXPECT_EQ(m_timeline->horizontalScrollBar()->maximum(),
+                  static_cast<int>(std::ceil(1440 * session().zoomLevel)) - kViewWidth);
+    }
+    EXPECT_TRUE(m_selected.empty());
+}
+
+TEST_F(TimelineWidgetTest, KeysScrollJumpAndZoom) {
+    m_timeline->setScrollOffset(300);
+    struct Step {
+        Qt::Key key;
+        int offset;
+        double zoom;
+    };
+    const Step steps[] = {{Qt::Key_Right, 360, 1},   {Qt::Key_Left, 300, 1},    {Qt::Key_End, 840, 1},
+                          {Qt::Key_Home, 0, 1},      {Qt::Key_Left, 0, 1},      {Qt::Key_Plus, 30, 1.1},
+                          {Qt::Key_Equal, 63, 1.21}, {Qt::Key_Minus, 27, 1.089}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QTest::toString(step.key));
+        QTest::keyClick(m_timeline, step.key);
+        EXPECT_EQ(m_timeline->scrollOffset(), step.offset);
+        EXPECT_NEAR(session().zoomLevel, step.zoom, 1e-9);
+    }
+}
+
+TEST_F(TimelineWidgetTest, ATouchpadPinchStepsTheZoom) {
+    struct Step {
+        qreal value; // the platform's change of scale since its last event
+        double zoom;
+    };
+    // One step per event whatever its size; no change counts as zooming out, held at 1.
+    const Step steps[] = {{0.4, 1.005}, {0.01, 1.005 * 1.005}, {-0.3, 1.005 * 1.005 * 0.995}, {0.0, 1.0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.value);
+        const QPointF position(200, 20);
+        QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
+                                  position, position, viewport()->mapToGlobal(position), step.value,
+                                  QPointF());
+        QApplication::sendEvent(viewport(), &pinch);
+        EXPECT_NEAR(session().zoomLevel, step.zoom, 1e-9);
+    }
+    // Before any click the marker shows the play position, now, on the new scale.
+    EXPECT_GT(session().markerPosition, 0);
+}
+
+TEST_F(TimelineWidgetTest, HoveringTellsTheTimeAndWhetherItWasRecorded) {
+    m_timeline->setScrollOffset(300);
+    struct Case {
+        QLocale::Language language;
+        int x;
+        QString text;
+    };
+    const Case cases[] = {{QLocale::English, 305, QStringLiteral("10:05 (Recorded)")},
+                          {QLocale::English, 100, QStringLiteral("06:40 (Not recorded)")},
+                          // A click in a range's first minute plays nothing: it is not offered.
+                          {QLocale::English, 300, QStringLiteral("10:00 (Not recorded)")},
+                          {QLocale::Turkish, 305, QStringLiteral("10:05 (Kayıtlı)")},
+                          {QLocale::Turkish, 100, QStringLiteral("06:40 (Kayıt yok)")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        LocalizationScope::instance().setLocale(QLocale(c.language));
+        const QPoint position(c.x, 20);
+        QHelpEvent help(QEvent::ToolTip, position, viewport()->mapToGlobal(position));
+        QApplication::sendEvent(viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), c.text);
+    }
+    QToolTip::hideText();
+}
+
+TEST_F(TimelineWidgetTest, AMarkerTickRepaintsOnlyTheMarkersColumns) {
+    m_timeline->setScrollOffset(300);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(305, 20));
+    ASSERT_EQ(m_selected.size(), 1u);
+    // The repaint of the tap goes by first.
+    test::waitUntil([] { return false; }, 100);
+
+    struct PaintSpy : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                regions.push_back(static_cast<QPaintEvent*>(event)->region());
+            return false;
+        }
+        std::vector<QRegion> regions;
+    } spy;
+    viewport()->installEventFilter(&spy);
+
+    // What a tick does: the marker moves on, nothing else changes.
+    session().markerPosition += 40;
+    emit m_timeline->state().changed();
+    MEROVA_TRY_VERIFY(!spy.regions.empty(), kWaitMs);
+    ASSERT_EQ(spy.regions.size(), 1u);
+    const QRect repainted = spy.regions.front().boundingRect();
+    EXPECT_LT(repainted.width(), 60);
+    EXPECT_TRUE(repainted.contains(QPoint(305, 10)));
+    EXPECT_TRUE(repainted.contains(QPoint(345, 10)));
+
+    // A zoom repaints the whole strip.
+    spy.regions.clear();
+    m_timeline->state().zoomIn();
+    MEROVA_TRY_VERIFY(!spy.regions.empty(), kWaitMs);
+    ASSERT_EQ(spy.regions.size(), 1u);
+    EXPECT_EQ(spy.regions.front().boundingRect().width(), kViewWidth);
+    viewport()->removeEventFilter(&spy);
+}
+
+// The camera page with a camera service on 127.0.0.1 and a player that records what it is asked.
+const std::string kStreamRoute = "GET /api/v1/Stream/cam-1";
+const std::string kTotalRangeRoute = "GET /api/v1/Stream/GetRecordedDvrInfo/cam-1";
+const std::string kDayRangesRoute = "GET /api/v1/Stream/RecordedDvrRanges/cam-1";
+const std::string kMonitoringRoute = "GET /api/v1/Stream/StreamMonitoringInfo/cam-1";
+const std::string kClipListRoute = "GET /api/v1/Stream/DownloadRequest/cam-1";
+
+class FakeVideoPlayerLibrary final : public VideoPlayerLibrary {
+public:
+    void ensureInitialized() override {}
+    std::unique_ptr<VideoPlayer> createPlayer() override { return std::make_unique<test::FakeVideoPlayer>(); }
+};
+
+test::CannedAnswer ok(nlohmann::json model) {
+    return {200, nlohmann::json{{"success", true}, {"model", model}}.dump()};
+}
+
+class CameraPageTimelineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QStandardPaths::setTestModeEnabled(true);
+        ASSERT_TRUE(m_storeDir.isValid());
+        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
+        SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("token"));
+        AppConstants::resetForTests();
+        ASSERT_TRUE(m_service.isRunning());
+        AppConstants::baseUrl = m_service.apiBase();
+        AppConstants::languageCode = QStringLiteral("en");
+        LocalizationScope::instance().setLocale(QLocale(QLocale::English));
+        ConnectivityHelper::setReachability(&m_reachability);
+        m_registrar.registerPlugin(QString::fromLatin1(kVideoPlayerPlugin),
+                                   std::make_unique<FakeVideoPlayerLibrary>());
+        VideoPlugins::instance().use(m_registrar);
+        AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
+
+        m_service.answer(kStreamRoute, ok({{"id", "cam-1"},
+                                           {"liveStream",
+                                            {{"streamUrl", "http://127.0.0.1:9/cam-1/live.m3u8"},
+                                             {"displayName", "Gate"},
+                                             {"streamStatus", 1}}}}));
+        m_service.answer(kTotalRangeRoute, ok({{"from", 1'699'000'000}, {"to", 1'700'003'600}}));
+        m_service.answer(
+            kDayRangesRoute,
+            ok({{"ranges", nlohmann::json::array({{{"duration", 600}, {"from", 1'700'000'000}}})}}));
+        m_service.answer(kMonitoringRoute, ok({{"bytesIn", 1}, {"totalConnections", 1}}));
+        m_service.answer(kClipListRoute, ok(nlohmann::json::array()));
+
+        m_window.resize(1280, 800);
+        m_navigator = new Navigator(&m_window);
+        m_navigator->resize(m_window.size());
+        m_navigator->replace(std::make_unique<QWidget>());
+        m_window.show();
+    }
+
+    TimelineSession& session() { return AppContext::instance().timeline(); }
+
+    void TearDown() override {
+        ConnectivityHelper::setReachability(nullptr);
+        delete m_navigator.data();
+        test::waitUntil([] { return false; }, 20);
+    }
+
+    QTemporaryDir m_storeDir;
+    test::CannedHttpServer m_service;
+    test::FakeReachability m_reachability;
+    PluginRegistrar m_registrar;
+    QWidget m_window;
+    QPointer<Navigator> m_navigator;
+};
+
+TEST_F(CameraPageTimelineTest, EveryDaysRangesBringANewTimelineThatTheZoomButtonsReach) {
+    auto owned = std::make_unique<CameraDetailPage>(QStringLiteral("cam-1"));
+    CameraDetailPage* page = owned.get();
+    m_navigator->pushDialogPage(std::move(owned));
+    MEROVA_TRY_VERIFY(page->timeline() != nullptr, kWaitMs);
+    QPointer<TimelineWidget> first(page->timeline());
+    EXPECT_EQ(first->parentWidget(), page->bottomBar()->timelineSlot());
+    EXPECT_EQ(session().positionTimer, &first->state().timer());
+    EXPECT_EQ(first->state().selectedDay(), page->state().selectedDvrDay());
+
+    // Monitoring refreshes and other changes keep the timeline.
+    const quint64 key = page->state().timelineKey();
+    emit page->state().changed();
+    EXPECT_EQ(page->timeline(), first.data());
+
+    page->bottomBar()->zoomInButton()->click();
+    EXPECT_NEAR(session().zoomLevel, 1.1, 1e-9);
+
+    // Another day: its ranges arrive under a new key and replace the timeline.
+    const QDateTime day(QDate(2026, 12, 1), QTime(0, 0));
+    page->state().setSelectedDvrDay(day);
+    MEROVA_TRY_VERIFY(page->state().timelineKey() > key, kWaitMs);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(page->timeline(), nullptr);
+    EXPECT_EQ(page->timeline()->state().selectedDay(), day);
+    EXPECT_EQ(session().positionTimer, &page->timeline()->state().timer());
+    EXPECT_EQ(session().zoomLevel, 1.0);
+    EXPECT_EQ(page->bottomBar()->timelineSlot()->findChildren<TimelineWidget*>().size(), 1);
+
+    page->bottomBar()->zoomOutButton()->click();
+    page->bottomBar()->zoomInButton()->click();
+    EXPECT_NEAR(session().zoomLevel, 1.1, 1e-9);
+}
+
+} // namespace
+} // namespace merova

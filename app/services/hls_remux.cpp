@@ -9,6 +9,7 @@ extern "C" {
 #include <libavutil/mathematics.h>
 }
 
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <vector>

@@ -9,6 +9,8 @@ extern "C" {
 #include <libavutil/mathematics.h>
 }
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -45,9 +47,94 @@ QString errorText(int code) {
     return QString::fromUtf8(text);
 }
 
-DownloadFailure failureOf(int code, const HlsRemuxJob& job) {
+// Watches the bytes that the playlist reader pulls through every connection it opens (the
+// playlist and each segment), and calls the transfer stalled when none came for the timeout. The
+// reader itself skips a segment whose connection times out, so its own time-out cannot tell a
+// stalled transfer from a short playlist. Everything here runs on the worker thread.
+class ByteWatch final {
+public:
+    ByteWatch(HlsRemuxJob& job, std::chrono::milliseconds stallTimeout)
+        : m_job(job), m_stallTimeout(stallTimeout) {
+        touch();
+    }
+
+    // Routes the context's connections through here; the context's opaque points to this watch.
+    void attach(AVFormatContext& context) {
+        m_open = context.io_open;
+        m_close = context.io_close2;
+        context.opaque = this;
+        context.io_open = &ByteWatch::open;
+        context.io_close2 = &ByteWatch::close;
+        context.interrupt_callback = {&ByteWatch::interrupted, this};
+    }
+
+    // Progress that needs no bytes (a packet taken from what was read before) counts too.
+    void touch() {
+        m_lastChange = std::chrono::steady_clock::now();
+        m_lastBytes = bytesRead();
+    }
+    bool stalled() const { return m_stalled; }
+
+private:
+    static ByteWatch& of(AVFormatContext* context) { return *static_cast<ByteWatch*>(context->opaque); }
+
+    static int open(AVFormatContext* context, AVIOContext** pb, const char* url, int flags,
+                    AVDictionary** options) {
+        ByteWatch& watch = of(context);
+        const int code = watch.m_open(context, pb, url, flags, options);
+        if (code >= 0 && *pb)
+            watch.m_connections.push_back(*pb);
+        return code;
+    }
+
+    static int close(AVFormatContext* context, AVIOContext* pb) {
+        ByteWatch& watch = of(context);
+        const auto it = std::find(watch.m_connections.begin(), watch.m_connections.end(), pb);
+        if (it != watch.m_connections.end()) {
+            watch.m_closedBytes += pb->bytes_read;
+            watch.m_connections.erase(it);
+        }
+        return watch.m_close(context, pb);
+    }
+
+    static int interrupted(void* opaque) {
+        ByteWatch& watch = *static_cast<ByteWatch*>(opaque);
+        if (watch.m_job.cancel || watch.m_stalled)
+            return 1;
+        const auto now = std::chrono::steady_clock::now();
+        const int64_t bytes = watch.bytesRead();
+        if (bytes != watch.m_lastBytes) {
+            watch.m_lastBytes = bytes;
+            watch.m_lastChange = now;
+        } else if (now - watch.m_lastChange > watch.m_stallTimeout) {
+            watch.m_stalled = true;
+        }
+        return watch.m_stalled ? 1 : 0;
+    }
+
+    int64_t bytesRead() const {
+        int64_t total = m_closedBytes;
+        for (const AVIOContext* connection : m_connections)
+            total += connection->bytes_read;
+        return total;
+    }
+
+    HlsRemuxJob& m_job;
+    std::chrono::milliseconds m_stallTimeout;
+    decltype(AVFormatContext::io_open) m_open = nullptr;
+    decltype(AVFormatContext::io_close2) m_close = nullptr;
+    std::vector<AVIOContext*> m_connections;
+    int64_t m_closedBytes = 0;
+    int64_t m_lastBytes = 0;
+    std::chrono::steady_clock::time_point m_lastChange;
+    bool m_stalled = false;
+};
+
+DownloadFailure failureOf(int code, const HlsRemuxJob& job, const ByteWatch& watch) {
     if (job.cancel)
         return {DownloadFailure::Kind::Cancelled, 0, QString()};
+    if (watch.stalled())
+        return {DownloadFailure::Kind::Stalled, 0, QString()};
     switch (code) {
     case AVERROR_HTTP_BAD_REQUEST:
         return {DownloadFailure::Kind::HttpStatus, 400, QString()};
@@ -69,10 +156,6 @@ DownloadFailure failureOf(int code, const HlsRemuxJob& job) {
     default:
         return {DownloadFailure::Kind::Network, 0, errorText(code)};
     }
-}
-
-int interrupted(void* opaque) {
-    return static_cast<const HlsRemuxJob*>(opaque)->cancel ? 1 : 0;
 }
 
 // The MP4 muxer writes through these into the QSaveFile; it seeks back to finish the header.
@@ -141,15 +224,17 @@ private:
 
 std::optional<DownloadFailure> remux(HlsRemuxJob& job, const QUrl& url, const QString& target,
                                      std::chrono::milliseconds stallTimeout) {
-    const auto failed = [&job](int code) { return std::optional(failureOf(code, job)); };
+    ByteWatch watch(job, stallTimeout);
+    const auto failed = [&job, &watch](int code) { return std::optional(failureOf(code, job, watch)); };
 
     AVFormatContext* rawInput = avformat_alloc_context();
     if (!rawInput)
         return failed(AVERROR(ENOMEM));
-    rawInput->interrupt_callback = {&interrupted, &job};
+    watch.attach(*rawInput);
     AVDictionary* rawOptions = nullptr;
-    // In microseconds; the playlist reader passes it on to every segment it opens.
-    av_dict_set_int(&rawOptions, "rw_timeout", static_cast<int64_t>(stallTimeout.count()) * 1000, 0);
+    // A backstop behind the watch, in microseconds; the playlist reader passes it on to every
+    // segment it opens.
+    av_dict_set_int(&rawOptions, "rw_timeout", static_cast<int64_t>(stallTimeout.count()) * 2000, 0);
     av_dict_set(&rawOptions, "reconnect", "0", 0);
     std::unique_ptr<AVDictionary, DictionaryDeleter> options(rawOptions);
     AVDictionary* passed = options.release();
@@ -211,6 +296,7 @@ std::optional<DownloadFailure> remux(HlsRemuxJob& job, const QUrl& url, const QS
         return failed(AVERROR(ENOMEM));
     int64_t firstDtsMs = std::numeric_limits<int64_t>::min();
     while ((code = av_read_frame(input.get(), packet.get())) >= 0) {
+        watch.touch();
         const int inputIndex = packet->stream_index;
         if (streamMap[static_cast<std::size_t>(inputIndex)] < 0) {
             av_packet_unref(packet.get());

@@ -367,6 +367,76 @@ TEST_F(ClipDownloadTest, APlaylistIsSavedAsOneMp4OfItsDuration) {
     }
 }
 
+// A playlist whose one segment never comes: its server answers the request and then stays silent.
+class SilentSegmentPlaylist {
+public:
+    SilentSegmentPlaylist() {
+        m_http.server().Get("/clip.m3u8", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(
+                "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-PLAYLIST-TYPE:VOD\n"
+                "#EXTINF:2.000,\nseg.ts\n#EXT-X-ENDLIST\n",
+                "application/vnd.apple.mpegurl");
+        });
+        m_http.server().Get("/seg.ts", [this](const httplib::Request&, httplib::Response& response) {
+            ++m_segmentRequests;
+            response.set_content_provider(1'000'000, "video/mp2t",
+                                          [this](std::size_t, std::size_t, httplib::DataSink&) {
+                                              for (int i = 0; i < 1000 && !m_released; ++i)
+                                                  std::this_thread::sleep_for(10ms);
+                                              return false;
+                                          });
+        });
+        m_listening = m_http.listen();
+    }
+    ~SilentSegmentPlaylist() { m_released = true; }
+
+    bool listening() const { return m_listening; }
+    int segmentRequests() const { return m_segmentRequests; }
+    QUrl url() const { return QUrl(m_http.origin() + QStringLiteral("/clip.m3u8")); }
+
+private:
+    std::atomic_bool m_released{false};
+    std::atomic_int m_segmentRequests{0};
+    bool m_listening = false;
+    LoopbackHttpServer m_http;
+};
+
+TEST(ClipDownloadStops, ARemuxEndsOnCancelAndOnASilentSegmentWithoutAFile) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Languages& texts = Languages::of();
+    {
+        SilentSegmentPlaylist server;
+        ASSERT_TRUE(server.listening());
+        ClipDownload download;
+        bool ended = false;
+        QString error;
+        QObject::connect(&download, &ClipDownload::finished, [&](bool ok, const QString& text) {
+            EXPECT_FALSE(ok);
+            ended = true;
+            error = text;
+        });
+        download.start(server.url(), folder.filePath(QStringLiteral("cancelled.mp4")));
+        EXPECT_TRUE(download.isRemuxing());
+        ASSERT_TRUE(waitUntil([&] { return server.segmentRequests() > 0; }, 10'000));
+        download.cancel();
+        ASSERT_TRUE(waitUntil([&] { return ended; }, 10'000));
+        EXPECT_EQ(error, texts.clipSaveCancelled());
+    }
+    {
+        SilentSegmentPlaylist server;
+        ASSERT_TRUE(server.listening());
+        ClipDownload download;
+        download.setStallTimeout(500ms);
+        const Outcome outcome =
+            runToEnd(download, server.url(), folder.filePath(QStringLiteral("stalled.mp4")));
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.error, texts.clipSaveStalled().arg(1));
+    }
+    EXPECT_EQ(filesIn(folder.path()), QStringList{});
+}
+
 TEST(TransferRate, SmoothsOverHalfSecondWindowsAndEstimatesTheTimeLeft) {
     TransferRate rate;
     EXPECT_FALSE(rate.note(100, 50'000)) << "the first window is not over";

@@ -53,6 +53,10 @@ std::optional<Fault> Fault::parse(const QString& text) {
         fault.kind = Kind::Drop;
         return fault;
     }
+    if (kind == QLatin1String("drop-mid") && argument.isEmpty()) {
+        fault.kind = Kind::DropMid;
+        return fault;
+    }
     return std::nullopt;
 }
 
@@ -70,6 +74,8 @@ QString Fault::toString() const {
         break;
     case Kind::Drop:
         return QStringLiteral("drop");
+    case Kind::DropMid:
+        return QStringLiteral("drop-mid");
     }
     return QString();
 }
@@ -156,6 +162,7 @@ const QStringList& faultRoutes() {
         QStringLiteral("stopStreaming"),
         QStringLiteral("getKvkkText"),
         QStringLiteral("hls"),
+        QStringLiteral("clipFile"),
     };
     return routes;
 }

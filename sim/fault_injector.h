@@ -12,9 +12,9 @@
 
 namespace merova::sim {
 
-// What a fault does to an answer. Latency delays it; the other kinds replace it.
+// What a fault does to an answer. Latency delays it; DropMid cuts it short; the other kinds replace it.
 struct Fault {
-    enum class Kind { Latency, Status, Malformed, Drop };
+    enum class Kind { Latency, Status, Malformed, Drop, DropMid };
     enum class Shape { Array, String, Empty, WrongTypes };
 
     Kind kind = Kind::Latency;
@@ -22,14 +22,14 @@ struct Fault {
     int status = 0;
     Shape shape = Shape::Array;
 
-    // "latency:MS", "status:CODE", "malformed:array|string|empty|types", "drop".
+    // "latency:MS", "status:CODE", "malformed:array|string|empty|types", "drop", "drop-mid".
     static std::optional<Fault> parse(const QString& text);
     QString toString() const;
 };
 
 // The faults in force, per route: at most one latency and one answer-replacing fault each. The
 // route "*" covers every route without faults of its own. Routes are the names of the client's
-// operations (login, getStreams, ...) and "hls" for the playlists.
+// operations (login, getStreams, ...), "hls" for the playlists and "clipFile" for the clips' MP4 files.
 class FaultInjector final {
 public:
     struct Plan {

@@ -3,9 +3,39 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 namespace merova::sim {
+namespace {
+
+// Sends the first half of the answer's body after its full Content-Length, then closes the
+// connection: a transfer that breaks off in the middle.
+void dropHalfway(httplib::Response& response) {
+    if (!response.content_provider_) {
+        if (response.body.empty())
+            return;
+        auto body = std::make_shared<std::string>(std::move(response.body));
+        response.body.clear();
+        const std::string type = response.get_header_value("Content-Type");
+        response.headers.erase("Content-Type");
+        response.set_content_provider(
+            body->size(), type, [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                return sink.write(body->data() + offset, length);
+            });
+    }
+    // httplib keeps the provider in a member it leaves public; wrapping it is the one way to cut a
+    // body that a handler streams.
+    const std::size_t half = response.content_length_ / 2;
+    response.content_provider_ = [inner = response.content_provider_,
+                                  half](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        if (offset >= half)
+            return false;
+        return inner(offset, std::min(length, half - offset), sink);
+    };
+}
+
+} // namespace
 
 FaultRoutes::FaultRoutes(const QStringList& rules) {
     for (const auto& rule : rules)
@@ -29,6 +59,10 @@ Handler FaultRoutes::hooked(const QString& route, Handler handler) {
             return;
         }
         handler(request, response);
+        if (plan.answer && plan.answer->kind == Fault::Kind::DropMid && response.status < 300) {
+            dropHalfway(response);
+            return;
+        }
         if (plan.answer && plan.answer->kind == Fault::Kind::Malformed)
             response.set_content(malformedBody(plan.answer->shape, response.body), kJsonContentType);
     };

@@ -49,28 +49,34 @@ QString livePlaylist(const SegmentLoop& loop, std::int64_t now, int window, cons
     return text;
 }
 
+std::vector<std::int64_t> recordedSegments(const SegmentLoop& loop, const std::vector<Span>& spans) {
+    std::vector<std::int64_t> indexes;
+    for (const Span& span : spans) {
+        const std::int64_t begin =
+            std::max(loop.indexAt(span.from), indexes.empty() ? INT64_MIN : indexes.back() + 1);
+        const std::int64_t end = loop.indexAt(span.to - 1);
+        for (std::int64_t index = begin; index <= end; ++index)
+            indexes.push_back(index);
+    }
+    return indexes;
+}
+
 std::optional<QString> recordedPlaylist(const SegmentLoop& loop, const std::vector<Span>& spans,
                                         const SegmentUri& uri) {
-    QString body;
-    std::optional<std::int64_t> first;
-    std::optional<std::int64_t> previous;
-    for (const Span& span : spans) {
-        const std::int64_t begin = std::max(loop.indexAt(span.from), previous ? *previous + 1 : INT64_MIN);
-        const std::int64_t end = loop.indexAt(span.to - 1);
-        for (std::int64_t index = begin; index <= end; ++index) {
-            if (!first) {
-                first = index;
-                body += programDateTime(loop, index);
-            } else if (index != *previous + 1 || loop.fileOf(index) == 0) {
-                body += QStringLiteral("#EXT-X-DISCONTINUITY\n") + programDateTime(loop, index);
-            }
-            body += segment(loop, index, uri);
-            previous = index;
-        }
-    }
-    if (!first)
+    const std::vector<std::int64_t> indexes = recordedSegments(loop, spans);
+    if (indexes.empty())
         return std::nullopt;
-    return header(loop, *first) + QStringLiteral("#EXT-X-PLAYLIST-TYPE:VOD\n") + body +
+    QString body;
+    std::optional<std::int64_t> previous;
+    for (const std::int64_t index : indexes) {
+        if (!previous)
+            body += programDateTime(loop, index);
+        else if (index != *previous + 1 || loop.fileOf(index) == 0)
+            body += QStringLiteral("#EXT-X-DISCONTINUITY\n") + programDateTime(loop, index);
+        body += segment(loop, index, uri);
+        previous = index;
+    }
+    return header(loop, indexes.front()) + QStringLiteral("#EXT-X-PLAYLIST-TYPE:VOD\n") + body +
            QStringLiteral("#EXT-X-ENDLIST\n");
 }
 

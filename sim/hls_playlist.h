@@ -28,6 +28,9 @@ using SegmentUri = std::function<QString(std::int64_t index)>;
 // A sliding window of the last `window` complete segments before now.
 QString livePlaylist(const SegmentLoop& loop, std::int64_t now, int window, const SegmentUri& uri);
 
+// The indexes of every segment that overlaps the spans, in order, each once.
+std::vector<std::int64_t> recordedSegments(const SegmentLoop& loop, const std::vector<Span>& spans);
+
 // A finished playlist of every segment that overlaps the spans, in order; gaps between spans are
 // marked as discontinuities. None when no segment overlaps.
 std::optional<QString> recordedPlaylist(const SegmentLoop& loop, const std::vector<Span>& spans,

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace merova::sim {
@@ -42,8 +44,8 @@ void sendPlaylist(const std::optional<QString>& playlist, httplib::Response& res
 
 } // namespace
 
-MediaRoutes::MediaRoutes(Sources sources, SegmentLoop loop, int dvrNotReadyCount)
-    : m_sources(sources), m_loop(loop), m_dvrNotReadyCount(dvrNotReadyCount) {}
+MediaRoutes::MediaRoutes(Sources sources, ClipFiles& clipFiles, SegmentLoop loop, int dvrNotReadyCount)
+    : m_sources(sources), m_clipFiles(clipFiles), m_loop(loop), m_dvrNotReadyCount(dvrNotReadyCount) {}
 
 void MediaRoutes::registerOn(httplib::Server& server, FaultRoutes& faults) {
     const auto bind = [this](void (MediaRoutes::*member)(const httplib::Request&, httplib::Response&)) {
@@ -53,6 +55,8 @@ void MediaRoutes::registerOn(httplib::Server& server, FaultRoutes& faults) {
     };
     const QString hls = QStringLiteral("hls");
     server.Get("/hls/clips/([^/]+)\\.m3u8", faults.hooked(hls, bind(&MediaRoutes::clipPlaylist)));
+    server.Get("/clips/([^/]+)\\.mp4",
+               faults.hooked(QStringLiteral("clipFile"), bind(&MediaRoutes::clipFile)));
     server.Get("/hls/([^/]+)/live\\.m3u8", faults.hooked(hls, bind(&MediaRoutes::livePlaylist)));
     server.Get("/hls/([^/]+)/live-([0-9]+)-([0-9]+)\\.m3u8",
                faults.hooked(hls, bind(&MediaRoutes::dvrPlaylist)));
@@ -105,6 +109,50 @@ void MediaRoutes::clipPlaylist(const httplib::Request& request, httplib::Respons
     const auto spans = m_sources.cameras.spansWithin(clip->cameraId, clip->from, clip->to, now)
                            .value_or(std::vector<Span>{});
     sendPlaylist(recordedPlaylist(m_loop, spans, m_sources.urls.segments(clip->cameraId)), response);
+}
+
+void MediaRoutes::clipFile(const httplib::Request& request, httplib::Response& response) {
+    const auto clip = m_sources.clips.find(pathArgument(request));
+    const std::int64_t now = nowSeconds();
+    const auto camera = clip ? m_sources.cameras.find(clip->cameraId) : std::nullopt;
+    if (!clip || !camera || clip->statusAt(now) != clip_status::kReady) {
+        response.status = 404;
+        return;
+    }
+    const auto spans = m_sources.cameras.spansWithin(clip->cameraId, clip->from, clip->to, now)
+                           .value_or(std::vector<Span>{});
+    QStringList segments;
+    for (const std::int64_t index : recordedSegments(m_loop, spans)) {
+        const auto file = m_sources.segments.segmentFile(camera->seed.variant, m_loop.fileOf(index));
+        if (!file) {
+            response.status = 404;
+            return;
+        }
+        segments.append(*file);
+    }
+    QString error;
+    const auto cut = m_clipFiles.fileOf(segments, &error);
+    if (!cut) {
+        response.status = 500;
+        response.set_content(error.toStdString(), "text/plain");
+        return;
+    }
+    auto file = std::make_shared<QFile>(cut->path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        response.status = 500;
+        return;
+    }
+    response.set_header("ETag", QStringLiteral("\"%1\"").arg(cut->key).toStdString());
+    // Streamed from the file: a three-hour clip is far too big to hold in memory.
+    response.set_content_provider(
+        static_cast<std::size_t>(file->size()), "video/mp4",
+        [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            constexpr std::size_t kChunk = 64 * 1024;
+            if (!file->seek(static_cast<qint64>(offset)))
+                return false;
+            const QByteArray bytes = file->read(static_cast<qint64>(std::min(length, kChunk)));
+            return !bytes.isEmpty() && sink.write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        });
 }
 
 void MediaRoutes::segment(const httplib::Request& request, httplib::Response& response) {

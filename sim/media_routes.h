@@ -3,6 +3,7 @@
 #include "sim/account_book.h"
 #include "sim/camera_registry.h"
 #include "sim/clip_book.h"
+#include "sim/clip_files.h"
 #include "sim/fault_routes.h"
 #include "sim/hls_playlist.h"
 #include "sim/media_urls.h"
@@ -17,8 +18,9 @@
 namespace merova::sim {
 
 // What the player and the picture loaders fetch: the live, DVR and clip playlists under /hls/, the
-// segments they name, and the thumbnails and avatars under /images/. Playlists go through the fault
-// hook under the route "hls"; segments and pictures never fail on purpose.
+// segments they name, the finished clips' MP4 files under /clips/, and the thumbnails and avatars
+// under /images/. Playlists go through the fault hook under the route "hls", the clip files under
+// "clipFile"; segments and pictures never fail on purpose.
 class MediaRoutes final {
 public:
     struct Sources {
@@ -29,7 +31,7 @@ public:
         const MediaUrls& urls;
     };
 
-    MediaRoutes(Sources sources, SegmentLoop loop, int dvrNotReadyCount);
+    MediaRoutes(Sources sources, ClipFiles& clipFiles, SegmentLoop loop, int dvrNotReadyCount);
 
     void registerOn(httplib::Server& server, FaultRoutes& faults);
 
@@ -37,6 +39,7 @@ private:
     void livePlaylist(const httplib::Request& request, httplib::Response& response);
     void dvrPlaylist(const httplib::Request& request, httplib::Response& response);
     void clipPlaylist(const httplib::Request& request, httplib::Response& response);
+    void clipFile(const httplib::Request& request, httplib::Response& response);
     void segment(const httplib::Request& request, httplib::Response& response);
     void thumbnail(const httplib::Request& request, httplib::Response& response);
     void avatar(const httplib::Request& request, httplib::Response& response);
@@ -45,6 +48,7 @@ private:
     bool dvrStillPreparing(const std::string& path);
 
     Sources m_sources;
+    ClipFiles& m_clipFiles;
     SegmentLoop m_loop;
     int m_dvrNotReadyCount;
     std::mutex m_dvrMutex;

@@ -19,6 +19,10 @@ QString MediaUrls::avatar(const QString& userId) const {
 }
 
 QString MediaUrls::clip(const QString& clipId) const {
+    return QStringLiteral("%1/clips/%2.mp4").arg(m_origin, clipId);
+}
+
+QString MediaUrls::clipPlaylist(const QString& clipId) const {
     return QStringLiteral("%1/hls/clips/%2.m3u8").arg(m_origin, clipId);
 }
 

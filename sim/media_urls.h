@@ -17,7 +17,10 @@ public:
     QString liveDvr(const QString& cameraId) const;
     QString thumbnail(const QString& cameraId) const;
     QString avatar(const QString& userId) const;
+    // A finished clip's MP4 file: the "fileUrl" of the clip records.
     QString clip(const QString& clipId) const;
+    // A clip's HLS playlist over the camera's segments.
+    QString clipPlaylist(const QString& clipId) const;
     // Absolute, so that a clip's playlist under /hls/clips/ can name the camera's segments.
     SegmentUri segments(const QString& cameraId) const;
 

@@ -50,6 +50,32 @@ QString segmentName(int file) {
 
 } // namespace
 
+bool runFfmpeg(const QString& program, const QStringList& arguments, const QString& workDir, QString* error) {
+    QProcess process;
+    process.setWorkingDirectory(workDir);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program,
+                  QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                              QStringLiteral("error"), QStringLiteral("-nostdin"), QStringLiteral("-y")} +
+                      arguments);
+    if (!process.waitForStarted()) {
+        *error = QStringLiteral("cannot start %1: %2").arg(program, process.errorString());
+        return false;
+    }
+    if (!process.waitForFinished(kFfmpegTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        *error = QStringLiteral("%1 did not finish in time").arg(program);
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *error =
+            QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(process.readAll()).trimmed());
+        return false;
+    }
+    return true;
+}
+
 SegmentCache::SegmentCache(QString root, SegmentLoop loop, QString ffmpeg)
     : m_root(std::move(root)), m_loop(loop), m_ffmpeg(std::move(ffmpeg)) {}
 
@@ -200,29 +226,7 @@ bool SegmentCache::generateAvatar(QString* error) {
 }
 
 bool SegmentCache::runFfmpeg(const QStringList& arguments, const QString& workDir, QString* error) const {
-    QProcess process;
-    process.setWorkingDirectory(workDir);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(m_ffmpeg,
-                  QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                              QStringLiteral("error"), QStringLiteral("-nostdin"), QStringLiteral("-y")} +
-                      arguments);
-    if (!process.waitForStarted()) {
-        *error = QStringLiteral("cannot start %1: %2").arg(m_ffmpeg, process.errorString());
-        return false;
-    }
-    if (!process.waitForFinished(kFfmpegTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        *error = QStringLiteral("%1 did not finish in time").arg(m_ffmpeg);
-        return false;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        *error = QStringLiteral("%1 failed: %2")
-                     .arg(m_ffmpeg, QString::fromLocal8Bit(process.readAll()).trimmed());
-        return false;
-    }
-    return true;
+    return sim::runFfmpeg(m_ffmpeg, arguments, workDir, error);
 }
 
 std::optional<QString> SegmentCache::segmentFile(const QString& variant, int file) const {

@@ -11,6 +11,10 @@
 
 namespace merova::sim {
 
+// Runs ffmpeg quietly (errors only, no input, overwriting) in the folder, for at most two minutes.
+// False, with the reason in *error, when it cannot start, runs too long or fails.
+bool runFfmpeg(const QString& program, const QStringList& arguments, const QString& workDir, QString* error);
+
 // One picture the service can show: a moving source with the loop's clock burned in at the bottom
 // right, above it the caption when there is one. The thumbnail is a frame 2 s into the source, with only
 // the caption. The bottom right is the one corner of a tile the client leaves free: it draws the

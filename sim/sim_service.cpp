@@ -37,9 +37,10 @@ SimService::SimService(const SimOptions& options, AccountBook accounts, CatalogS
                        SegmentCache segments, QByteArray secret, std::int64_t now)
     : m_accounts(std::move(accounts)), m_catalog(std::move(catalog)), m_segments(std::move(segments)),
       m_tokens(std::move(secret), std::chrono::seconds(options.tokenLifetimeSeconds)),
-      m_cameras(m_catalog, now), m_clips(options.clipReadyDelaySeconds), m_faultRoutes(options.faults),
+      m_cameras(m_catalog, now), m_clips(options.clipReadyDelaySeconds), m_clipFiles(options.cacheDir),
+      m_faultRoutes(options.faults),
       m_restRoutes({m_accounts, m_catalog, m_tokens, m_cameras, m_clips, m_urls}, now),
-      m_mediaRoutes({m_cameras, m_clips, m_accounts, m_segments, m_urls}, m_segments.loop(),
+      m_mediaRoutes({m_cameras, m_clips, m_accounts, m_segments, m_urls}, m_clipFiles, m_segments.loop(),
                     options.dvrNotReadyCount) {
     for (const auto& clip : m_catalog.clips) {
         const std::int64_t from = (now - std::int64_t{clip.hoursAgo} * 3600) / 60 * 60;

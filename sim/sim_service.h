@@ -4,6 +4,7 @@
 #include "sim/camera_registry.h"
 #include "sim/catalog_seed.h"
 #include "sim/clip_book.h"
+#include "sim/clip_files.h"
 #include "sim/fault_routes.h"
 #include "sim/jwt_codec.h"
 #include "sim/media_routes.h"
@@ -36,6 +37,7 @@ public:
     void stop();
 
     const SegmentCache& segments() const { return m_segments; }
+    const ClipFiles& clipFiles() const { return m_clipFiles; }
 
 private:
     SimService(const SimOptions& options, AccountBook accounts, CatalogSeed catalog, SegmentCache segments,
@@ -48,6 +50,7 @@ private:
     JwtCodec m_tokens;
     CameraRegistry m_cameras;
     ClipBook m_clips;
+    ClipFiles m_clipFiles;
     MediaUrls m_urls;
     FaultRoutes m_faultRoutes;
     RestRoutes m_restRoutes;

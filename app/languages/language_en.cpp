@@ -199,4 +199,56 @@ QString LanguageEn::processColumn() const {
     return QStringLiteral("Process");
 }
 
+QString LanguageEn::clipSave() const {
+    return QStringLiteral("Save");
+}
+QString LanguageEn::clipSaveDialogTitle() const {
+    return QStringLiteral("Save the clip");
+}
+QString LanguageEn::clipSaveVideoFiles() const {
+    return QStringLiteral("Video files");
+}
+QString LanguageEn::clipSaving() const {
+    return QStringLiteral("Saving the clip");
+}
+QString LanguageEn::clipSaved() const {
+    return QStringLiteral("The clip was saved.");
+}
+QString LanguageEn::clipSaveFailed() const {
+    return QStringLiteral("The clip could not be saved.");
+}
+QString LanguageEn::clipSaveCancel() const {
+    return QStringLiteral("Cancel");
+}
+QString LanguageEn::clipSaveClose() const {
+    return QStringLiteral("Close");
+}
+QString LanguageEn::clipSaveSpeed() const {
+    return QStringLiteral("%1/s");
+}
+QString LanguageEn::clipSaveTimeLeft() const {
+    return QStringLiteral("%1 left");
+}
+QString LanguageEn::clipSaveHttpStatus() const {
+    return QStringLiteral("The server answered with HTTP status %1.");
+}
+QString LanguageEn::clipSaveConnectionDropped() const {
+    return QStringLiteral("The connection dropped before the whole clip arrived.");
+}
+QString LanguageEn::clipSaveStalled() const {
+    return QStringLiteral("No data arrived for %1 seconds, so the download was stopped.");
+}
+QString LanguageEn::clipSaveDiskError() const {
+    return QStringLiteral("The file could not be written: %1");
+}
+QString LanguageEn::clipSaveNetworkError() const {
+    return QStringLiteral("The download failed: %1");
+}
+QString LanguageEn::clipSaveCancelled() const {
+    return QStringLiteral("The download was cancelled.");
+}
+QString LanguageEn::clipSaveRunningQuestion() const {
+    return QStringLiteral("A clip is still being saved. Do you want to stop saving it and close?");
+}
+
 } // namespace merova

@@ -199,4 +199,56 @@ QString LanguageTr::processColumn() const {
     return QStringLiteral("İşlem");
 }
 
+QString LanguageTr::clipSave() const {
+    return QStringLiteral("Kaydet");
+}
+QString LanguageTr::clipSaveDialogTitle() const {
+    return QStringLiteral("Klibi kaydet");
+}
+QString LanguageTr::clipSaveVideoFiles() const {
+    return QStringLiteral("Video dosyaları");
+}
+QString LanguageTr::clipSaving() const {
+    return QStringLiteral("Klip kaydediliyor");
+}
+QString LanguageTr::clipSaved() const {
+    return QStringLiteral("Klip kaydedildi.");
+}
+QString LanguageTr::clipSaveFailed() const {
+    return QStringLiteral("Klip kaydedilemedi.");
+}
+QString LanguageTr::clipSaveCancel() const {
+    return QStringLiteral("İptal");
+}
+QString LanguageTr::clipSaveClose() const {
+    return QStringLiteral("Kapat");
+}
+QString LanguageTr::clipSaveSpeed() const {
+    return QStringLiteral("%1/sn");
+}
+QString LanguageTr::clipSaveTimeLeft() const {
+    return QStringLiteral("%1 kaldı");
+}
+QString LanguageTr::clipSaveHttpStatus() const {
+    return QStringLiteral("Sunucu HTTP %1 durum koduyla yanıt verdi.");
+}
+QString LanguageTr::clipSaveConnectionDropped() const {
+    return QStringLiteral("Klibin tamamı gelmeden bağlantı koptu.");
+}
+QString LanguageTr::clipSaveStalled() const {
+    return QStringLiteral("%1 saniye boyunca veri gelmediği için indirme durduruldu.");
+}
+QString LanguageTr::clipSaveDiskError() const {
+    return QStringLiteral("Dosya yazılamadı: %1");
+}
+QString LanguageTr::clipSaveNetworkError() const {
+    return QStringLiteral("İndirme başarısız oldu: %1");
+}
+QString LanguageTr::clipSaveCancelled() const {
+    return QStringLiteral("İndirme iptal edildi.");
+}
+QString LanguageTr::clipSaveRunningQuestion() const {
+    return QStringLiteral("Bir klip hâlâ kaydediliyor. Kaydı durdurup kapatmak istiyor musunuz?");
+}
+
 } // namespace merova

@@ -83,7 +83,25 @@ class QObject;
     X(clipTooLong)                                                                                           \
     X(clipNotCreated)                                                                                        \
     X(clipColumn)                                                                                            \
-    X(processColumn)
+    X(processColumn)                                                                                         \
+    /* Saving a clip to disk. */                                                                             \
+    X(clipSave)                                                                                              \
+    X(clipSaveDialogTitle)                                                                                   \
+    X(clipSaveVideoFiles)                                                                                    \
+    X(clipSaving)                                                                                            \
+    X(clipSaved)                                                                                             \
+    X(clipSaveFailed)                                                                                        \
+    X(clipSaveCancel)                                                                                        \
+    X(clipSaveClose)                                                                                         \
+    X(clipSaveSpeed)                                                                                         \
+    X(clipSaveTimeLeft)                                                                                      \
+    X(clipSaveHttpStatus)                                                                                    \
+    X(clipSaveConnectionDropped)                                                                             \
+    X(clipSaveStalled)                                                                                       \
+    X(clipSaveDiskError)                                                                                     \
+    X(clipSaveNetworkError)                                                                                  \
+    X(clipSaveCancelled)                                                                                     \
+    X(clipSaveRunningQuestion)
 
 namespace merova {
 

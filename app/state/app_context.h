@@ -3,6 +3,7 @@
 #include "engine/network_reachability.h"
 #include "engine/url_launcher.h"
 #include "languages/localization_scope.h"
+#include "services/clip_download.h"
 #include "state/camera_catalog.h"
 #include "state/camera_view_session.h"
 #include "state/timeline_session.h"
@@ -20,10 +21,9 @@ class KeyValueStore;
 class LocaleRoot;
 
 // Everything the running application shares between its screens: the local store, the locale and
-// its text table, the home screen's lists, what the camera view shows, the bundled assets, the version, the link opener, the
-// reachability plug-in, and the objects of the widget layer hung under it (picture loader, progress
-// dialog). The root owns the one context of a
-// run; a test builds a fresh one for each case.
+// its text table, the home screen's lists, what the camera view shows, the bundled assets, the version, the
+// link opener, the reachability plug-in, and the objects of the widget layer hung under it (picture loader,
+// progress dialog). The root owns the one context of a run; a test builds a fresh one for each case.
 //
 // A new context is the one in force for its lifetime; when it ends, the newest context still alive
 // takes over again, so that the static helpers (SecureStorageHelper, CameraCatalog::instance, ...)
@@ -70,6 +70,9 @@ public:
     void setCredentialKey(const QString& key) { m_credentialKey = key; }
     QString credentialKey() const { return m_credentialKey; }
 
+    // The clip downloads still running, kept alive when the panel that started them closes.
+    ClipDownloads& clipDownloads() { return m_clipDownloads; }
+
     // The reachability plug-in; without one, a network counts as present.
     void setReachability(NetworkReachability* reachability) { m_reachability = reachability; }
     NetworkReachability* reachability() const { return m_reachability; }
@@ -94,6 +97,7 @@ private:
     std::optional<QString> m_version;
     QPointer<UrlLauncher> m_linkLauncher;
     QPointer<NetworkReachability> m_reachability;
+    ClipDownloads m_clipDownloads;
 };
 
 } // namespace merova

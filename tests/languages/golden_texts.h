@@ -125,6 +125,29 @@ inline constexpr GoldenText kGoldenTexts[] = {
      "Klip oluşturulamadı, lütfen daha sonra tekrar deneyiniz."},
     {"clipColumn", "Clip", "Klip"},
     {"processColumn", "Process", "İşlem"},
+
+    // Saving a clip to disk; our wording.
+    {"clipSave", "Save", "Kaydet"},
+    {"clipSaveDialogTitle", "Save the clip", "Klibi kaydet"},
+    {"clipSaveVideoFiles", "Video files", "Video dosyaları"},
+    {"clipSaving", "Saving the clip", "Klip kaydediliyor"},
+    {"clipSaved", "The clip was saved.", "Klip kaydedildi."},
+    {"clipSaveFailed", "The clip could not be saved.", "Klip kaydedilemedi."},
+    {"clipSaveCancel", "Cancel", "İptal"},
+    {"clipSaveClose", "Close", "Kapat"},
+    {"clipSaveSpeed", "%1/s", "%1/sn"},
+    {"clipSaveTimeLeft", "%1 left", "%1 kaldı"},
+    {"clipSaveHttpStatus", "The server answered with HTTP status %1.",
+     "Sunucu HTTP %1 durum koduyla yanıt verdi."},
+    {"clipSaveConnectionDropped", "The connection dropped before the whole clip arrived.",
+     "Klibin tamamı gelmeden bağlantı koptu."},
+    {"clipSaveStalled", "No data arrived for %1 seconds, so the download was stopped.",
+     "%1 saniye boyunca veri gelmediği için indirme durduruldu."},
+    {"clipSaveDiskError", "The file could not be written: %1", "Dosya yazılamadı: %1"},
+    {"clipSaveNetworkError", "The download failed: %1", "İndirme başarısız oldu: %1"},
+    {"clipSaveCancelled", "The download was cancelled.", "İndirme iptal edildi."},
+    {"clipSaveRunningQuestion", "A clip is still being saved. Do you want to stop saving it and close?",
+     "Bir klip hâlâ kaydediliyor. Kaydı durdurup kapatmak istiyor musunuz?"},
 };
 
 } // namespace merova::test

@@ -112,6 +112,9 @@ TEST(HlsPlaylist, RecordedPlaylistCoversTheSpansAndMarksGaps) {
     EXPECT_TRUE(text->contains(QStringLiteral("s10\n#EXT-X-ENDLIST\n")));
     EXPECT_EQ(text->count(QStringLiteral("#EXTINF")), 4);
     EXPECT_EQ(recordedPlaylist(loop, {}, uri), std::nullopt);
+    // The clip files join the same segments: each once, even where spans share a segment.
+    EXPECT_EQ(recordedSegments(loop, {{3, 8}, {20, 22}}), (std::vector<std::int64_t>{1, 2, 3, 10}));
+    EXPECT_EQ(recordedSegments(loop, {{3, 5}, {5, 7}}), (std::vector<std::int64_t>{1, 2, 3}));
 }
 
 TEST(LocalTime, ReadsOnlyExactDigitPatternsOfRealDates) {
@@ -214,6 +217,8 @@ TEST(FaultInjector, ParsesRulesAndPrefersARouteOverTheWildcard) {
                           {"login=status:503", true},
                           {"hls=malformed:types", true},
                           {"*=drop", true},
+                          {"clipFile=drop-mid", true},
+                          {"clipFile=drop-mid:5", false},
                           {"getStreams=status:99", false},
                           {"getStreams=malformed:xml", false},
                           {"nosuchroute=drop", false},

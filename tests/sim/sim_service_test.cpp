@@ -18,8 +18,12 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 
@@ -352,7 +356,10 @@ TEST_F(SimServiceTest, ClipRequestsAreValidatedAndClipsBecomeReady) {
     EXPECT_EQ(clip.clipStartTime,
               QDateTime::fromSecsSinceEpoch(end - 3 * 3600).toString(QStringLiteral("dd.MM.yyyy HH:mm")));
     const std::string clipPath = QUrl(*clip.fileUrl).path().toStdString();
-    EXPECT_EQ(m_client->Get(clipPath.c_str())->status, 404) << "not playable while processing";
+    EXPECT_EQ(clipPath, "/clips/" + clip.id.value_or(QString()).toStdString() + ".mp4");
+    EXPECT_EQ(m_client->Get(clipPath.c_str())->status, 404) << "no file while processing";
+    const std::string playlistPath = "/hls/clips/" + clip.id.value_or(QString()).toStdString() + ".m3u8";
+    EXPECT_EQ(m_client->Get(playlistPath.c_str())->status, 404) << "not playable while processing";
 
     // --clip-ready-delay 1: ready within a bounded wait.
     std::optional<qint64> status;
@@ -362,7 +369,8 @@ TEST_F(SimServiceTest, ClipRequestsAreValidatedAndClipsBecomeReady) {
         status = list && list->model ? list->model->last().status : std::nullopt;
     }
     EXPECT_EQ(status, 4);
-    const auto playlist = m_client->Get(clipPath.c_str());
+    // The three hours are not cut into a file here: the playlist over the segments still serves them.
+    const auto playlist = m_client->Get(playlistPath.c_str());
     ASSERT_TRUE(playlist);
     EXPECT_EQ(playlist->status, 200);
     EXPECT_NE(playlist->body.find("#EXT-X-ENDLIST"), std::string::npos);
@@ -371,6 +379,84 @@ TEST_F(SimServiceTest, ClipRequestsAreValidatedAndClipsBecomeReady) {
     for (const auto& entry : *listed->model)
         statuses.insert(entry.status.value_or(-1));
     EXPECT_TRUE(statuses.contains(2) && statuses.contains(5));
+}
+
+TEST_F(SimServiceTest, AReadyClipIsOneMp4FileCutOnceIntoTheCache) {
+    const auto total = read<StreamDvrTotalRangeModel>(get("/api/v1/Stream/GetRecordedDvrInfo/cam-garden"));
+    ASSERT_TRUE(total && total->model);
+    const qint64 end = *total->model->to / 60 * 60;
+    const auto created = read<AddNewClipResponseModel>(
+        m_client->Post("/api/v1/Stream/DownloadDvrClip/cam-garden", bearer(m_token), clipBody(end - 60, end),
+                       "application/json"));
+    ASSERT_TRUE(created && created->success == true);
+    std::optional<StreamClipListResponseModel::Model> clip;
+    for (QDeadlineTimer deadline(10'000); !deadline.hasExpired(); QThread::msleep(200)) {
+        const auto list =
+            read<StreamClipListResponseModel>(get("/api/v1/Stream/DownloadRequest/cam-garden?per_page=1000"));
+        if (list && list->model && !list->model->isEmpty() && list->model->last().status == 4) {
+            clip = list->model->last();
+            break;
+        }
+    }
+    ASSERT_TRUE(clip && clip->fileUrl);
+    const std::string path = QUrl(*clip->fileUrl).path().toStdString();
+
+    const auto first = m_client->Get(path.c_str());
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200);
+    EXPECT_EQ(first->get_header_value("Content-Type"), "video/mp4");
+    EXPECT_EQ(first->get_header_value("Content-Length"), std::to_string(first->body.size()));
+    const auto second = m_client->Get(path.c_str());
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->body == first->body) << "the same bytes on every request";
+
+    // The answer names its file in the cache, where the bytes came from.
+    const QString key = QString::fromStdString(first->get_header_value("ETag")).remove(QLatin1Char('"'));
+    ASSERT_FALSE(key.isEmpty());
+    QFile cached(QDir(sharedCacheDir()).filePath(QStringLiteral("clips/%1.mp4").arg(key)));
+    ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(cached.readAll() == QByteArray::fromStdString(first->body));
+
+    // ffprobe reads it as an MP4 of the clip's minute of H.264.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile copy(folder.filePath(QStringLiteral("clip.mp4")));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(first->body.data(), static_cast<qint64>(first->body.size()));
+    copy.close();
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                 QStringLiteral("format=format_name,duration:stream=codec_name"), QStringLiteral("-of"),
+                 QStringLiteral("default=noprint_wrappers=1"), copy.fileName()});
+    ASSERT_TRUE(probe.waitForFinished(30'000));
+    const QString facts = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+    EXPECT_TRUE(facts.contains(QStringLiteral("format_name=mov,mp4"))) << facts.toStdString();
+    EXPECT_TRUE(facts.contains(QStringLiteral("codec_name=h264"))) << facts.toStdString();
+    const double duration =
+        facts.section(QStringLiteral("duration="), 1).section(QLatin1Char('\n'), 0, 0).toDouble();
+    EXPECT_NEAR(duration, 60.0, 1.0) << facts.toStdString();
+
+    // The fault switchboard covers the route: a status, and a body cut off halfway.
+    ASSERT_EQ(
+        m_client->Post("/admin/faults", R"({"route":"clipFile","fault":"status:503"})", "application/json")
+            ->status,
+        200);
+    EXPECT_EQ(m_client->Get(path.c_str())->status, 503);
+    ASSERT_EQ(
+        m_client->Post("/admin/faults", R"({"route":"clipFile","fault":"drop-mid"})", "application/json")
+            ->status,
+        200);
+    std::size_t received = 0;
+    const auto cut = m_client->Get(path.c_str(), [&](const char*, std::size_t length) {
+        received += length;
+        return true;
+    });
+    EXPECT_FALSE(cut) << "the connection closes before the promised length";
+    EXPECT_EQ(received, first->body.size() / 2);
+    ASSERT_EQ(m_client->Delete("/admin/faults")->status, 200);
+    EXPECT_EQ(m_client->Get("/clips/no-such-clip.mp4")->status, 404);
 }
 
 TEST_F(SimServiceTest, ReadsTheBodiesTheClientsRequestRecordsWrite) {

@@ -1,5 +1,6 @@
 #include "screens/camera_detail_page.h"
 
+#include "languages/languages.h"
 #include "languages/localization_scope.h"
 #include "screens/camera_bottom_bar.h"
 #include "screens/camera_video_card.h"
@@ -7,12 +8,14 @@
 #include "screens/clips_table.h"
 #include "screens/screen_routes.h"
 #include "screens/watch_clip_screen.h"
+#include "state/app_context.h"
 #include "state/clip_creator_state.h"
 #include "utilities/app_assets.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/app_fonts.h"
 #include "widgets/camera_view/date_button.h"
 #include "widgets/camera_view/day_strip.h"
+#include "widgets/clip_save_dialog.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/dark_style.h"
 #include "widgets/navigator.h"
@@ -64,7 +67,7 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
             &CameraDetailPage::render);
 
     CameraDetailPageState* state = m_state.get();
-    connect(m_back, &QToolButton::clicked, this, &CameraDetailPage::closeView);
+    connect(m_back, &QToolButton::clicked, this, &CameraDetailPage::goBack);
     connect(m_card, &CameraVideoCard::goLivePressed, state, &CameraDetailPageState::goLive);
     connect(m_card, &CameraVideoCard::broadcastPressed, state,
             [state](int index) { state->broadcastCommand(index); });
@@ -94,14 +97,21 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
     auto* clipsTable = new ClipsTable;
     m_card->clipListSlot()->layout()->addWidget(clipsTable);
     const auto showClips = [clipsTable, state] {
+        if (const auto& camera = state->view().streamResponse;
+            camera && camera->model && camera->model->liveStream)
+            clipsTable->setCameraName(camera->model->liveStream->displayName.value_or(QString()));
         clipsTable->setVisible(state->view().clipList.has_value());
         clipsTable->setClipList(state->view().clipList);
     };
     connect(state, &ScreenState::changed, clipsTable, showClips);
-    connect(clipsTable, &ClipsTable::watchClipRequested, this, [this](const QString& fileUrl) {
-        if (auto* navigator = Navigator::of(this))
-            navigator->pushDialogPage(std::make_unique<WatchClipScreen>(fileUrl));
-    });
+    connect(clipsTable, &ClipsTable::watchClipRequested, this,
+            [this](const QString& fileUrl, const QString& saveName) {
+                if (auto* navigator = Navigator::of(this))
+                    navigator->pushDialogPage(std::make_unique<WatchClipScreen>(fileUrl, saveName));
+            });
+    connect(
+        clipsTable, &ClipsTable::saveClipRequested, this,
+        [this](const QString& fileUrl, const QString& saveName) { saveClip(window(), fileUrl, saveName); });
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, clipsTable,
             [clipsTable, clipCreatorPanel] {
                 clipsTable->retranslate();
@@ -235,7 +245,22 @@ void CameraDetailPage::goBack() {
     if (m_fullScreen)
         setFullScreen(false);
     else
-        closeView();
+        closeAfterAsking();
+}
+
+QCoro::Task<> CameraDetailPage::closeAfterAsking() {
+    // Clip downloads outlive the view; leaving while one runs asks whether to stop them.
+    ClipDownloads& downloads = AppContext::instance().clipDownloads();
+    if (downloads.anyRunning()) {
+        QPointer<CameraDetailPage> self(this);
+        const Languages& texts = Languages::of(this);
+        const bool stop = co_await m_dialogs->confirm(texts.warning(), texts.clipSaveRunningQuestion(),
+                                                      texts.no(), texts.yes());
+        if (!self || !stop)
+            co_return;
+        downloads.cancelAll();
+    }
+    closeView();
 }
 
 void CameraDetailPage::closeView() {

@@ -2,6 +2,7 @@
 
 #include "state/camera_detail_page_state.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -50,7 +51,8 @@ public:
     void toggleFullScreen() { setFullScreen(!m_fullScreen); }
     bool isFullScreen() const { return m_fullScreen; }
 
-    // Leaves full screen first, if on; otherwise closes the view.
+    // Leaves full screen first, if on; otherwise closes the view, asking first while a clip is
+    // being saved.
     void goBack();
 
 signals:
@@ -64,6 +66,7 @@ protected:
 private:
     void build();
     void render();
+    QCoro::Task<> closeAfterAsking();
     void closeView();
     // A new timeline for every day's ranges that arrive.
     void renderTimeline();

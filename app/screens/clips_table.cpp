@@ -1,13 +1,17 @@
 #include "screens/clips_table.h"
 
 #include "languages/languages.h"
+#include "services/clip_download.h"
 #include "widgets/line_icon.h"
 
+#include <QDateTime>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace merova {
@@ -66,6 +70,25 @@ const QString kTableStyle = QStringLiteral(
     "QToolButton { background: transparent; border: none; }"
     "QToolButton:focus { border: 1px solid #2196F3; border-radius: 4px; }");
 
+const QString kSaveButtonStyle = QStringLiteral(
+    "QToolButton { color: white; font-family: Roboto; font-size: 13px; border: 1px solid white;"
+    " border-radius: 2px; padding: 4px 10px; }"
+    "QToolButton:disabled { color: #777777; border-color: #777777; }"
+    "QToolButton:focus { border-color: #2196F3; }");
+
+// The name a clip is offered under when saved: the camera and the clip's times, as the service
+// writes them ("dd.MM.yyyy HH:mm"); a clip whose times do not read so keeps the camera's name only.
+QString saveNameOf(const QString& cameraName, const StreamClipListResponseModel::Model& clip) {
+    const QString pattern = QStringLiteral("dd.MM.yyyy HH:mm");
+    const QDateTime start = QDateTime::fromString(clip.clipStartTime.value_or(QString()), pattern);
+    const QDateTime end = QDateTime::fromString(clip.clipEndTime.value_or(QString()), pattern);
+    const QUrl url(clip.fileUrl.value_or(QString()));
+    if (start.isValid() && end.isValid())
+        return clipFileName(cameraName, start, end, url);
+    const QString base = cameraName.isEmpty() ? QStringLiteral("clip") : cameraName;
+    return sanitizedFileName(base) + QStringLiteral(".mp4");
+}
+
 } // namespace
 
 ClipsTable::ClipsTable(QWidget* parent) : QWidget(parent), m_table(new QTableWidget(0, 2, this)) {
@@ -94,6 +117,8 @@ ClipsTable::ClipsTable(QWidget* parent) : QWidget(parent), m_table(new QTableWid
 void ClipsTable::retranslate() {
     const Languages& texts = Languages::of(this);
     m_table->setHorizontalHeaderLabels({texts.clipColumn(), texts.processColumn()});
+    if (m_built)
+        rebuildRows();
 }
 
 void ClipsTable::setClipList(const std::optional<StreamClipListResponseModel>& clipList) {
@@ -104,7 +129,18 @@ void ClipsTable::setClipList(const std::optional<StreamClipListResponseModel>& c
 }
 
 QToolButton* ClipsTable::processButton(int row) const {
-    return qobject_cast<QToolButton*>(m_table->cellWidget(row, 1));
+    QWidget* cell = m_table->cellWidget(row, 1);
+    if (!cell)
+        return nullptr;
+    for (const char* name : {"playClip", "clipPending"})
+        if (auto* button = cell->findChild<QToolButton*>(QLatin1String(name)))
+            return button;
+    return nullptr;
+}
+
+QToolButton* ClipsTable::saveButton(int row) const {
+    QWidget* cell = m_table->cellWidget(row, 1);
+    return cell ? cell->findChild<QToolButton*>(QStringLiteral("saveClip")) : nullptr;
 }
 
 void ClipsTable::rebuildRows() {
@@ -122,7 +158,12 @@ void ClipsTable::rebuildRows() {
         times->setForeground(Qt::white);
         m_table->setItem(row, 0, times);
 
-        auto* button = new QToolButton;
+        auto* cell = new QWidget;
+        auto* cellLayout = new QHBoxLayout(cell);
+        cellLayout->setContentsMargins(0, 0, 0, 0);
+        cellLayout->setSpacing(4);
+        auto* button = new QToolButton(cell);
+        cellLayout->addWidget(button);
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::StrongFocus);
         if (clip.status == kFinished) {
@@ -132,15 +173,28 @@ void ClipsTable::rebuildRows() {
             const QString fileUrl = clip.fileUrl.value_or(QString());
             // Nothing to play until the service names the clip's file.
             button->setEnabled(!fileUrl.isEmpty());
+            const QString saveName = saveNameOf(m_cameraName, clip);
             connect(button, &QToolButton::clicked, this,
-                    [this, fileUrl] { emit watchClipRequested(fileUrl); });
+                    [this, fileUrl, saveName] { emit watchClipRequested(fileUrl, saveName); });
+            auto* save = new QToolButton(cell);
+            save->setObjectName(QStringLiteral("saveClip"));
+            save->setText(Languages::of(this).clipSave());
+            save->setToolTip(Languages::of(this).clipSave());
+            save->setCursor(Qt::PointingHandCursor);
+            save->setFocusPolicy(Qt::StrongFocus);
+            save->setStyleSheet(kSaveButtonStyle);
+            save->setEnabled(!fileUrl.isEmpty());
+            connect(save, &QToolButton::clicked, this,
+                    [this, fileUrl, saveName] { emit saveClipRequested(fileUrl, saveName); });
+            cellLayout->addWidget(save);
         } else {
             // Being cut: it takes a press and does nothing with it.
             button->setObjectName(QStringLiteral("clipPending"));
             button->setIcon(hourglassIcon(Qt::white));
             button->setIconSize(QSize(24, 24));
         }
-        m_table->setCellWidget(row, 1, button);
+        cellLayout->addStretch(1);
+        m_table->setCellWidget(row, 1, cell);
     }
 }
 

@@ -14,7 +14,8 @@ namespace merova {
 // The camera's clips as a table of two columns, "Clip" (start - end as the service sent them) and
 // "Process": a play button for a finished clip (status 4), an hourglass for one being cut
 // (status 1); other clips are not listed. A list that is missing or not "success" leaves the two
-// headings alone. The table scrolls vertically.
+// headings alone. The table scrolls vertically. Beside each finished clip's play button a save
+// button keeps the clip on disk.
 class ClipsTable final : public QWidget {
     Q_OBJECT
 public:
@@ -28,19 +29,26 @@ public:
     void setClipList(const std::optional<StreamClipListResponseModel>& clipList);
     // Rebuilds the headings in the language in force.
     void retranslate();
+    // The camera whose clips these are: saved clips are named after it.
+    void setCameraName(const QString& name) { m_cameraName = name; }
 
     QTableWidget* table() const { return m_table; }
-    // The button of a row's process cell.
+    // The play button or hourglass of a row's process cell.
     QToolButton* processButton(int row) const;
+    // The save button of a finished clip's row; none for other rows.
+    QToolButton* saveButton(int row) const;
 
 signals:
     // A finished clip's play button: the clip player opens on that file.
-    void watchClipRequested(const QString& fileUrl);
+    void watchClipRequested(const QString& fileUrl, const QString& saveName);
+    // A finished clip's save button: the file is to be saved, offered under the name.
+    void saveClipRequested(const QString& fileUrl, const QString& saveName);
 
 private:
     void rebuildRows();
 
     QTableWidget* m_table;
+    QString m_cameraName;
     std::optional<StreamClipListResponseModel> m_shown;
     bool m_built = false;
 };

@@ -1,6 +1,8 @@
 #include "screens/watch_clip_screen.h"
 
+#include "languages/languages.h"
 #include "utilities/app_assets.h"
+#include "widgets/clip_save_dialog.h"
 #include "widgets/dark_style.h"
 #include "widgets/navigator.h"
 #include "widgets/player_controls.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace merova {
@@ -31,11 +34,12 @@ QString speedButtonStyle(bool selected) {
 
 } // namespace
 
-WatchClipScreen::WatchClipScreen(QString fileUrl, QWidget* parent)
+WatchClipScreen::WatchClipScreen(QString fileUrl, QString saveName, QWidget* parent)
     : QWidget(parent), m_state(std::make_unique<WatchClipScreenState>(
                            std::move(fileUrl), VideoPlugins::instance().createPlayer())),
-      m_titleBar(new QWidget(this)), m_back(new QToolButton(m_titleBar)), m_body(new QWidget(this)),
-      m_card(new QWidget(m_body)), m_speedRow(new QWidget(m_card)) {
+      m_titleBar(new QWidget(this)), m_back(new QToolButton(m_titleBar)), m_save(new QToolButton(m_titleBar)),
+      m_saveName(std::move(saveName)), m_body(new QWidget(this)), m_card(new QWidget(m_body)),
+      m_speedRow(new QWidget(m_card)) {
     setObjectName(QStringLiteral("watchClipScreen"));
     build();
     m_surface = VideoPlugins::instance().createSurface(m_state->player(), m_card);
@@ -89,6 +93,18 @@ void WatchClipScreen::build() {
     barLayout->addWidget(m_back);
     barLayout->addWidget(logo);
     barLayout->addStretch(1);
+    m_save->setObjectName(QStringLiteral("clipSave"));
+    m_save->setText(Languages::of(this).clipSave());
+    m_save->setCursor(Qt::PointingHandCursor);
+    m_save->setFocusPolicy(Qt::StrongFocus);
+    m_save->setStyleSheet(QStringLiteral(
+        "QToolButton { color: white; font-family: Roboto; font-size: 14px; border: 1px solid white;"
+        " border-radius: 2px; padding: 5px 14px; } QToolButton:focus { border-color: #2196F3; }"));
+    connect(m_save, &QToolButton::clicked, this, [this] {
+        const QString name = m_saveName.isEmpty() ? QUrl(m_state->fileUrl()).fileName() : m_saveName;
+        saveClip(window(), m_state->fileUrl(), name);
+    });
+    barLayout->addWidget(m_save);
 
     // The divider at the body's right edge.
     m_body->setObjectName(QStringLiteral("clipBody"));

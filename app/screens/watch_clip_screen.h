@@ -17,16 +17,18 @@ class PlayerControls;
 
 // A finished clip in its own player, pushed as a full page over the camera view, whose player it
 // leaves alone: a title bar with the way back, the video with the player's controls and the five
-// speed buttons over it.
+// speed buttons over it. A save button in the title bar keeps the clip on disk.
 class WatchClipScreen final : public QWidget {
     Q_OBJECT
 public:
-    explicit WatchClipScreen(QString fileUrl, QWidget* parent = nullptr);
+    // saveName: the name the clip is offered under when saved.
+    explicit WatchClipScreen(QString fileUrl, QString saveName = QString(), QWidget* parent = nullptr);
     // The surface goes before the state, whose player it draws.
     ~WatchClipScreen() override;
 
     WatchClipScreenState& state() const { return *m_state; }
     QToolButton* backButton() const { return m_back; }
+    QToolButton* saveButton() const { return m_save; }
     QWidget* titleBar() const { return m_titleBar; }
     QWidget* surface() const { return m_surface.get(); }
     const QList<QPushButton*>& speedButtons() const { return m_speedButtons; }
@@ -50,6 +52,8 @@ private:
     std::unique_ptr<QWidget> m_surface;
     QWidget* m_titleBar;
     QToolButton* m_back;
+    QToolButton* m_save;
+    QString m_saveName;
     QWidget* m_body;
     QWidget* m_card;
     QWidget* m_speedRow;

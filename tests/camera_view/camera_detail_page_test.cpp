@@ -21,6 +21,7 @@
 #include "support/http_server.h"
 #include "support/wait.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -423,6 +424,36 @@ TEST_F(CameraPageTest, ATogglePressAsksWithNoFirstAndYesSecondAndOnlyYesSends) {
     EXPECT_EQ(broadcast->selected(), 0);
     openMessages().front()->button()->click();
     MEROVA_TRY_VERIFY(openMessages().empty(), kWaitMs);
+}
+
+TEST_F(CameraPageTest, LeavingWhileAClipIsSavedAsksWhetherToStopTheSave) {
+    serveCamera(1);
+    HeldAnswer clipFile({200, std::string(1000, 'x'), "video/mp4"});
+    m_service.on("GET /clips/clip-1.mp4", clipFile.handler());
+    QTemporaryDir target;
+    ASSERT_TRUE(target.isValid());
+    CameraDetailPage* page = openLoadedPage();
+    ClipDownloads& downloads = AppContext::instance().clipDownloads();
+    downloads.start(QUrl(m_service.origin() + "/clips/clip-1.mp4"), target.filePath("clip.mp4"));
+    MEROVA_TRY_VERIFY(clipFile.arrived(), kWaitMs);
+
+    page->backButton()->click();
+    ASSERT_EQ(openQuestions().size(), 1u);
+    EXPECT_EQ(openQuestions().front()->messageLabel()->text(),
+              QStringLiteral("A clip is still being saved. Do you want to stop saving it and close?"));
+    openQuestions().front()->cancelButton()->click();
+    MEROVA_TRY_VERIFY(openQuestions().empty(), kWaitMs);
+    EXPECT_EQ(m_navigator->depth(), 2);
+    EXPECT_TRUE(downloads.anyRunning());
+
+    QTest::keyClick(page, Qt::Key_Escape);
+    ASSERT_EQ(openQuestions().size(), 1u);
+    openQuestions().front()->confirmButton()->click();
+    MEROVA_TRY_COMPARE(m_navigator->depth(), 1, kWaitMs);
+    MEROVA_TRY_VERIFY(!downloads.anyRunning(), kWaitMs);
+    clipFile.release();
+    test::waitUntil([] { return false; }, 100);
+    EXPECT_FALSE(QFile::exists(target.filePath("clip.mp4")));
 }
 
 TEST_F(CameraPageTest, EscapeLeavesFullScreenFirstThenClosesTheView) {

@@ -10,6 +10,7 @@
 #include "screens/clip_creator_panel.h"
 #include "screens/clips_table.h"
 #include "screens/watch_clip_screen.h"
+#include "services/clip_download.h"
 #include "state/app_context.h"
 #include "utilities/app_constants.h"
 #include "widgets/connectivity_helper.h"
@@ -108,6 +109,27 @@ TEST_F(ClipsTableTest, ListsFinishedAndPendingClipsInListOrder) {
     QTest::mouseClick(play, Qt::LeftButton);
     ASSERT_EQ(watch.count(), 1);
     EXPECT_EQ(watch.at(0).at(0).toString(), "http://x/4.mp4");
+}
+
+TEST_F(ClipsTableTest, OnlyFinishedClipsCanBeSavedUnderTheCameraAndTheirTimes) {
+    m_table.setCameraName(QStringLiteral("Front door"));
+    m_table.setClipList(clipList({clip(1, "15.12.2026 10:00", "15.12.2026 10:30"),
+                                  clip(4, "15.12.2026 12:00", "15.12.2026 12:30", "http://x/4.mp4"),
+                                  clip(4, "odd", "times", "http://x/5.m3u8"), clip(4, "a", "b")}));
+    ASSERT_EQ(m_table.table()->rowCount(), 4);
+    EXPECT_EQ(m_table.saveButton(0), nullptr) << "a clip being cut has nothing to save";
+    QSignalSpy save(&m_table, &ClipsTable::saveClipRequested);
+    for (int row : {1, 2}) {
+        ASSERT_NE(m_table.saveButton(row), nullptr);
+        QTest::mouseClick(m_table.saveButton(row), Qt::LeftButton);
+    }
+    ASSERT_EQ(save.count(), 2);
+    EXPECT_EQ(save.at(0).at(0).toString(), "http://x/4.mp4");
+    EXPECT_EQ(save.at(0).at(1).toString(),
+              clipFileName("Front door", QDateTime(QDate(2026, 12, 15), QTime(12, 0)),
+                           QDateTime(QDate(2026, 12, 15), QTime(12, 30)), QUrl("http://x/4.mp4")));
+    EXPECT_EQ(save.at(1).at(1).toString(), "Front door.mp4");
+    EXPECT_FALSE(m_table.saveButton(3)->isEnabled()) << "no file to save";
 }
 
 TEST_F(ClipsTableTest, MissingOrRefusedListsLeaveOnlyTheHeadings) {

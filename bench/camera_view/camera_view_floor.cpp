@@ -127,23 +127,22 @@ private:
 // moment is picked as plainly: two GETs of its playlist, then the core loads it.
 class FloorSide final : public CameraSide {
 public:
-    FloorSide() : m_core(mpv_create()) {
-        if (!m_core) {
-            std::fputs("camera_view_floor: mpv_create failed\n", stderr);
-            std::exit(1);
-        }
-        for (const auto& [name, value] : {std::pair{"vo", "libmpv"}, {"ytdl", "no"}, {"config", "no"}})
-            mpv_set_option_string(m_core, name, value);
-        mpv_initialize(m_core);
-    }
     ~FloorSide() override {
         m_restartWatch.reset();
-        mpv_terminate_destroy(m_core);
+        if (m_core)
+            mpv_terminate_destroy(m_core);
     }
 
     void prepare(QWidget&, const merova::bench::CameraTarget&) override {}
     void open(QWidget& window, const merova::bench::CameraTarget& target, Shown shown,
               Failed failed) override {
+        // The core is made when the camera is opened, as the client makes its player then.
+        m_core = mpv_create();
+        if (!m_core)
+            return failed("mpv_create failed");
+        for (const auto& [name, value] : {std::pair{"vo", "libmpv"}, {"ytdl", "no"}, {"config", "no"}})
+            mpv_set_option_string(m_core, name, value);
+        mpv_initialize(m_core);
         merova::bench::requestLiveUrl(m_network, target, &window,
                                       [this, &window, shown = std::move(shown),
                                        failed = std::move(failed)](std::optional<QString> url) {
@@ -198,7 +197,7 @@ private:
         });
     }
 
-    mpv_handle* m_core;
+    mpv_handle* m_core = nullptr;
     QNetworkAccessManager m_network;
     QString m_liveUrl;
     QString m_pickedUrl;

@@ -336,7 +336,8 @@ TEST_F(SimCameraFlowsTest, TimelineTapPlaysTheRecordingAtTheChosenSpeedAndTheDay
     EXPECT_TRUE(playsOn(player, 1.0, kWaitMs)) << "the recording does not play";
     ASSERT_FALSE(page->state().view().isLiveMode);
 
-    // The marker moves once a tick by the seconds played: p at 1x, 4p at 4x.
+    // The marker moves once a second by the seconds played: p at 1x, 4p at 4x.
+    EXPECT_EQ(strip.timer().interval(), 1000);
     std::vector<double> marks;
     const auto connection = QObject::connect(&strip.timer(), &QTimer::timeout, timeline,
                                              [&] { marks.push_back(strip.session().markerPosition); });

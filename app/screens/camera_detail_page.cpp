@@ -18,6 +18,7 @@
 #include "widgets/clip_save_dialog.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/dark_style.h"
+#include "widgets/logo_title_bar.h"
 #include "widgets/navigator.h"
 #include "widgets/player_controls.h"
 #include "widgets/side_panel.h"
@@ -43,7 +44,7 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
       m_state(std::make_unique<CameraDetailPageState>(std::move(streamId),
                                                       VideoPlugins::instance().createPlayer(), *m_dialogs,
                                                       ConnectivityHelper::connectivity(), timings)),
-      m_titleBar(new QWidget(this)), m_back(new QToolButton(m_titleBar)), m_logo(new QLabel(m_titleBar)),
+      m_titleBar(new LogoTitleBar(this)), m_back(m_titleBar->backButton()), m_logo(m_titleBar->logo()),
       m_card(new CameraVideoCard(this)), m_bottomBar(new CameraBottomBar(this)) {
     setObjectName(QStringLiteral("cameraDetailPage"));
     AppFonts::loadBundled();
@@ -142,32 +143,6 @@ void CameraDetailPage::build() {
     colours.setColor(QPalette::Window, Qt::black);
     setPalette(colours);
     setFocusPolicy(Qt::StrongFocus);
-
-    m_titleBar->setObjectName(QStringLiteral("cameraTitleBar"));
-    m_titleBar->setAttribute(Qt::WA_StyledBackground);
-    m_titleBar->setStyleSheet(
-        QStringLiteral("#cameraTitleBar { background: #101010; border-bottom: 1px solid #000000; }"));
-    m_titleBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_back->setObjectName(QStringLiteral("cameraBack"));
-    m_back->setIcon(backArrowIcon(Qt::white));
-    m_back->setIconSize(QSize(30, 30));
-    m_back->setAutoRaise(true);
-    m_back->setStyleSheet(darkToolButtonStyle());
-    m_back->setFocusPolicy(Qt::StrongFocus);
-    m_back->setAccessibleName(QStringLiteral("←"));
-    m_logo->setObjectName(QStringLiteral("cameraLogo"));
-    QPixmap logoPicture = AppAssets::picture(QStringLiteral("merova_logo.png"));
-    if (!logoPicture.isNull()) {
-        // Drawn at half its pixel size.
-        logoPicture.setDevicePixelRatio(2.0);
-        m_logo->setPixmap(logoPicture);
-    }
-    auto* barLayout = new QHBoxLayout(m_titleBar);
-    barLayout->setContentsMargins(8, 6, 8, 6);
-    barLayout->setSpacing(12);
-    barLayout->addWidget(m_back);
-    barLayout->addWidget(m_logo);
-    barLayout->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

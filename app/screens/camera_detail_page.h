@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/camera_detail_page_state.h"
+#include "widgets/logo_title_bar.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -34,7 +35,7 @@ public:
     CameraDetailPageState& state() const { return *m_state; }
     QString streamId() const { return m_state->streamId(); }
 
-    QWidget* titleBar() const { return m_titleBar; }
+    LogoTitleBar* titleBar() const { return m_titleBar; }
     QToolButton* backButton() const { return m_back; }
     QLabel* logo() const { return m_logo; }
     CameraVideoCard* videoCard() const { return m_card; }
@@ -76,7 +77,7 @@ private:
     std::unique_ptr<CameraDetailPageState> m_state;
     // Deleted first (see the destructor): it must not outlive the player.
     std::unique_ptr<QWidget> m_surface;
-    QWidget* m_titleBar;
+    LogoTitleBar* m_titleBar;
     QToolButton* m_back;
     QLabel* m_logo;
     CameraVideoCard* m_card;

@@ -4,6 +4,7 @@
 #include "utilities/app_assets.h"
 #include "widgets/clip_save_dialog.h"
 #include "widgets/dark_style.h"
+#include "widgets/logo_title_bar.h"
 #include "widgets/navigator.h"
 #include "widgets/player_controls.h"
 #include "widgets/video_plugins.h"
@@ -37,9 +38,9 @@ QString speedButtonStyle(bool selected) {
 WatchClipScreen::WatchClipScreen(QString fileUrl, QString saveName, QWidget* parent)
     : QWidget(parent), m_state(std::make_unique<WatchClipScreenState>(
                            std::move(fileUrl), VideoPlugins::instance().createPlayer())),
-      m_titleBar(new QWidget(this)), m_back(new QToolButton(m_titleBar)), m_save(new QToolButton(m_titleBar)),
-      m_saveName(std::move(saveName)), m_body(new QWidget(this)), m_card(new QWidget(m_body)),
-      m_speedRow(new QWidget(m_card)) {
+      m_titleBar(new LogoTitleBar(this)), m_back(m_titleBar->backButton()),
+      m_save(new QToolButton(m_titleBar)), m_saveName(std::move(saveName)), m_body(new QWidget(this)),
+      m_card(new QWidget(m_body)), m_speedRow(new QWidget(m_card)) {
     setObjectName(QStringLiteral("watchClipScreen"));
     build();
     m_surface = VideoPlugins::instance().createSurface(m_state->player(), m_card);
@@ -68,31 +69,7 @@ void WatchClipScreen::build() {
     setPalette(colours);
     setFocusPolicy(Qt::StrongFocus);
 
-    m_titleBar->setObjectName(QStringLiteral("clipTitleBar"));
-    m_titleBar->setAttribute(Qt::WA_StyledBackground);
-    m_titleBar->setStyleSheet(
-        QStringLiteral("#clipTitleBar { background: #101010; border-bottom: 1px solid #000000; }"));
-    m_titleBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_back->setObjectName(QStringLiteral("clipBack"));
-    m_back->setIcon(backArrowIcon(Qt::white));
-    m_back->setIconSize(QSize(30, 30));
-    m_back->setAutoRaise(true);
-    m_back->setStyleSheet(darkToolButtonStyle());
-    m_back->setFocusPolicy(Qt::StrongFocus);
     connect(m_back, &QToolButton::clicked, this, &WatchClipScreen::close);
-    auto* logo = new QLabel(m_titleBar);
-    QPixmap logoPicture = AppAssets::picture(QStringLiteral("merova_logo.png"));
-    if (!logoPicture.isNull()) {
-        // Drawn at half its pixel size.
-        logoPicture.setDevicePixelRatio(2.0);
-        logo->setPixmap(logoPicture);
-    }
-    auto* barLayout = new QHBoxLayout(m_titleBar);
-    barLayout->setContentsMargins(8, 6, 8, 6);
-    barLayout->setSpacing(12);
-    barLayout->addWidget(m_back);
-    barLayout->addWidget(logo);
-    barLayout->addStretch(1);
     m_save->setObjectName(QStringLiteral("clipSave"));
     m_save->setText(Languages::of(this).clipSave());
     m_save->setCursor(Qt::PointingHandCursor);
@@ -104,7 +81,7 @@ void WatchClipScreen::build() {
         const QString name = m_saveName.isEmpty() ? QUrl(m_state->fileUrl()).fileName() : m_saveName;
         saveClip(window(), m_state->fileUrl(), name);
     });
-    barLayout->addWidget(m_save);
+    m_titleBar->addTrailing(m_save);
 
     // The divider at the body's right edge.
     m_body->setObjectName(QStringLiteral("clipBody"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/watch_clip_screen_state.h"
+#include "widgets/logo_title_bar.h"
 
 #include <QList>
 #include <QString>
@@ -29,7 +30,7 @@ public:
     WatchClipScreenState& state() const { return *m_state; }
     QToolButton* backButton() const { return m_back; }
     QToolButton* saveButton() const { return m_save; }
-    QWidget* titleBar() const { return m_titleBar; }
+    LogoTitleBar* titleBar() const { return m_titleBar; }
     QWidget* surface() const { return m_surface.get(); }
     const QList<QPushButton*>& speedButtons() const { return m_speedButtons; }
 
@@ -50,7 +51,7 @@ private:
 
     std::unique_ptr<WatchClipScreenState> m_state;
     std::unique_ptr<QWidget> m_surface;
-    QWidget* m_titleBar;
+    LogoTitleBar* m_titleBar;
     QToolButton* m_back;
     QToolButton* m_save;
     QString m_saveName;

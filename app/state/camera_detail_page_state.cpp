@@ -5,8 +5,8 @@
 #include "services/api_service.h"
 #include "state/app_context.h"
 #include "state/command_dialogs.h"
+#include "state/player_disposal.h"
 
-#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -37,18 +37,7 @@ CameraDetailPageState::CameraDetailPageState(QString streamId, std::unique_ptr<V
 
 CameraDetailPageState::~CameraDetailPageState() {
     m_monitoringTimer.stop();
-    // The player is disposed of after the view has gone; its reports no longer reach the state.
-    m_player->disconnect(this);
-    // Owned by the application meanwhile, so that a run ending first still releases it.
-    VideoPlayer* player = m_player.release();
-    player->setParent(QCoreApplication::instance());
-    QMetaObject::invokeMethod(
-        player,
-        [player] {
-            player->dispose();
-            delete player;
-        },
-        Qt::QueuedConnection);
+    disposePlayerLater(std::move(m_player), this);
 }
 
 CameraViewSession& CameraDetailPageState::session() const {

@@ -1,6 +1,7 @@
 #include "state/watch_clip_screen_state.h"
 
-#include <QCoreApplication>
+#include "state/player_disposal.h"
+
 #include <QLoggingCategory>
 
 #include <utility>
@@ -18,18 +19,8 @@ WatchClipScreenState::WatchClipScreenState(QString fileUrl, std::unique_ptr<Vide
     : ScreenState(Connectivity(), parent), m_fileUrl(std::move(fileUrl)), m_player(std::move(player)) {}
 
 WatchClipScreenState::~WatchClipScreenState() {
-    m_player->disconnect(this);
-    // Owned by the application meanwhile, so that a run ending first still releases it.
-    VideoPlayer* player = m_player.release();
-    player->setParent(QCoreApplication::instance());
-    QMetaObject::invokeMethod(
-        player,
-        [player] {
-            qCDebug(lcClip) << "Disposing [Player] and [VideoController]...";
-            player->dispose();
-            delete player;
-        },
-        Qt::QueuedConnection);
+    disposePlayerLater(std::move(m_player), this,
+                       [] { qCDebug(lcClip) << "Disposing [Player] and [VideoController]..."; });
 }
 
 void WatchClipScreenState::start() {

@@ -1,0 +1,45 @@
+#include "widgets/logo_title_bar.h"
+
+#include "utilities/app_assets.h"
+#include "widgets/dark_style.h"
+#include "widgets/view_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace merova {
+
+LogoTitleBar::LogoTitleBar(QWidget* parent)
+    : QWidget(parent), m_back(new QToolButton(this)), m_logo(new QLabel(this)) {
+    setObjectName(QStringLiteral("logoTitleBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#logoTitleBar { background: #101010; border-bottom: 1px solid #000000; }"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_back->setObjectName(QStringLiteral("titleBack"));
+    m_back->setIcon(backArrowIcon(Qt::white));
+    m_back->setIconSize(QSize(30, 30));
+    m_back->setAutoRaise(true);
+    m_back->setStyleSheet(darkToolButtonStyle());
+    m_back->setFocusPolicy(Qt::StrongFocus);
+    m_back->setAccessibleName(QStringLiteral("←"));
+    m_logo->setObjectName(QStringLiteral("titleLogo"));
+    QPixmap logoPicture = AppAssets::picture(QStringLiteral("merova_logo.png"));
+    if (!logoPicture.isNull()) {
+        // Drawn at half its pixel size.
+        logoPicture.setDevicePixelRatio(2.0);
+        m_logo->setPixmap(logoPicture);
+    }
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(12);
+    layout->addWidget(m_back);
+    layout->addWidget(m_logo);
+    layout->addStretch(1);
+}
+
+void LogoTitleBar::addTrailing(QWidget* widget) {
+    layout()->addWidget(widget);
+}
+
+} // namespace merova

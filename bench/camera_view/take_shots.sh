@@ -32,7 +32,8 @@ start_sim() {
 }
 
 # The clips of one camera need time to be cut (clips shows one ready and one being cut); the saving
-# card needs a download that does not end, from a service of its own.
+# card needs a download still under way when the picture is taken, from a service of its own whose
+# clip files answer after 30 s (long enough for the picture, short enough for the service to stop).
 start_sim --clip-ready-delay 20
 main_port=$port main_token=$token
 saving_port= saving_token=
@@ -44,7 +45,7 @@ for mode in "${modes[@]}"; do
     [ "$mode" = black ] && camera=cam-unknown
     if [ "$mode" = saving ]; then
         if [ -z "$saving_port" ]; then
-            start_sim --clip-ready-delay 0 --fault clipFile=latency:600000
+            start_sim --clip-ready-delay 0 --fault clipFile=latency:30000
             saving_port=$port saving_token=$token
         fi
         port=$saving_port token=$saving_token

@@ -8,7 +8,11 @@
 // playing; each figure of the client as a ratio against the floor of the same run (medians over the
 // runs).
 //
-// bench_camera_view [RUNS] [SECONDS] [PATH_TO_MEROVA_SIM]
+// With the word "clip" among the arguments it measures the clip player the same way (lines named
+// clip_view_*): the client pushes the clip player on a ready clip's file, the floor loads that file
+// into bare libmpv by the same render path, mpv's X11 output plays it too; no recorded moment.
+//
+// bench_camera_view [clip] [RUNS] [SECONDS] [PATH_TO_MEROVA_SIM]
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,6 +21,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+
+#include "service_clips.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -229,11 +235,11 @@ std::optional<double> median(std::vector<Sample>& samples, std::optional<double>
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void print(const char* name, std::optional<double> value, int decimals = 1) {
+void print(const QByteArray& name, std::optional<double> value, int decimals = 1) {
     if (value)
-        std::printf("%s: %.*f\n", name, decimals, *value);
+        std::printf("%s: %.*f\n", name.constData(), decimals, *value);
     else
-        std::printf("%s: n/a\n", name);
+        std::printf("%s: n/a\n", name.constData());
 }
 
 std::optional<double> ratio(std::optional<double> top, std::optional<double> bottom) {
@@ -293,7 +299,9 @@ std::optional<Service> signIn(int port) {
 
 std::optional<int> startSimulator(QProcess& sim, const QString& program, const QString& cache) {
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cache"), cache});
+    // Clips are ready as soon as they are asked for.
+    sim.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cache"), cache,
+                        QStringLiteral("--clip-ready-delay"), QStringLiteral("0")});
     QDeadlineTimer deadline(180000); // a cold cache costs a few seconds of ffmpeg per camera
     QByteArray output;
     while (!deadline.hasExpired() && sim.state() != QProcess::NotRunning) {
@@ -312,11 +320,13 @@ std::optional<int> startSimulator(QProcess& sim, const QString& program, const Q
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    const int seconds = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool clipMode = arguments.removeAll(QStringLiteral("clip")) > 0;
+    const int runs = arguments.size() > 0 ? std::max(1, arguments[0].toInt()) : 3;
+    const int seconds = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 20;
     const QDir bin(QCoreApplication::applicationDirPath());
     const QString simProgram =
-        argc > 3 ? QString::fromLocal8Bit(argv[3]) : bin.filePath(QStringLiteral("merova-sim"));
+        arguments.size() > 2 ? arguments[2] : bin.filePath(QStringLiteral("merova-sim"));
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "bench_camera_view: needs an X display (run it under xvfb-run)\n");
         return 1;
@@ -332,9 +342,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QString apiBase = QStringLiteral("http://127.0.0.1:%1/api/v1/").arg(*port);
+    // A clip's file, cut by the service before the first run so that no side pays for the cut.
+    QString clipUrl;
+    if (clipMode) {
+        const merova::bench::ServiceClips clips(apiBase, service->token, kCamera);
+        const auto ready = clips.readyClip(std::chrono::seconds(60));
+        if (!ready || !clips.fetch(*ready)) {
+            std::fprintf(stderr, "bench_camera_view: merova-sim gave no clip file\n");
+            stop(sim);
+            return 1;
+        }
+        clipUrl = *ready;
+    }
     std::vector<Sample> client, floor, mpv, window;
     for (int run = 0; run < runs; ++run) {
-        const auto moment = recordedMoment(*port, service->token);
+        const auto moment = clipMode ? std::optional<qint64>(0) : recordedMoment(*port, service->token);
         if (!moment) {
             std::fprintf(stderr, "bench_camera_view: the camera has no recording to pick\n");
             stop(sim);
@@ -343,50 +365,55 @@ int main(int argc, char** argv) {
         const QStringList common{apiBase, QString::fromStdString(service->token),
                                  QString::fromLatin1(kCamera), QString::number(seconds),
                                  QString::number(*moment)};
+        const QStringList sideArguments = clipMode ? common + QStringList{clipUrl} : common;
         client.push_back(
-            runSide(bin.filePath(QStringLiteral("camera_view_client")), common, seconds, server));
+            runSide(bin.filePath(QStringLiteral("camera_view_client")), sideArguments, seconds, server));
         const QString path =
             client.back().renderPath.isEmpty() ? QStringLiteral("software") : client.back().renderPath;
-        floor.push_back(runSide(bin.filePath(QStringLiteral("camera_view_floor")), common + QStringList{path},
-                                seconds, server));
-        mpv.push_back(runMpvX11(service->liveUrl, seconds, server));
+        floor.push_back(runSide(bin.filePath(QStringLiteral("camera_view_floor")),
+                                QStringList{path} + sideArguments, seconds, server));
+        mpv.push_back(runMpvX11(clipMode ? clipUrl : service->liveUrl, seconds, server));
         window.push_back(runWindow(bin.filePath(QStringLiteral("camera_view_window"))));
     }
     stop(sim);
 
-    std::printf("camera_view_runs: %d\n", runs);
-    std::printf("camera_view_seconds: %d\n", seconds);
-    std::printf("camera_view_render_path: %s\n", qPrintable(client.front().renderPath));
-    std::printf("camera_view_x_server_measured: %s\n", server ? "yes" : "no");
+    const QByteArray prefix = clipMode ? "clip_view" : "camera_view";
+    const auto name = [&](const char* figure) { return prefix + '_' + figure; };
+    std::printf("%s: %d\n", name("runs").constData(), runs);
+    std::printf("%s: %d\n", name("seconds").constData(), seconds);
+    std::printf("%s: %s\n", name("render_path").constData(), qPrintable(client.front().renderPath));
+    std::printf("%s: %s\n", name("x_server_measured").constData(), server ? "yes" : "no");
     using S = Sample;
-    print("camera_view_client_first_frame_ms", median(client, &S::firstFrameMs));
-    print("camera_view_floor_first_frame_ms", median(floor, &S::firstFrameMs));
-    print("camera_view_first_frame_ratio",
-          ratio(median(client, &S::firstFrameMs), median(floor, &S::firstFrameMs)), 2);
-    print("camera_view_client_recorded_first_frame_ms", median(client, &S::recordedFirstFrameMs));
-    print("camera_view_floor_recorded_first_frame_ms", median(floor, &S::recordedFirstFrameMs));
-    print("camera_view_recorded_first_frame_ratio",
-          ratio(median(client, &S::recordedFirstFrameMs), median(floor, &S::recordedFirstFrameMs)), 2);
-    print("camera_view_client_cpu_percent", median(client, &S::cpuPercent));
-    print("camera_view_floor_cpu_percent", median(floor, &S::cpuPercent));
-    print("camera_view_mpv_x11_cpu_percent", median(mpv, &S::cpuPercent));
-    print("camera_view_cpu_ratio", ratio(median(client, &S::cpuPercent), median(floor, &S::cpuPercent)), 2);
-    print("camera_view_cpu_ratio_vs_mpv_x11",
-          ratio(median(client, &S::cpuPercent), median(mpv, &S::cpuPercent)), 2);
-    print("camera_view_client_dropped_frames", median(client, &S::droppedFrames), 0);
-    print("camera_view_floor_dropped_frames", median(floor, &S::droppedFrames), 0);
-    print("camera_view_client_lateness_mean_ms", median(client, &S::latenessMeanMs), 2);
-    print("camera_view_client_lateness_max_ms", median(client, &S::latenessMaxMs), 2);
-    print("camera_view_floor_lateness_mean_ms", median(floor, &S::latenessMeanMs), 2);
-    print("camera_view_floor_lateness_max_ms", median(floor, &S::latenessMaxMs), 2);
-    print("camera_view_client_pss_mb", median(client, &S::pssMb));
-    print("camera_view_floor_pss_mb", median(floor, &S::pssMb));
-    print("camera_view_mpv_x11_pss_mb", median(mpv, &S::pssMb));
-    print("camera_view_window_pss_mb", median(window, &S::pssMb));
-    print("camera_view_pss_ratio", ratio(median(client, &S::pssMb), median(floor, &S::pssMb)), 2);
+    print(name("client_first_frame_ms"), median(client, &S::firstFrameMs));
+    print(name("floor_first_frame_ms"), median(floor, &S::firstFrameMs));
+    print(name("first_frame_ratio"), ratio(median(client, &S::firstFrameMs), median(floor, &S::firstFrameMs)),
+          2);
+    if (!clipMode) {
+        print(name("client_recorded_first_frame_ms"), median(client, &S::recordedFirstFrameMs));
+        print(name("floor_recorded_first_frame_ms"), median(floor, &S::recordedFirstFrameMs));
+        print(name("recorded_first_frame_ratio"),
+              ratio(median(client, &S::recordedFirstFrameMs), median(floor, &S::recordedFirstFrameMs)), 2);
+    }
+    print(name("client_cpu_percent"), median(client, &S::cpuPercent));
+    print(name("floor_cpu_percent"), median(floor, &S::cpuPercent));
+    print(name("mpv_x11_cpu_percent"), median(mpv, &S::cpuPercent));
+    print(name("cpu_ratio"), ratio(median(client, &S::cpuPercent), median(floor, &S::cpuPercent)), 2);
+    print(name("cpu_ratio_vs_mpv_x11"), ratio(median(client, &S::cpuPercent), median(mpv, &S::cpuPercent)),
+          2);
+    print(name("client_dropped_frames"), median(client, &S::droppedFrames), 0);
+    print(name("floor_dropped_frames"), median(floor, &S::droppedFrames), 0);
+    print(name("client_lateness_mean_ms"), median(client, &S::latenessMeanMs), 2);
+    print(name("client_lateness_max_ms"), median(client, &S::latenessMaxMs), 2);
+    print(name("floor_lateness_mean_ms"), median(floor, &S::latenessMeanMs), 2);
+    print(name("floor_lateness_max_ms"), median(floor, &S::latenessMaxMs), 2);
+    print(name("client_pss_mb"), median(client, &S::pssMb));
+    print(name("floor_pss_mb"), median(floor, &S::pssMb));
+    print(name("mpv_x11_pss_mb"), median(mpv, &S::pssMb));
+    print(name("window_pss_mb"), median(window, &S::pssMb));
+    print(name("pss_ratio"), ratio(median(client, &S::pssMb), median(floor, &S::pssMb)), 2);
     const auto floorPlusWindow = median(floor, &S::pssMb) && median(window, &S::pssMb)
                                      ? std::optional(*median(floor, &S::pssMb) + *median(window, &S::pssMb))
                                      : std::nullopt;
-    print("camera_view_pss_ratio_vs_floor_plus_window", ratio(median(client, &S::pssMb), floorPlusWindow), 2);
+    print(name("pss_ratio_vs_floor_plus_window"), ratio(median(client, &S::pssMb), floorPlusWindow), 2);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The client's side of the camera-view benchmark: the real camera page, pushed as the home screen's
 // camera tile pushes it, in a navigator with the application context, a store holding the token
-// and the video plug-ins registered as the host registers them.
+// and the video plug-ins registered as the host registers them. With a clip's file, the clip player
+// instead, pushed as the clips table's play button pushes it.
 #include "camera_view_run.h"
 #include "playback_restart_watch.h"
 
@@ -10,6 +11,7 @@
 #include "plugins/registration.h"
 #include "plugins/video_player/mpv_player.h"
 #include "screens/camera_detail_page.h"
+#include "screens/watch_clip_screen.h"
 #include "state/app_context.h"
 #include "utilities/app_assets.h"
 #include "utilities/app_constants.h"
@@ -61,6 +63,8 @@ public:
     }
 
     void open(QWidget&, const CameraTarget& target, Shown shown, Failed failed) override {
+        if (!target.clipUrl.isEmpty())
+            return openClip(target.clipUrl, std::move(shown), std::move(failed));
         auto owned = std::make_unique<CameraDetailPage>(target.cameraId);
         m_page = owned.get();
         m_navigator->pushDialogPage(std::move(owned));
@@ -112,6 +116,18 @@ public:
     }
 
 private:
+    void openClip(const QString& fileUrl, Shown shown, Failed failed) {
+        auto owned = std::make_unique<WatchClipScreen>(fileUrl);
+        WatchClipScreen* screen = owned.get();
+        m_navigator->pushDialogPage(std::move(owned));
+        if (!screen->surface())
+            return failed("the clip player has no surface");
+        m_player = qobject_cast<MpvPlayer*>(&screen->state().player());
+        if (!m_player)
+            return failed("the clip player plays without libmpv");
+        shown(*screen->surface());
+    }
+
     AppContext m_context;
     QTemporaryDir m_store;
     PluginRegistrar m_registrar;

@@ -1,7 +1,8 @@
 // The floor of the camera-view benchmark: the same getSingleStream request, then bare libmpv (linked
 // directly, its default options) drawing into a plain widget by the client's render path: the
 // software render API into a QImage painted with QPainter, or the OpenGL render API into a
-// QOpenGLWidget. The render path is the sixth argument ("software" unless "opengl").
+// QOpenGLWidget. With a clip's file it loads that file at once, with no request before.
+// camera_view_floor software|opengl API_BASE TOKEN CAMERA_ID SECONDS RECORDED_MOMENT [CLIP_URL]
 #include "camera_view_run.h"
 #include "playback_restart_watch.h"
 
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -143,18 +145,20 @@ public:
         for (const auto& [name, value] : {std::pair{"vo", "libmpv"}, {"ytdl", "no"}, {"config", "no"}})
             mpv_set_option_string(m_core, name, value);
         mpv_initialize(m_core);
+        if (!target.clipUrl.isEmpty()) {
+            QWidget* widget = makeSurface(window);
+            load(target.clipUrl);
+            widget->show();
+            return shown(*widget);
+        }
         merova::bench::requestLiveUrl(m_network, target, &window,
                                       [this, &window, shown = std::move(shown),
                                        failed = std::move(failed)](std::optional<QString> url) {
                                           if (!url)
                                               return failed("getSingleStream gave no live URL");
                                           m_liveUrl = *url;
-                                          QWidget* widget =
-                                              g_path == QLatin1String("opengl")
-                                                  ? static_cast<QWidget*>(new OpenGlWidget(m_core, &window))
-                                                  : new SoftwareWidget(m_core, &window);
+                                          QWidget* widget = makeSurface(window);
                                           load(m_liveUrl);
-                                          window.layout()->addWidget(widget);
                                           widget->show();
                                           shown(*widget);
                                       });
@@ -179,6 +183,14 @@ public:
     QString renderPath() const override { return g_path; }
 
 private:
+    // A widget of the render path, laid out in the window.
+    QWidget* makeSurface(QWidget& window) {
+        QWidget* widget = g_path == QLatin1String("opengl")
+                              ? static_cast<QWidget*>(new OpenGlWidget(m_core, &window))
+                              : new SoftwareWidget(m_core, &window);
+        window.layout()->addWidget(widget);
+        return widget;
+    }
     void load(const QString& url) {
         const QByteArray utf8 = url.toUtf8();
         const char* command[] = {"loadfile", utf8.constData(), nullptr};
@@ -207,9 +219,19 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 6 && std::strcmp(argv[6], "opengl") == 0)
+    if (argc < 2) {
+        std::fputs("usage: camera_view_floor software|opengl API_BASE TOKEN CAMERA_ID SECONDS "
+                   "RECORDED_MOMENT [CLIP_URL]\n",
+                   stderr);
+        return 2;
+    }
+    if (std::strcmp(argv[1], "opengl") == 0)
         g_path = QStringLiteral("opengl");
-    const int arguments = std::min(argc, 6);
+    // The rest as the run reads it, after the program's name.
+    std::vector<char*> rest{argv[0]};
+    rest.insert(rest.end(), argv + 2, argv + argc);
+    rest.push_back(nullptr);
+    int count = argc - 1;
     return merova::bench::runCameraView(
-        arguments, argv, []() -> std::unique_ptr<CameraSide> { return std::make_unique<FloorSide>(); });
+        count, rest.data(), []() -> std::unique_ptr<CameraSide> { return std::make_unique<FloorSide>(); });
 }

@@ -151,11 +151,12 @@ int runCameraView(int argc, char** argv, std::unique_ptr<CameraSide> (*makeSide)
     QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 6) {
-        std::fprintf(stderr, "usage: %s API_BASE TOKEN CAMERA_ID SECONDS RECORDED_MOMENT\n", argv[0]);
+    if (arguments.size() != 6 && arguments.size() != 7) {
+        std::fprintf(stderr, "usage: %s API_BASE TOKEN CAMERA_ID SECONDS RECORDED_MOMENT [CLIP_URL]\n",
+                     argv[0]);
         return 2;
     }
-    const CameraTarget target{arguments[1], arguments[2].toUtf8(), arguments[3]};
+    const CameraTarget target{arguments[1], arguments[2].toUtf8(), arguments[3], arguments.value(6)};
     const int seconds = std::max(1, arguments[4].toInt());
     const qint64 recordedMoment = arguments[5].toLongLong();
 
@@ -200,7 +201,10 @@ int runCameraView(int argc, char** argv, std::unique_ptr<CameraSide> (*makeSide)
             say(QByteArray("dropped_frames: ") + (dropped ? QByteArray::number(*dropped) : "unknown"));
             say("measure-end");
             // Leave the measuring parent a moment to read the memory of a playing process.
-            QTimer::singleShot(1500, &application, pickRecorded);
+            if (target.clipUrl.isEmpty())
+                QTimer::singleShot(1500, &application, pickRecorded);
+            else
+                QTimer::singleShot(1500, &application, [&] { finish(0, nullptr); });
         });
     };
     auto openCamera = [&] {

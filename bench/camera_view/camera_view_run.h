@@ -12,11 +12,13 @@ class QNetworkAccessManager;
 
 namespace merova::bench {
 
-// The service and camera one run plays.
+// The service and camera one run plays; with a clip's file, the run plays that clip instead of the
+// camera (and picks no recorded moment).
 struct CameraTarget {
     QString apiBase;
     QByteArray token;
     QString cameraId;
+    QString clipUrl;
 };
 
 // One way of showing a camera in a window: the client's, or the bare floor.
@@ -48,7 +50,8 @@ public:
 //   lateness_mean_ms: / lateness_max_ms: / dropped_frames:   (after the measured seconds)
 //   measure-end
 //   recorded_first_frame_ms: <recorded moment picked to its first painted picture>
-// and exits shortly after. Arguments: API_BASE TOKEN CAMERA_ID SECONDS RECORDED_MOMENT.
+// and exits shortly after (without the recorded moment when it plays a clip).
+// Arguments: API_BASE TOKEN CAMERA_ID SECONDS RECORDED_MOMENT [CLIP_URL].
 int runCameraView(int argc, char** argv, std::unique_ptr<CameraSide> (*makeSide)());
 
 // The floor's one getSingleStream request: calls back with the camera's live playlist, or nothing.

@@ -21,7 +21,8 @@ TimelineWidgetState::TimelineWidgetState(DvrDailyResponseModel ranges, QDateTime
                                          PointSelected onDvrPointSelected, WindowWidth windowWidth,
                                          std::chrono::milliseconds tickInterval, QObject* parent)
     : QObject(parent), m_session(AppContext::instance().timeline()), m_ranges(std::move(ranges)),
-      m_selectedDay(std::move(selectedDay)), m_onDvrPointSelected(std::move(onDvrPointSelected)),
+      // Only the day counts: the play position is measured from its start, where the strip starts.
+      m_selectedDay(selectedDay.date().startOfDay()), m_onDvrPointSelected(std::move(onDvrPointSelected)),
       m_windowWidth(std::move(windowWidth)), m_selectedDvrPoint(QDateTime::currentDateTime()) {
     m_session.zoomLevel = 1.0;
     m_session.currentDay = m_selectedDay;

@@ -209,10 +209,12 @@ TEST_F(TimelineStateTest, ZoomStepsStayWithinOneAndTwentyAndPlaceTheMarker) {
     }
 }
 
-TEST_F(TimelineStateTest, ZoomBeforeAnyTapShowsTheMarkerAtTheTimelinesCreation) {
+TEST_F(TimelineStateTest, ZoomBeforeAnyTapShowsTheMarkerAtTheTimeOfDayOfTheTimelinesCreation) {
     session().baseWidth = kMinuteWidthBase;
-    const QDateTime day = QDateTime::currentDateTime().addSecs(-5000);
-    auto timeline = makeTimeline(dayRecord(), 1h, day);
+    // The camera view hands over the moment it was opened; only its day counts.
+    const QDateTime opened = QDateTime::currentDateTime();
+    const qint64 sinceMidnight = opened.date().startOfDay().secsTo(opened);
+    auto timeline = makeTimeline(dayRecord(), 1h, opened);
     ASSERT_EQ(session().markerPosition, -1);
 
     // Also at the clamp, where the zoom itself stays.
@@ -220,10 +222,23 @@ TEST_F(TimelineStateTest, ZoomBeforeAnyTapShowsTheMarkerAtTheTimelinesCreation) 
 
     EXPECT_EQ(session().zoomLevel, 1);
     const double perSecond = kMinuteWidthBase / 86400;
-    EXPECT_GE(session().markerPosition, 5000 * perSecond);
-    EXPECT_LE(session().markerPosition, 5001 * perSecond);
-    EXPECT_EQ(timeline->getCurrentDvrDateSecondsDiffrence(day.addMSecs(-2999)), 2);
-    EXPECT_EQ(timeline->getCurrentDvrDateSecondsDiffrence(day.addMSecs(2999)), 2);
+    EXPECT_GE(session().markerPosition, sinceMidnight * perSecond);
+    EXPECT_LE(session().markerPosition, (sinceMidnight + 2) * perSecond);
+    const QDateTime midnight = opened.date().startOfDay();
+    EXPECT_EQ(timeline->getCurrentDvrDateSecondsDiffrence(midnight.addMSecs(-2999)), 2);
+    EXPECT_EQ(timeline->getCurrentDvrDateSecondsDiffrence(midnight.addMSecs(2999)), 2);
+}
+
+TEST_F(TimelineStateTest, ZoomAfterATapKeepsTheMarkerOnTheTappedMomentWhateverTimeTheViewOpened) {
+    session().baseWidth = kMinuteWidthBase;
+    // The view opened at 17:30; the tap at 10:01 must stay at 10:01 after a zoom.
+    auto timeline = makeTimeline(dayRecord(), 1h, at(17, 30));
+    ASSERT_TRUE(timeline->tapAt(601.5));
+    const double before = session().markerPosition;
+    timeline->zoomIn();
+    const double perSecond = kMinuteWidthBase / 86400 * session().zoomLevel;
+    EXPECT_NEAR(session().markerPosition, (10 * 3600 + 60) * perSecond, perSecond);
+    EXPECT_GT(session().markerPosition, before);
 }
 
 TEST_F(TimelineStateTest, AtSpeedFourEachTickMovesFourSecondsAndTheZoomKeepsTheMoment) {

@@ -338,7 +338,7 @@ TEST_F(CameraPageTimelineTest, EveryDaysRangesBringANewTimelineThatTheZoomButton
     QPointer<TimelineWidget> first(page->timeline());
     EXPECT_EQ(first->parentWidget(), page->bottomBar()->timelineSlot());
     EXPECT_EQ(session().positionTimer, &first->state().timer());
-    EXPECT_EQ(first->state().selectedDay(), page->state().selectedDvrDay());
+    EXPECT_EQ(first->state().selectedDay().date(), page->state().selectedDvrDay().date());
 
     // Monitoring refreshes and other changes keep the timeline.
     const quint64 key = page->state().timelineKey();

@@ -3,74 +3,29 @@
 #include "widgets/wheel_column.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace merova {
 
 namespace {
-
-const QString kPickerStyle = QStringLiteral(
-    "QPushButton { color: #1565C0; font-size: 15px; font-weight: bold; background: transparent; border: none;"
-    " padding: 8px 14px; border-radius: 4px; }"
-    "QPushButton:hover { background: rgba(21, 101, 192, 24); }"
-    "QPushButton:focus { border: 1px solid #2196F3; }");
 
 QLocale localeOf(DateLanguage language) {
     return language == DateLanguage::Turkish ? QLocale(QLocale::Turkish, QLocale::Turkey)
                                              : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
-QString cancelText(DateLanguage language) {
-    return language == DateLanguage::Turkish ? QStringLiteral("İptal") : QStringLiteral("Cancel");
-}
-
-QString confirmText(DateLanguage language) {
-    return language == DateLanguage::Turkish ? QStringLiteral("Tamam") : QStringLiteral("Done");
-}
-
 } // namespace
 
 DatePickerDialog::DatePickerDialog(const QDateTime& initial, const QDateTime& minimum,
                                    const QDateTime& maximum, DateLanguage language, QWidget* context)
-    : ModalOverlay(context, 4), m_model(initial, minimum, maximum), m_locale(localeOf(language)),
+    : WheelPickerCard(context), m_model(initial, minimum, maximum), m_locale(localeOf(language)),
       m_year(new WheelColumn(QStringLiteral("pickerYear"), card())),
       m_month(new WheelColumn(QStringLiteral("pickerMonth"), card())),
-      m_day(new WheelColumn(QStringLiteral("pickerDay"), card())),
-      m_cancel(new QPushButton(cancelText(language), card())),
-      m_confirm(new QPushButton(confirmText(language), card())) {
+      m_day(new WheelColumn(QStringLiteral("pickerDay"), card())) {
     setObjectName(QStringLiteral("datePickerDialog"));
-    card()->setStyleSheet(kPickerStyle);
-    m_cancel->setObjectName(QStringLiteral("pickerCancel"));
-    m_confirm->setObjectName(QStringLiteral("pickerConfirm"));
-    m_confirm->setDefault(true);
-    for (WheelColumn* wheel : {m_year, m_month, m_day}) {
-        QFont font = wheel->font();
-        font.setPixelSize(16);
-        wheel->setFont(font);
-    }
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_cancel);
-    buttons->addStretch(1);
-    buttons->addWidget(m_confirm);
-    auto* wheels = new QHBoxLayout;
-    wheels->setSpacing(8);
+    QHBoxLayout* wheels = layOutCard(language, {m_year, m_month, m_day});
     wheels->addWidget(m_year);
     wheels->addWidget(m_month, 1);
     wheels->addWidget(m_day);
-    auto* column = new QVBoxLayout(card());
-    column->setContentsMargins(16, 8, 16, 16);
-    column->setSpacing(8);
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    column->addLayout(buttons);
-    column->addLayout(wheels);
-
-    setTabOrder(m_year, m_month);
-    setTabOrder(m_month, m_day);
-    setTabOrder(m_day, m_cancel);
-    setTabOrder(m_cancel, m_confirm);
 
     connect(m_year, &WheelColumn::stepRequested, this,
             [this](int places) { turn(&DatePickerModel::stepYear, places); });
@@ -78,10 +33,6 @@ DatePickerDialog::DatePickerDialog(const QDateTime& initial, const QDateTime& mi
             [this](int places) { turn(&DatePickerModel::stepMonth, places); });
     connect(m_day, &WheelColumn::stepRequested, this,
             [this](int places) { turn(&DatePickerModel::stepDay, places); });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_confirm, &QPushButton::clicked, this, &DatePickerDialog::confirm);
-    // The overlay is a child widget, where closing only hides it.
-    connect(this, &QDialog::finished, this, &QObject::deleteLater);
     showModel();
 }
 
@@ -119,16 +70,6 @@ void DatePickerDialog::confirm() {
     const QDateTime chosen = m_model.confirmed();
     accept();
     emit dateConfirmed(chosen);
-}
-
-void DatePickerDialog::keyPressEvent(QKeyEvent* event) {
-    // Enter on a wheel confirms; a focused button takes Enter itself and acts.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        confirm();
-        event->accept();
-        return;
-    }
-    ModalOverlay::keyPressEvent(event);
 }
 
 } // namespace merova

@@ -1,23 +1,19 @@
 #pragma once
 
 #include "state/recording_days.h"
-#include "widgets/modal_overlay.h"
+#include "widgets/wheel_picker_card.h"
 
 #include <QDate>
 #include <QDateTime>
 
-class QPushButton;
-
 namespace merova {
-
-class WheelColumn;
 
 // A date picker drawn over the window: year, month and day wheels kept between a first and a last
 // day, with the month names of its language, a cancel and a confirm button. It works by keyboard
 // alone: the arrows turn the focused wheel, Tab moves on, Enter confirms and Escape cancels. It
 // reports each turn of a wheel and, on confirmation, the chosen date (see DatePickerModel); it
 // deletes itself once closed.
-class DatePickerDialog final : public ModalOverlay {
+class DatePickerDialog final : public WheelPickerCard {
     Q_OBJECT
 public:
     DatePickerDialog(const QDateTime& initial, const QDateTime& minimum, const QDateTime& maximum,
@@ -27,17 +23,12 @@ public:
     WheelColumn* yearColumn() const { return m_year; }
     WheelColumn* monthColumn() const { return m_month; }
     WheelColumn* dayColumn() const { return m_day; }
-    QPushButton* cancelButton() const { return m_cancel; }
-    QPushButton* confirmButton() const { return m_confirm; }
 
-    void confirm();
+    void confirm() override;
 
 signals:
     void dateChanged(const QDate& date);
     void dateConfirmed(const QDateTime& date);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void turn(bool (DatePickerModel::*step)(int), int places);
@@ -48,8 +39,6 @@ private:
     WheelColumn* m_year;
     WheelColumn* m_month;
     WheelColumn* m_day;
-    QPushButton* m_cancel;
-    QPushButton* m_confirm;
 };
 
 } // namespace merova

@@ -1,21 +1,17 @@
 #pragma once
 
 #include "state/recording_days.h"
-#include "widgets/modal_overlay.h"
+#include "widgets/wheel_picker_card.h"
 
 #include <QTime>
 
-class QPushButton;
-
 namespace merova {
-
-class WheelColumn;
 
 // A time picker drawn over the window: an hour wheel (00-23) and a minute wheel (00-59), a cancel
 // and a confirm button. It works by keyboard alone: the arrows turn the focused wheel, Tab moves
 // on, Enter confirms and Escape cancels. It reports each turn of a wheel and, on confirmation, the
 // chosen time (seconds zero); it deletes itself once closed.
-class TimePickerDialog final : public ModalOverlay {
+class TimePickerDialog final : public WheelPickerCard {
     Q_OBJECT
 public:
     TimePickerDialog(const QTime& initial, DateLanguage language, QWidget* context);
@@ -23,17 +19,12 @@ public:
     QTime time() const { return m_time; }
     WheelColumn* hourColumn() const { return m_hour; }
     WheelColumn* minuteColumn() const { return m_minute; }
-    QPushButton* cancelButton() const { return m_cancel; }
-    QPushButton* confirmButton() const { return m_confirm; }
 
-    void confirm();
+    void confirm() override;
 
 signals:
     void timeChanged(const QTime& time);
     void timeConfirmed(const QTime& time);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Moves the hour or the minute by the places asked, as far as the wheel's ends.
@@ -43,8 +34,6 @@ private:
     QTime m_time;
     WheelColumn* m_hour;
     WheelColumn* m_minute;
-    QPushButton* m_cancel;
-    QPushButton* m_confirm;
 };
 
 } // namespace merova

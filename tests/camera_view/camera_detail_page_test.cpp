@@ -1,30 +1,21 @@
-#include "engine/plugin_registrar.h"
-#include "helpers/secure_storage_helper.h"
-#include "languages/localization_scope.h"
 #include "screens/camera_bottom_bar.h"
 #include "screens/camera_detail_page.h"
 #include "screens/camera_info_panel.h"
 #include "screens/camera_video_card.h"
 #include "state/app_context.h"
-#include "utilities/app_assets.h"
-#include "utilities/app_constants.h"
 #include "widgets/alert_dialog.h"
-#include "widgets/connectivity_helper.h"
 #include "widgets/navigator.h"
 #include "widgets/segmented_toggle.h"
 #include "widgets/side_panel.h"
-#include "widgets/video_plugins.h"
 
-#include "support/fake_reachability.h"
+#include "camera_page_fixture.h"
 #include "support/fake_video_player.h"
 #include "support/held_answer.h"
-#include "support/http_server.h"
 #include "support/wait.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -39,27 +30,11 @@
 namespace merova {
 namespace {
 
-using test::CannedAnswer;
-using test::CannedHttpServer;
-using test::FakeVideoPlayer;
-using test::FakeVideoPlayerLibrary;
-using test::HeldAnswer;
+using namespace test;
 
 constexpr int kWaitMs = 10000;
-const std::string kStreamRoute = "GET /api/v1/Stream/cam-1";
-const std::string kTotalRangeRoute = "GET /api/v1/Stream/GetRecordedDvrInfo/cam-1";
-const std::string kDayRangesRoute = "GET /api/v1/Stream/RecordedDvrRanges/cam-1";
-const std::string kMonitoringRoute = "GET /api/v1/Stream/StreamMonitoringInfo/cam-1";
-const std::string kClipListRoute = "GET /api/v1/Stream/DownloadRequest/cam-1";
 const std::string kStopStreamingRoute = "PUT /api/v1/Stream/DisconnectStreaming/cam-1";
 const QString kLiveUrl = QStringLiteral("http://127.0.0.1:9/cam-1/live.m3u8");
-
-CannedAnswer ok(nlohmann::json model) {
-    return {
-        200,
-        nlohmann::json{{"success", true}, {"message", nullptr}, {"errorMessage", nullptr}, {"model", model}}
-            .dump()};
-}
 
 CannedAnswer refused() {
     return {200, R"({"success":false,"message":null,"errorMessage":"refused"})"};
@@ -95,38 +70,8 @@ bool shown(const QWidget* widget) {
     return widget && widget->isVisibleTo(widget->window());
 }
 
-class CameraPageTest : public ::testing::Test {
+class CameraPageTest : public test::CameraPageFixture {
 protected:
-    void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
-        ASSERT_TRUE(m_storeDir.isValid());
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
-        SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("token"));
-        AppConstants::resetForTests();
-        ASSERT_TRUE(m_service.isRunning());
-        AppConstants::baseUrl = m_service.apiBase();
-        AppConstants::languageCode = QStringLiteral("en");
-        LocalizationScope::instance().setLocale(QLocale(QLocale::English));
-        ConnectivityHelper::setReachability(&m_reachability);
-        auto library = std::make_unique<FakeVideoPlayerLibrary>();
-        m_library = library.get();
-        m_registrar.registerPlugin(QString::fromLatin1(kVideoPlayerPlugin), std::move(library));
-        VideoPlugins::instance().use(m_registrar);
-        AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
-
-        m_window.resize(1280, 800);
-        m_navigator = new Navigator(&m_window);
-        m_navigator->resize(m_window.size());
-        m_navigator->replace(std::make_unique<QWidget>());
-        m_window.show();
-    }
-
-    void TearDown() override {
-        ConnectivityHelper::setReachability(nullptr);
-        delete m_navigator.data();
-        test::waitUntil([] { return false; }, 20); // lets the disposal of the player run
-    }
-
     // A camera that answers every load: status, total range and monitoring figures as given.
     void serveCamera(int streamStatus,
                      std::optional<std::pair<qint64, qint64>> range = std::pair<qint64, qint64>{
@@ -136,13 +81,6 @@ protected:
         m_service.answer(kDayRangesRoute, dayRanges());
         m_service.answer(kMonitoringRoute, monitoring(512, 3));
         m_service.answer(kClipListRoute, ok(nlohmann::json::array()));
-    }
-
-    CameraDetailPage* openPage(const QString& id = QStringLiteral("cam-1")) {
-        auto page = std::make_unique<CameraDetailPage>(id);
-        CameraDetailPage* raw = page.get();
-        m_navigator->pushDialogPage(std::move(page));
-        return raw;
     }
 
     // Opens the page and waits for the whole loading sequence (the clip list is its last request).
@@ -168,14 +106,6 @@ protected:
                 open.push_back(dialog);
         return open;
     }
-
-    QTemporaryDir m_storeDir;
-    CannedHttpServer m_service;
-    test::FakeReachability m_reachability;
-    PluginRegistrar m_registrar;
-    FakeVideoPlayerLibrary* m_library = nullptr;
-    QWidget m_window;
-    QPointer<Navigator> m_navigator;
 };
 
 TEST_F(CameraPageTest, BeforeTheCameraRecordOnlyABlackSurfaceWithTheBackButtonShows) {

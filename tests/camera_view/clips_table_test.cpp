@@ -1,8 +1,6 @@
 // The clip tools on screen: the clips table on its own, and the clip creator inside a camera page
 // fed by a camera service on 127.0.0.1, driven by keyboard.
 
-#include "engine/plugin_registrar.h"
-#include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
 #include "screens/camera_bottom_bar.h"
 #include "screens/camera_detail_page.h"
@@ -12,26 +10,20 @@
 #include "screens/watch_clip_screen.h"
 #include "services/clip_download.h"
 #include "state/app_context.h"
-#include "utilities/app_constants.h"
-#include "widgets/connectivity_helper.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/navigator.h"
 #include "widgets/time_picker_dialog.h"
-#include "widgets/video_plugins.h"
 #include "widgets/wheel_column.h"
 
-#include "support/fake_reachability.h"
+#include "camera_page_fixture.h"
 #include "support/fake_video_player.h"
-#include "support/http_server.h"
 #include "support/wait.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -46,15 +38,9 @@
 namespace merova {
 namespace {
 
-using test::CannedAnswer;
-using test::CannedHttpServer;
+using namespace test;
 
 constexpr int kWaitMs = 10000;
-const std::string kStreamRoute = "GET /api/v1/Stream/cam-1";
-const std::string kTotalRangeRoute = "GET /api/v1/Stream/GetRecordedDvrInfo/cam-1";
-const std::string kDayRangesRoute = "GET /api/v1/Stream/RecordedDvrRanges/cam-1";
-const std::string kMonitoringRoute = "GET /api/v1/Stream/StreamMonitoringInfo/cam-1";
-const std::string kClipListRoute = "GET /api/v1/Stream/DownloadRequest/cam-1";
 
 StreamClipListResponseModel::Model clip(qint64 status, QString start, QString end,
                                         std::optional<QString> fileUrl = std::nullopt) {
@@ -174,16 +160,6 @@ TEST_F(ClipsTableTest, TheSameListAgainKeepsTheRowsAsTheyAre) {
     EXPECT_EQ(m_table.table()->item(0, 0)->text(), "12:00 - 12:31");
 }
 
-class FakeVideoPlayerLibrary final : public VideoPlayerLibrary {
-public:
-    void ensureInitialized() override {}
-    std::unique_ptr<VideoPlayer> createPlayer() override { return std::make_unique<test::FakeVideoPlayer>(); }
-};
-
-CannedAnswer ok(nlohmann::json model) {
-    return {200, nlohmann::json{{"success", true}, {"model", model}}.dump()};
-}
-
 // The days whose ranges the page asked for, as their "dateFrom" texts; filled on the server's thread.
 class AskedDays {
 public:
@@ -205,29 +181,14 @@ private:
 };
 
 // A camera recorded from ten days ago until yesterday, with one finished and one pending clip.
-class ClipPanelsTest : public ::testing::Test {
+class ClipPanelsTest : public test::CameraPageFixture {
 protected:
     void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
-        ASSERT_TRUE(m_storeDir.isValid());
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
-        SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("token"));
-        AppConstants::resetForTests();
-        ASSERT_TRUE(m_service.isRunning());
-        AppConstants::baseUrl = m_service.apiBase();
-        AppConstants::languageCode = QStringLiteral("en");
-        LocalizationScope::instance().setLocale(QLocale(QLocale::English));
-        ConnectivityHelper::setReachability(&m_reachability);
-        m_registrar.registerPlugin(QString::fromLatin1(kVideoPlayerPlugin),
-                                   std::make_unique<FakeVideoPlayerLibrary>());
-        VideoPlugins::instance().use(m_registrar);
-
+        CameraPageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         const QDate today = QDate::currentDate();
-        m_service.answer(kStreamRoute, ok({{"id", "cam-1"},
-                                           {"liveStream",
-                                            {{"streamUrl", "http://127.0.0.1:9/cam-1/live.m3u8"},
-                                             {"displayName", "Gate"},
-                                             {"streamStatus", 1}}}}));
+        answerLiveCamera();
         m_service.answer(kTotalRangeRoute,
                          ok({{"to", QDateTime(today.addDays(-1), QTime(18, 0)).toSecsSinceEpoch()},
                              {"from", QDateTime(today.addDays(-10), QTime(10, 0)).toSecsSinceEpoch()}}));
@@ -241,49 +202,21 @@ protected:
                                {"fileUrl", "http://127.0.0.1:9/clip.mp4"}},
                               {{"clipStartTime", "09:00"}, {"clipEndTime", "10:00"}, {"status", 1}}})));
 
-        m_window.resize(1280, 800);
-        m_navigator = new Navigator(&m_window);
-        m_navigator->resize(m_window.size());
-        m_navigator->replace(std::make_unique<QWidget>());
-        m_window.show();
-        m_window.activateWindow();
-        ASSERT_TRUE(test::waitUntil([&] { return QApplication::activeWindow() == &m_window; }, kWaitMs));
-    }
-
-    void TearDown() override {
-        ConnectivityHelper::setReachability(nullptr);
-        delete m_navigator.data();
-        test::waitUntil([] { return false; }, 20);
+        ASSERT_TRUE(activateWindow());
     }
 
     CameraDetailPage* openPage() {
-        auto page = std::make_unique<CameraDetailPage>(QStringLiteral("cam-1"));
-        CameraDetailPage* raw = page.get();
-        m_navigator->pushDialogPage(std::move(page));
-        MEROVA_TRY_VERIFY(raw->bottomBar()->isVisible(), kWaitMs);
+        CameraDetailPage* page = CameraPageFixture::openPage();
+        MEROVA_TRY_VERIFY(page->bottomBar()->isVisible(), kWaitMs);
         MEROVA_TRY_VERIFY(AppContext::instance().cameraView().clipList.has_value(), kWaitMs);
-        return raw;
+        return page;
     }
 
     static ClipCreatorPanel* creatorOf(CameraDetailPage* page) {
         return page->videoCard()->clipCreatorSlot()->findChild<ClipCreatorPanel*>();
     }
 
-    static void pressKey(Qt::Key pressed, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            QWidget* focused = QApplication::focusWidget();
-            ASSERT_NE(focused, nullptr);
-            QTest::keyClick(focused, pressed);
-        }
-    }
-
-    QTemporaryDir m_storeDir;
-    CannedHttpServer m_service;
     AskedDays m_askedDays;
-    test::FakeReachability m_reachability;
-    PluginRegistrar m_registrar;
-    QWidget m_window;
-    QPointer<Navigator> m_navigator;
 };
 
 TEST_F(ClipPanelsTest, TheClipsPanelShowsTheLoadedList) {

@@ -1,21 +1,14 @@
-#include "engine/plugin_registrar.h"
-#include "helpers/secure_storage_helper.h"
-#include "languages/localization_scope.h"
 #include "screens/camera_bottom_bar.h"
 #include "screens/camera_detail_page.h"
 #include "state/recording_days.h"
 #include "utilities/app_constants.h"
 #include "widgets/camera_view/date_button.h"
 #include "widgets/camera_view/day_strip.h"
-#include "widgets/connectivity_helper.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/navigator.h"
-#include "widgets/video_plugins.h"
 #include "widgets/wheel_column.h"
 
-#include "support/fake_reachability.h"
-#include "support/fake_video_player.h"
-#include "support/http_server.h"
+#include "camera_page_fixture.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -23,8 +16,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,22 +29,9 @@
 namespace merova {
 namespace {
 
-using test::CannedAnswer;
-using test::CannedHttpServer;
+using namespace test;
 
 constexpr int kWaitMs = 10000;
-const std::string kStreamRoute = "GET /api/v1/Stream/cam-1";
-const std::string kTotalRangeRoute = "GET /api/v1/Stream/GetRecordedDvrInfo/cam-1";
-const std::string kDayRangesRoute = "GET /api/v1/Stream/RecordedDvrRanges/cam-1";
-const std::string kMonitoringRoute = "GET /api/v1/Stream/StreamMonitoringInfo/cam-1";
-const std::string kClipListRoute = "GET /api/v1/Stream/DownloadRequest/cam-1";
-
-CannedAnswer ok(nlohmann::json model) {
-    return {
-        200,
-        nlohmann::json{{"success", true}, {"message", nullptr}, {"errorMessage", nullptr}, {"model", model}}
-            .dump()};
-}
 
 // The days whose ranges the page asked for, as their "dateFrom" texts; filled on the server's thread.
 class AskedDays {
@@ -88,31 +66,16 @@ QDateTime midnight(const QDate& date) {
 
 // A camera recorded from 20 days ago until yesterday: on opening, the strip (centred on today)
 // holds 15 recorded days, today (blue, inert) and 15 days to come (black, inert).
-class DayStripTest : public ::testing::Test {
+class DayStripTest : public test::CameraPageFixture {
 protected:
     void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
-        ASSERT_TRUE(m_storeDir.isValid());
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
-        SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("token"));
-        AppConstants::resetForTests();
-        ASSERT_TRUE(m_service.isRunning());
-        AppConstants::baseUrl = m_service.apiBase();
-        AppConstants::languageCode = QStringLiteral("en");
-        LocalizationScope::instance().setLocale(QLocale(QLocale::English));
-        ConnectivityHelper::setReachability(&m_reachability);
-        m_registrar.registerPlugin(QString::fromLatin1(kVideoPlayerPlugin),
-                                   std::make_unique<test::FakeVideoPlayerLibrary>());
-        VideoPlugins::instance().use(m_registrar);
-
+        CameraPageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         const QDateTime now = QDateTime::currentDateTime();
         m_firstDay = now.date().addDays(-20);
         m_lastDay = now.date().addDays(-1);
-        m_service.answer(kStreamRoute, ok({{"id", "cam-1"},
-                                           {"liveStream",
-                                            {{"streamUrl", "http://127.0.0.1:9/cam-1/live.m3u8"},
-                                             {"displayName", "Gate"},
-                                             {"streamStatus", 1}}}}));
+        answerLiveCamera();
         m_service.answer(kTotalRangeRoute,
                          ok({{"to", QDateTime(m_lastDay, QTime(18, 0)).toSecsSinceEpoch()},
                              {"from", QDateTime(m_firstDay, QTime(10, 0)).toSecsSinceEpoch()}}));
@@ -120,47 +83,19 @@ protected:
         m_service.answer(kMonitoringRoute, ok({{"name", "cam-1"}, {"bytesIn", 1}, {"totalConnections", 1}}));
         m_service.answer(kClipListRoute, ok(nlohmann::json::array()));
 
-        m_window.resize(1280, 800);
-        m_navigator = new Navigator(&m_window);
-        m_navigator->resize(m_window.size());
-        m_navigator->replace(std::make_unique<QWidget>());
-        m_window.show();
-        m_window.activateWindow();
-        ASSERT_TRUE(test::waitUntil([&] { return QApplication::activeWindow() == &m_window; }, kWaitMs));
-    }
-
-    void TearDown() override {
-        ConnectivityHelper::setReachability(nullptr);
-        delete m_navigator.data();
-        test::waitUntil([] { return false; }, 20);
+        ASSERT_TRUE(activateWindow());
     }
 
     // Opens the page and waits until the strip shows and today's ranges were asked for.
     CameraDetailPage* openPage() {
-        auto page = std::make_unique<CameraDetailPage>(QStringLiteral("cam-1"));
-        CameraDetailPage* raw = page.get();
-        m_navigator->pushDialogPage(std::move(page));
-        MEROVA_TRY_VERIFY(raw->bottomBar()->dayStrip()->isVisible(), kWaitMs);
+        CameraDetailPage* page = CameraPageFixture::openPage();
+        MEROVA_TRY_VERIFY(page->bottomBar()->dayStrip()->isVisible(), kWaitMs);
         MEROVA_TRY_VERIFY(!m_service.requests(kClipListRoute).empty(), kWaitMs);
         MEROVA_TRY_COMPARE(m_askedDays.days().size(), 1u, kWaitMs);
-        return raw;
+        return page;
     }
 
-    static void pressKey(Qt::Key pressed, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            QWidget* focused = QApplication::focusWidget();
-            ASSERT_NE(focused, nullptr);
-            QTest::keyClick(focused, pressed);
-        }
-    }
-
-    QTemporaryDir m_storeDir;
-    CannedHttpServer m_service;
     AskedDays m_askedDays;
-    test::FakeReachability m_reachability;
-    PluginRegistrar m_registrar;
-    QWidget m_window;
-    QPointer<Navigator> m_navigator;
     QDate m_firstDay;
     QDate m_lastDay;
 };

@@ -1,12 +1,9 @@
 // The clip player: its own player on the clip's file, speed buttons that act only while the clip
 // plays, and a close that releases its player and no other.
 
-#include "engine/plugin_registrar.h"
 #include "screens/watch_clip_screen.h"
-#include "utilities/app_assets.h"
-#include "widgets/navigator.h"
-#include "widgets/video_plugins.h"
 
+#include "camera_page_fixture.h"
 #include "support/fake_video_player.h"
 #include "support/wait.h"
 
@@ -19,30 +16,13 @@
 namespace merova {
 namespace {
 
+using test::CameraPageFixture;
 using test::FakeVideoPlayer;
-using test::FakeVideoPlayerLibrary;
 
 const QString kClipUrl = QStringLiteral("http://127.0.0.1:9/clips/clip-1.mp4");
 
-class WatchClipScreenTest : public ::testing::Test {
+class WatchClipScreenTest : public CameraPageFixture {
 protected:
-    void SetUp() override {
-        auto library = std::make_unique<FakeVideoPlayerLibrary>();
-        m_library = library.get();
-        m_registrar.registerPlugin(QString::fromLatin1(kVideoPlayerPlugin), std::move(library));
-        VideoPlugins::instance().use(m_registrar);
-        AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
-        m_window.resize(1280, 800);
-        m_navigator = new Navigator(&m_window);
-        m_navigator->resize(m_window.size());
-        m_navigator->replace(std::make_unique<QWidget>());
-        m_window.show();
-    }
-    void TearDown() override {
-        delete m_navigator.data();
-        test::waitUntil([] { return false; }, 20);
-    }
-
     WatchClipScreen* openClip() {
         auto screen = std::make_unique<WatchClipScreen>(kClipUrl);
         WatchClipScreen* raw = screen.get();
@@ -59,10 +39,6 @@ protected:
 
     static bool highlighted(QPushButton* button) { return button->styleSheet().contains("33, 150, 243"); }
 
-    QWidget m_window;
-    QPointer<Navigator> m_navigator;
-    PluginRegistrar m_registrar;
-    FakeVideoPlayerLibrary* m_library = nullptr;
     QPointer<FakeVideoPlayer> m_player;
     std::shared_ptr<FakeVideoPlayer::Calls> m_calls;
 };

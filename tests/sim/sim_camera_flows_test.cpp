@@ -252,6 +252,37 @@ protected:
         return clip;
     }
 
+    struct NewClipView {
+        CameraDetailPage* page;
+        ClipsTable* table;
+        Stretch clip;
+    };
+
+    // Starts the service with clips ready the given seconds after their request, asks for a clip on
+    // the camera page and opens the clip list. Gives none after a failure, or when today has no room
+    // for a clip yet (the test is then skipped).
+    std::optional<NewClipView> openClipListOnNewClip(int readySeconds) {
+        startSim({QStringLiteral("--clip-ready-delay"), QString::number(readySeconds)});
+        CameraDetailPage* page = openPage();
+        if (HasFailure())
+            return std::nullopt;
+        const auto clip = createClip(page);
+        if (HasFailure())
+            return std::nullopt;
+        if (!clip) {
+            // GTEST_SKIP returns from where it stands, so it stands in a function of its own.
+            [] { GTEST_SKIP() << "today holds no 5-minute recording yet (just after midnight)"; }();
+            return std::nullopt;
+        }
+        page->bottomBar()->clipListButton()->click();
+        EXPECT_TRUE(page->state().view().isClipListOpen);
+        auto* table = page->videoCard()->clipListSlot()->findChild<ClipsTable*>();
+        EXPECT_TRUE(table);
+        if (!table)
+            return std::nullopt;
+        return NewClipView{page, table, *clip};
+    }
+
     // Presses "Clips" until the first clip of the table turns ready (each press reloads the list).
     static bool pressClipsUntilReady(CameraDetailPage* page, ClipsTable* table) {
         const auto ready = [table] {
@@ -387,25 +418,16 @@ TEST_F(SimCameraFlowsTest, TimelineTapPlaysTheRecordingAtTheChosenSpeedAndTheDay
 }
 
 TEST_F(SimCameraFlowsTest, NewClipIsPreparedThenPlaysInItsOwnScreenLeavingTheCameraPlayerAlone) {
-    // The option counts seconds.
-    startSim({QStringLiteral("--clip-ready-delay"), QStringLiteral("3")});
-    CameraDetailPage* page = openPage();
-    ASSERT_FALSE(HasFailure());
-    const auto clip = createClip(page);
-    ASSERT_FALSE(HasFailure());
-    if (!clip)
-        GTEST_SKIP() << "today holds no 5-minute recording yet (just after midnight)";
-
-    page->bottomBar()->clipListButton()->click();
-    EXPECT_TRUE(page->state().view().isClipListOpen);
-    auto* table = page->videoCard()->clipListSlot()->findChild<ClipsTable*>();
-    ASSERT_TRUE(table);
+    const auto opened = openClipListOnNewClip(3);
+    if (!opened)
+        return;
+    auto [page, table, clip] = *opened;
     MEROVA_TRY_VERIFY(table->table()->rowCount() == 1 && table->processButton(0), kWaitMs);
     ASSERT_TRUE(table->processButton(0));
     EXPECT_EQ(table->processButton(0)->objectName(), QStringLiteral("clipPending"));
     const QString pattern = QStringLiteral("dd.MM.yyyy HH:mm");
     EXPECT_EQ(table->table()->item(0, 0)->text(),
-              clip->from.toString(pattern) + QStringLiteral(" - ") + clip->to.toString(pattern));
+              clip.from.toString(pattern) + QStringLiteral(" - ") + clip.to.toString(pattern));
 
     ASSERT_TRUE(pressClipsUntilReady(page, table));
     QToolButton* play = table->processButton(0);
@@ -447,16 +469,10 @@ TEST_F(SimCameraFlowsTest, NewClipIsPreparedThenPlaysInItsOwnScreenLeavingTheCam
 }
 
 TEST_F(SimCameraFlowsTest, ReadyClipSavesItsBytesAndACancelOrACutShortAnswerLeavesNoFile) {
-    startSim({QStringLiteral("--clip-ready-delay"), QStringLiteral("1")});
-    CameraDetailPage* page = openPage();
-    ASSERT_FALSE(HasFailure());
-    const auto clip = createClip(page);
-    ASSERT_FALSE(HasFailure());
-    if (!clip)
-        GTEST_SKIP() << "today holds no 5-minute recording yet (just after midnight)";
-    page->bottomBar()->clipListButton()->click();
-    auto* table = page->videoCard()->clipListSlot()->findChild<ClipsTable*>();
-    ASSERT_TRUE(table);
+    const auto opened = openClipListOnNewClip(1);
+    if (!opened)
+        return;
+    auto [page, table, clip] = *opened;
     ASSERT_TRUE(pressClipsUntilReady(page, table));
     const auto url = readyClipUrl(page);
     ASSERT_TRUE(url);

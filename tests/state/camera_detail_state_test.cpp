@@ -17,12 +17,20 @@
 
 #include <memory>
 #include <ostream>
+#include <type_traits>
 
 namespace merova {
 namespace {
 
 using namespace std::chrono_literals;
 using test::CannedAnswer;
+
+// The cases of a parameterised test print as their names.
+template <typename Case>
+requires std::is_same_v<decltype(Case::name), const char*> std::ostream& operator<<(std::ostream& out,
+                                                                                    const Case& c) {
+    return out << c.name;
+}
 
 const std::string kCamera = "cam-1";
 const std::string kStreamRoute = "GET /api/v1/Stream/cam-1";
@@ -183,10 +191,6 @@ struct LoadingCase {
     std::vector<std::string> expectedRoutes; // every route asked, in any order
     bool playerOpened;
 };
-
-std::ostream& operator<<(std::ostream& out, const LoadingCase& c) {
-    return out << c.name;
-}
 
 class LoadingOrderTest : public CameraDetailStateTest, public ::testing::WithParamInterface<LoadingCase> {};
 
@@ -413,10 +417,6 @@ struct SpeedCase {
     bool applied;
 };
 
-std::ostream& operator<<(std::ostream& out, const SpeedCase& c) {
-    return out << c.name;
-}
-
 class SpeedTest : public DvrProbeTest, public ::testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(SpeedTest, RateChangesOnlyWhileARecordingPlays) {
@@ -536,10 +536,6 @@ struct CommandCase {
     bool broadcastAfter;
     bool recordingAfter;
 };
-
-std::ostream& operator<<(std::ostream& out, const CommandCase& c) {
-    return out << c.name;
-}
 
 const QString kConfirmStartBroadcast =
     "confirm Warning: Your camera feed will be started. Do you want to continue? [No|Yes]";

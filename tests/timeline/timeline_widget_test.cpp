@@ -2,22 +2,13 @@
 // text, then the camera page that makes a new timeline for every day's ranges. The zone is
 // Europe/Istanbul; the width is set so that a minute is one pixel at zoom 1.
 
-#include "engine/plugin_registrar.h"
-#include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
 #include "screens/camera_bottom_bar.h"
 #include "screens/camera_detail_page.h"
 #include "state/app_context.h"
-#include "utilities/app_assets.h"
-#include "utilities/app_constants.h"
-#include "widgets/connectivity_helper.h"
-#include "widgets/navigator.h"
 #include "widgets/timeline/timeline_widget.h"
-#include "widgets/video_plugins.h"
 
-#include "support/fake_reachability.h"
-#include "support/fake_video_player.h"
-#include "support/http_server.h"
+#include "../camera_view/camera_page_fixture.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -26,8 +17,6 @@
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QScrollBar>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -45,6 +34,7 @@ namespace merova {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace test;
 
 const QDate kDay(2026, 12, 15);
 constexpr double kMinuteWidthBase = 24 * 60;
@@ -261,79 +251,26 @@ TEST_F(TimelineWidgetTest, AMarkerTickRepaintsOnlyTheMarkersColumns) {
 }
 
 // The camera page with a camera service on 127.0.0.1 and a player that records what it is asked.
-const std::string kStreamRoute = "GET /api/v1/Stream/cam-1";
-const std::string kTotalRangeRoute = "GET /api/v1/Stream/GetRecordedDvrInfo/cam-1";
-const std::string kDayRangesRoute = "GET /api/v1/Stream/RecordedDvrRanges/cam-1";
-const std::string kMonitoringRoute = "GET /api/v1/Stream/StreamMonitoringInfo/cam-1";
-const std::string kClipListRoute = "GET /api/v1/Stream/DownloadRequest/cam-1";
-
-class FakeVideoPlayerLibrary final : public VideoPlayerLibrary {
-public:
-    void ensureInitialized() override {}
-    std::unique_ptr<VideoPlayer> createPlayer() override { return std::make_unique<test::FakeVideoPlayer>(); }
-};
-
-test::CannedAnswer ok(nlohmann::json model) {
-    return {200, nlohmann::json{{"success", true}, {"model", model}}.dump()};
-}
-
-class CameraPageTimelineTest : public ::testing::Test {
+class CameraPageTimelineTest : public test::CameraPageFixture {
 protected:
     void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
-        ASSERT_TRUE(m_storeDir.isValid());
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
-        SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("token"));
-        AppConstants::resetForTests();
-        ASSERT_TRUE(m_service.isRunning());
-        AppConstants::baseUrl = m_service.apiBase();
-        AppConstants::languageCode = QStringLiteral("en");
-        LocalizationScope::instance().setLocale(QLocale(QLocale::English));
-        ConnectivityHelper::setReachability(&m_reachability);
-        m_registrar.registerPlugin(QString::fromLatin1(kVideoPlayerPlugin),
-                                   std::make_unique<FakeVideoPlayerLibrary>());
-        VideoPlugins::instance().use(m_registrar);
-        AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
-
-        m_service.answer(kStreamRoute, ok({{"id", "cam-1"},
-                                           {"liveStream",
-                                            {{"streamUrl", "http://127.0.0.1:9/cam-1/live.m3u8"},
-                                             {"displayName", "Gate"},
-                                             {"streamStatus", 1}}}}));
+        CameraPageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        answerLiveCamera();
         m_service.answer(kTotalRangeRoute, ok({{"from", 1'699'000'000}, {"to", 1'700'003'600}}));
         m_service.answer(
             kDayRangesRoute,
             ok({{"ranges", nlohmann::json::array({{{"duration", 600}, {"from", 1'700'000'000}}})}}));
         m_service.answer(kMonitoringRoute, ok({{"bytesIn", 1}, {"totalConnections", 1}}));
         m_service.answer(kClipListRoute, ok(nlohmann::json::array()));
-
-        m_window.resize(1280, 800);
-        m_navigator = new Navigator(&m_window);
-        m_navigator->resize(m_window.size());
-        m_navigator->replace(std::make_unique<QWidget>());
-        m_window.show();
     }
 
     TimelineSession& session() { return AppContext::instance().timeline(); }
-
-    void TearDown() override {
-        ConnectivityHelper::setReachability(nullptr);
-        delete m_navigator.data();
-        test::waitUntil([] { return false; }, 20);
-    }
-
-    QTemporaryDir m_storeDir;
-    test::CannedHttpServer m_service;
-    test::FakeReachability m_reachability;
-    PluginRegistrar m_registrar;
-    QWidget m_window;
-    QPointer<Navigator> m_navigator;
 };
 
 TEST_F(CameraPageTimelineTest, EveryDaysRangesBringANewTimelineThatTheZoomButtonsReach) {
-    auto owned = std::make_unique<CameraDetailPage>(QStringLiteral("cam-1"));
-    CameraDetailPage* page = owned.get();
-    m_navigator->pushDialogPage(std::move(owned));
+    CameraDetailPage* page = openPage();
     MEROVA_TRY_VERIFY(page->timeline() != nullptr, kWaitMs);
     QPointer<TimelineWidget> first(page->timeline());
     EXPECT_EQ(first->parentWidget(), page->bottomBar()->timelineSlot());

@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kCardWidth = 360;
 constexpr int kMargin = 16;
+// Below the pages' title bars, clear of the camera view's controls along the bottom.
+constexpr int kTopInset = 64;
 constexpr int kBarSteps = 1000;
 
 const QString kCardStyle = QStringLiteral(
@@ -101,7 +103,10 @@ ClipSaveCard::ClipSaveCard(QWidget* window, ClipDownload* download)
     m_bar->setObjectName(QStringLiteral("clipSaveProgress"));
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(6);
-    m_bar->setRange(0, 0); // busy until the size is known
+    // Empty until the size is known: a busy bar would look like a finished one.
+    m_bar->setRange(0, kBarSteps);
+    m_bar->setValue(0);
+    m_status->setText(QStringLiteral("…"));
     m_button->setObjectName(QStringLiteral("clipSaveButton"));
     m_button->setText(texts.clipSaveCancel());
 
@@ -190,7 +195,7 @@ bool ClipSaveCard::eventFilter(QObject* watched, QEvent* event) {
 void ClipSaveCard::placeInWindow() {
     const QWidget* window = parentWidget();
     adjustSize();
-    move(window->width() - width() - kMargin, window->height() - height() - kMargin);
+    move(window->width() - width() - kMargin, kTopInset);
 }
 
 } // namespace merova

@@ -28,8 +28,8 @@ std::optional<QString> askClipSavePath(QWidget* window, const QString& defaultNa
 class ClipSaveCard;
 ClipSaveCard* startClipSave(QWidget* window, const QUrl& url, const QString& path);
 
-// The progress of one clip download, as a small card at the bottom right of the window: the file's
-// name, a progress bar, the speed and the time left, and Cancel. It does not block the window: a
+// The progress of one clip download, as a small card at the top right of the window, below the title bar: the
+// file's name, a progress bar, the speed and the time left, and Cancel. It does not block the window: a
 // download can take minutes, and the user may go on watching or leave the camera view meanwhile
 // (the download itself lives on in the application context). At the end it says whether the clip
 // was saved, and why not, until the user closes it; Cancel stops the download and closes the card.

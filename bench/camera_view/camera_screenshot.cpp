@@ -9,6 +9,8 @@
 //                 through the state as the timeline picks it, with the "Go Live" button
 //   timeline      the timeline zoomed in to 4 (quarter-hour ticks), then a click on it five minutes
 //                 before the end of the recording: recorded playback with the marker there
+//   timeline-1, timeline-12, timeline-20
+//                 the same at zoom 1 (every four hours), 12 (every minute) and 20 (the most)
 //   date-picker   the date button's picker open
 //   clip-creator  the clip creator open with a start and an end picked
 //   time-picker   the clip creator's start time picker open
@@ -131,13 +133,13 @@ bool playRecorded(CameraDetailPage& page) {
     return waitForRecorded(page);
 }
 
-// Zooms the timeline in to 4 or just over by its button, brings the moment five minutes before the
-// recording's end to the middle of the strip and clicks there, as a user does.
-bool tapTimeline(CameraDetailPage& page) {
+// Zooms the timeline in to the zoom or just over by its button, brings the moment five minutes before
+// the recording's end to the middle of the strip and clicks there, as a user does.
+bool tapTimeline(CameraDetailPage& page, double zoom) {
     if (!waitForLive(page) || !settleUntil([&] { return page.timeline() != nullptr; }, 10000))
         return false;
     merova::TimelineWidget* timeline = page.timeline();
-    for (int press = 0; press < 40 && timeline->state().session().zoomLevel < 4.0; ++press)
+    for (int press = 0; press < 40 && timeline->state().session().zoomLevel < zoom; ++press)
         page.bottomBar()->zoomInButton()->click();
     settle(300);
     const qint64 to = page.state().view().dvrTotalRange->model->to.value_or(0);
@@ -223,6 +225,7 @@ int main(int argc, char** argv) {
     const QStringList modes{
         QStringLiteral("black"),       QStringLiteral("live"),         QStringLiteral("live-info"),
         QStringLiteral("confirm"),     QStringLiteral("recorded"),     QStringLiteral("timeline"),
+        QStringLiteral("timeline-1"),  QStringLiteral("timeline-12"),  QStringLiteral("timeline-20"),
         QStringLiteral("date-picker"), QStringLiteral("clip-creator"), QStringLiteral("time-picker"),
         QStringLiteral("clips"),       QStringLiteral("clip-player"),  QStringLiteral("saving")};
     if (arguments.size() != 8 || !modes.contains(arguments[6])) {
@@ -291,7 +294,10 @@ int main(int argc, char** argv) {
              return true;
          }},
         {QStringLiteral("recorded"), [&] { return playRecorded(*page); }},
-        {QStringLiteral("timeline"), [&] { return tapTimeline(*page); }},
+        {QStringLiteral("timeline"), [&] { return tapTimeline(*page, 4); }},
+        {QStringLiteral("timeline-1"), [&] { return tapTimeline(*page, 1); }},
+        {QStringLiteral("timeline-12"), [&] { return tapTimeline(*page, 12); }},
+        {QStringLiteral("timeline-20"), [&] { return tapTimeline(*page, 20); }},
         {QStringLiteral("date-picker"),
          [&] {
              if (!waitForLive(*page))
@@ -327,7 +333,7 @@ int main(int argc, char** argv) {
     };
     const bool reached = steps.at(mode)();
     // Recorded playback at once: the "Go Live" button fades out again as its blink goes on.
-    if (mode != QStringLiteral("recorded") && mode != QStringLiteral("timeline") &&
+    if (mode != QStringLiteral("recorded") && !mode.startsWith(QStringLiteral("timeline")) &&
         mode != QStringLiteral("clip-player"))
         settle(1000);
     const bool saved = navigator.grab().save(arguments[7]);

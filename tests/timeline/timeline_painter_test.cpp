@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QImage>
 #include <QPainter>
 #include <QTime>
 #include <QTimeZone>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -384,6 +386,78 @@ TEST(TimelinePainterTest, RangesAreDrawnInTheMachinesTimeZone) {
     }
     qputenv("TZ", original);
     tzset();
+}
+
+// Around the switches to and from summer time the offset changes within the day: every range's
+// start and end minutes are those of the local clock, however the list jumps between days.
+TEST(TimelinePainterTest, RangesFollowTheClockAcrossSummerTimeSwitches) {
+    const QByteArray original = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QVector<Ranges> list;
+    for (const QDate day :
+         {QDate(2024, 3, 31), QDate(2024, 10, 27), QDate(2024, 3, 30), QDate(2024, 10, 27)}) {
+        // Every 20 minutes from 00:10 (+01:00 or +02:00) to the evening, 15 minutes long.
+        const qint64 first = QDateTime(day, QTime(0, 10), QTimeZone(3600)).toSecsSinceEpoch();
+        for (qint64 start = first; start < first + 20 * 3600; start += 20 * 60)
+            list.append({.duration = 15 * 60, .from = start});
+    }
+    const std::vector<RecordedPrimitive> bars = ofKind(paintRecorded({.ranges = dayOf(list)}), Kind::Rect);
+    ASSERT_EQ(bars.size(), size_t(list.size()));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QTime start = QDateTime::fromSecsSinceEpoch(*list[i].from).time();
+        const QTime end = QDateTime::fromSecsSinceEpoch(*list[i].from + *list[i].duration).time();
+        SCOPED_TRACE(start.toString().toStdString());
+        // A range across the hour that repeats in autumn may end before it starts on the clock.
+        const int startMinute = start.hour() * 60 + start.minute();
+        const int endMinute = end.hour() * 60 + end.minute();
+        EXPECT_EQ(bars[size_t(i)].rect.left(), std::min(startMinute, endMinute));
+        EXPECT_EQ(bars[size_t(i)].rect.right(), std::max(startMinute, endMinute));
+    }
+    qputenv("TZ", original);
+    tzset();
+}
+
+// ---- Clipping -------------------------------------------------------------------------------------
+
+// The strip repaints only the columns that changed: with a clip, the painter skips what lies outside
+// it, and the pixels inside are the same as those of a whole paint.
+TEST(TimelinePainterTest, AClippedPaintSkipsWhatLiesOutsideAndLooksTheSameInside) {
+    QVector<Ranges> list;
+    for (int minute = 0; minute < 1440; minute += 7)
+        list.append({.duration = 4 * 60, .from = epochAt(kDay, QTime(minute / 60, minute % 60), kIstanbul)});
+    const DvrDailyResponseModel day = dayOf(list);
+    struct ClipCase {
+        double zoom;
+        double pixelsPerMinute;
+        QRect clip;
+    };
+    for (const ClipCase& c :
+         {ClipCase{1, 1, QRect(700, 0, 7, 80)}, ClipCase{4, 2, QRect(1190, 0, 60, 80)},
+          ClipCase{12, 8, QRect(4780, 0, 300, 80)}, ClipCase{20, 12, QRect(0, 0, 90, 80)}}) {
+        SCOPED_TRACE(c.zoom);
+        const QSizeF canvas(1440 * c.pixelsPerMinute, kBand);
+        const auto paint = [&](QPaintDevice& device, std::optional<QRect> clip, QPoint origin) {
+            QPainter painter(&device);
+            painter.translate(-origin);
+            if (clip)
+                painter.setClipRect(*clip);
+            paintTimeline(painter, canvas, c.pixelsPerMinute, day, c.clip.center().x(), kBand, c.zoom);
+        };
+        QImage whole(c.clip.size(), QImage::Format_ARGB32_Premultiplied);
+        QImage clipped(c.clip.size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::black);
+        clipped.fill(Qt::black);
+        paint(whole, std::nullopt, c.clip.topLeft());
+        paint(clipped, c.clip, c.clip.topLeft());
+        EXPECT_EQ(clipped, whole);
+
+        test::RecordingPaintDevice all(canvas.toSize());
+        test::RecordingPaintDevice some(canvas.toSize());
+        paint(all, std::nullopt, {});
+        paint(some, c.clip, {});
+        EXPECT_LT(some.primitives().size() * 4, all.primitives().size());
+    }
 }
 
 // ---- Incomplete records ---------------------------------------------------------------------------

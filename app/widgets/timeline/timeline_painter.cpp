@@ -8,10 +8,12 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QTimeZone>
 #include <QVector>
 #include <QtNumeric>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace merova {
@@ -38,6 +40,9 @@ constexpr int kQuarterLabelPixelSize = 12;
 constexpr double kQuarterDetailZoom = 4;
 constexpr double kMinuteDetailZoom = 12;
 
+// How far from its tick a label may reach: more than half the widest time label at 16 pixels.
+constexpr double kLabelReach = 100;
+
 const QColor kMarkerColour(0xE0, 0x40, 0xFB);
 const QColor kRangeColour(0x21, 0x96, 0xF3, 180);
 
@@ -59,6 +64,94 @@ struct Label {
     QString text;
 };
 
+// The stretch of x that the painter can change: its clip's, or everything without a clip. The
+// widget clips to what it repaints, so that a marker tick or a scroll does not lay out the whole day.
+struct VisibleSpan {
+    double left = -std::numeric_limits<double>::infinity();
+    double right = std::numeric_limits<double>::infinity();
+
+    bool reaches(double from, double to) const { return to >= left && from <= right; }
+    bool reachesAround(double x, double margin) const { return reaches(x - margin, x + margin); }
+};
+
+VisibleSpan visibleSpan(const QPainter& painter) {
+    if (!painter.hasClipping())
+        return {};
+    const QRectF clip = painter.clipBoundingRect();
+    return {clip.left(), clip.right()};
+}
+
+// A local moment: the day (days since 1970-01-01) and the second of that day in the machine's zone.
+struct LocalMoment {
+    qint64 day = 0;
+    int secondOfDay = 0;
+
+    int minuteOfDay() const { return secondOfDay / 60; }
+    int dayOfMonth() const { return QDate::fromJulianDay(kJulianDayOfEpoch + day).day(); }
+
+    static constexpr qint64 kJulianDayOfEpoch = 2440588;
+};
+
+// The local moments of many instants at the cost of a few zone lookups: the zone's offset holds from
+// one of its transitions to the next, so it is looked up again only for an instant outside the
+// stretch of the last lookup. A day of a thousand ranges took most of a paint when every instant
+// asked the C library.
+class LocalTimes {
+public:
+    // Nothing where a date-time cannot hold the instant.
+    std::optional<LocalMoment> at(qint64 secondsSinceEpoch) {
+        if (secondsSinceEpoch < -kLatest || secondsSinceEpoch > kLatest)
+            return std::nullopt;
+        if (!m_zone.isValid()) {
+            const QDateTime local = QDateTime::fromSecsSinceEpoch(secondsSinceEpoch);
+            if (!local.isValid())
+                return std::nullopt;
+            return LocalMoment{local.date().toJulianDay() - LocalMoment::kJulianDayOfEpoch,
+                               local.time().msecsSinceStartOfDay() / 1000};
+        }
+        if (secondsSinceEpoch < m_from || secondsSinceEpoch >= m_to)
+            lookUp(secondsSinceEpoch);
+        const qint64 local = secondsSinceEpoch + m_offset;
+        if (local < -kLatest || local > kLatest)
+            return std::nullopt;
+        const qint64 day = local / kSecondsPerDay - (local % kSecondsPerDay < 0 ? 1 : 0);
+        return LocalMoment{day, static_cast<int>(local - day * kSecondsPerDay)};
+    }
+
+private:
+    static constexpr qint64 kSecondsPerDay = 86400;
+    // The furthest instant a date-time holds, in seconds either side of the epoch.
+    static constexpr qint64 kLatest = std::numeric_limits<qint64>::max() / 1000 - kSecondsPerDay;
+
+    void lookUp(qint64 secondsSinceEpoch) {
+        const QDateTime instant = QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::UTC);
+        m_offset = m_zone.offsetFromUtc(instant);
+        m_from = std::numeric_limits<qint64>::min();
+        m_to = std::numeric_limits<qint64>::max();
+        if (!m_zone.hasTransitions()) {
+            // A zone without transitions keeps one offset, unless it has summer time that it cannot
+            // tell the dates of: then the offset holds for this instant only.
+            if (m_zone.hasDaylightTime()) {
+                m_from = secondsSinceEpoch;
+                m_to = secondsSinceEpoch + 1;
+            }
+            return;
+        }
+        // A transition at the instant itself starts its stretch.
+        const QTimeZone::OffsetData before = m_zone.previousTransition(instant.addSecs(1));
+        if (before.atUtc.isValid())
+            m_from = before.atUtc.toSecsSinceEpoch();
+        const QTimeZone::OffsetData after = m_zone.nextTransition(instant);
+        if (after.atUtc.isValid())
+            m_to = after.atUtc.toSecsSinceEpoch();
+    }
+
+    QTimeZone m_zone = QTimeZone::systemTimeZone();
+    qint64 m_from = 1;
+    qint64 m_to = 0;
+    int m_offset = 0;
+};
+
 // The ticks and labels of the scale, collected first so that each paint is set once per kind.
 struct Scale {
     QVector<QLineF> hourTicks;
@@ -68,33 +161,41 @@ struct Scale {
     QVector<Label> quarterLabels;
 };
 
-Scale buildScale(double pixelsPerMinute, double bandHeight, double zoomLevel) {
-    const auto tick = [bandHeight](double x, double length) {
-        return QLineF(x, bandHeight, x, bandHeight + length);
-    };
+// Only what reaches the visible span is collected.
+Scale buildScale(double pixelsPerMinute, double bandHeight, double zoomLevel, const VisibleSpan& visible) {
     Scale scale;
+    const auto addTick = [&](QVector<QLineF>& ticks, double x, double length, qreal width) {
+        if (visible.reachesAround(x, width))
+            ticks.append(QLineF(x, bandHeight, x, bandHeight + length));
+    };
+    const auto addLabel = [&](QVector<Label>& labels, double x, int hour, int minute) {
+        if (visible.reachesAround(x, kLabelReach))
+            labels.append({x, timeLabel(hour, minute)});
+    };
     for (int hour = 0; hour <= kHoursInDay; ++hour) {
         const double hourX = hour * kMinutesInHour * pixelsPerMinute;
         if (zoomLevel < kQuarterDetailZoom) {
             if (hour % 4 != 0)
                 continue;
-            scale.hourTicks.append(tick(hourX, kHourTickLength));
-            scale.hourLabels.append({hourX, timeLabel(hour, 0)});
+            addTick(scale.hourTicks, hourX, kHourTickLength, kHourTickWidth);
+            addLabel(scale.hourLabels, hourX, hour, 0);
             continue;
         }
-        scale.hourTicks.append(tick(hourX, kHourTickLength));
-        scale.hourLabels.append({hourX, timeLabel(hour, 0)});
+        addTick(scale.hourTicks, hourX, kHourTickLength, kHourTickWidth);
+        addLabel(scale.hourLabels, hourX, hour, 0);
         if (hour == kHoursInDay)
             break; // the day ends at 24:00
+        if (!visible.reaches(hourX - kLabelReach, hourX + kMinutesInHour * pixelsPerMinute + kLabelReach))
+            continue;
         const bool everyMinute = zoomLevel >= kMinuteDetailZoom;
         for (int minute = 1; minute < kMinutesInHour; ++minute) {
             const double x = hourX + minute * pixelsPerMinute;
             if (minute % 15 == 0) {
-                scale.quarterTicks.append(tick(x, kQuarterTickLength));
+                addTick(scale.quarterTicks, x, kQuarterTickLength, kQuarterTickWidth);
                 if (everyMinute)
-                    scale.quarterLabels.append({x, timeLabel(hour, minute)});
+                    addLabel(scale.quarterLabels, x, hour, minute);
             } else if (everyMinute) {
-                scale.minuteTicks.append(tick(x, kMinuteTickLength));
+                addTick(scale.minuteTicks, x, kMinuteTickLength, kMinuteTickWidth);
             }
         }
     }
@@ -128,28 +229,24 @@ void drawLabels(QPainter& painter, const QVector<Label>& labels, int pixelSize, 
     }
 }
 
-int minuteOfDay(const QTime& time) {
-    return time.hour() * kMinutesInHour + time.minute();
-}
-
 // The bar of one recorded range: from its start minute to its end minute of the day, the end held at
 // 23:59 of the start's day when the two fall on different days of the month. Only the time of day
 // counts, so a range of another day is drawn at its time of day.
 std::optional<QRectF> rangeBar(const DvrDailyResponseModel::Ranges& range, double pixelsPerMinute,
-                               double bandHeight) {
+                               double bandHeight, LocalTimes& localTimes) {
     if (!range.from || !range.duration)
         return std::nullopt;
     qint64 endSeconds = 0;
     if (qAddOverflow(*range.from, *range.duration, &endSeconds))
         return std::nullopt;
-    const QDateTime start = QDateTime::fromSecsSinceEpoch(*range.from);
-    QDateTime end = QDateTime::fromSecsSinceEpoch(endSeconds);
-    if (!start.isValid() || !end.isValid())
+    const std::optional<LocalMoment> start = localTimes.at(*range.from);
+    const std::optional<LocalMoment> end = localTimes.at(endSeconds);
+    if (!start || !end)
         return std::nullopt;
-    if (start.date().day() != end.date().day())
-        end = QDateTime(start.date(), QTime(23, 59, 59));
-    const double left = minuteOfDay(start.time()) * pixelsPerMinute;
-    const double right = minuteOfDay(end.time()) * pixelsPerMinute;
+    const bool sameDayOfMonth = start->day == end->day || start->dayOfMonth() == end->dayOfMonth();
+    const int endMinute = sameDayOfMonth ? end->minuteOfDay() : kHoursInDay * kMinutesInHour - 1;
+    const double left = start->minuteOfDay() * pixelsPerMinute;
+    const double right = endMinute * pixelsPerMinute;
     // A negative duration on the same day gives the bar between the two minutes.
     return QRectF(QPointF(left, 0), QPointF(right, bandHeight)).normalized();
 }
@@ -168,7 +265,8 @@ void paintTimeline(QPainter& painter, const QSizeF& size, double pixelsPerMinute
         painter.drawLine(QLineF(markerPosition, 0, markerPosition, size.height() + kMarkerOverhang));
     }
 
-    const Scale scale = buildScale(pixelsPerMinute, bandHeight, zoomLevel);
+    const VisibleSpan visible = visibleSpan(painter);
+    const Scale scale = buildScale(pixelsPerMinute, bandHeight, zoomLevel, visible);
     drawTicks(painter, scale.hourTicks, kHourTickWidth);
     drawTicks(painter, scale.quarterTicks, kQuarterTickWidth);
     drawTicks(painter, scale.minuteTicks, kMinuteTickWidth);
@@ -179,8 +277,10 @@ void paintTimeline(QPainter& painter, const QSizeF& size, double pixelsPerMinute
     if (ranges.model && ranges.model->ranges) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(kRangeColour);
+        LocalTimes localTimes;
         for (const DvrDailyResponseModel::Ranges& range : *ranges.model->ranges) {
-            if (const std::optional<QRectF> bar = rangeBar(range, pixelsPerMinute, bandHeight))
+            const std::optional<QRectF> bar = rangeBar(range, pixelsPerMinute, bandHeight, localTimes);
+            if (bar && visible.reaches(bar->left(), bar->right()))
                 painter.drawRect(*bar);
         }
     }

@@ -10,7 +10,8 @@ namespace merova {
 // Draws one recording day on the timeline's canvas, whose origin is the left end of 00:00 and the
 // top of the ranges band. Three passes, each over the one before: the play-position marker, the
 // 24-hour scale with its ticks and labels, and the recorded ranges as translucent bars. Nothing is
-// kept between paints; the caller's painter state is left as it was.
+// kept between paints; the caller's painter state is left as it was. With a clip on the painter, only
+// the primitives that reach the clip's stretch of x are drawn (the picture is the same).
 //
 // d: pixels per minute; H: height of the ranges band; Z: zoom level (1..20), which picks the scale's
 // level of detail (hours of four below 4, every hour with quarter ticks below 12, every minute from

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPinchGesture>
 #include <QScrollBar>
@@ -103,11 +104,13 @@ QRect TimelineWidget::markerColumn(double markerPosition) const {
     return {x - kMarkerHalfWidth, 0, 2 * kMarkerHalfWidth + 1, viewport()->height()};
 }
 
-void TimelineWidget::paintEvent(QPaintEvent*) {
+void TimelineWidget::paintEvent(QPaintEvent* event) {
     const TimelineSession& session = m_state->session();
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // The painter lays out only what reaches the repainted columns.
+    painter.setClipRect(event->rect());
     painter.translate(-scrollOffset(), 0);
     paintTimeline(painter, QSizeF(m_state->contentWidth(), kStripHeight), m_state->pixelsPerMinute(),
                   m_state->ranges(), session.markerPosition, session.timelineHeight, session.zoomLevel);

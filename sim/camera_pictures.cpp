@@ -4,12 +4,13 @@
 
 namespace merova::sim {
 
-QVector<VariantSpec> assignPictures(QVector<CameraSeed>& cameras) {
+QVector<VariantSpec> assignPictures(QVector<CameraSeed>& cameras, const PictureFormat& format) {
+    const QVector<PictureSource> sources = pictureSources(format);
     QVector<VariantSpec> variants;
     QSet<QString> shared;
     for (qsizetype index = 0; index < cameras.size(); ++index) {
         CameraSeed& camera = cameras[index];
-        const PictureSource& source = pictureSourceFor(index);
+        const PictureSource& source = sources[index % sources.size()];
         if (camera.variant == camera.id) {
             variants.append({camera.id, camera.name, source});
             continue;

@@ -11,6 +11,6 @@ namespace merova::sim {
 // has a picture of its own with its name as the caption; generated cameras share one uncaptioned
 // picture per source, so that a large account costs no more than a few pictures. Sets each
 // camera's variant and gives the pictures to make, each once.
-QVector<VariantSpec> assignPictures(QVector<CameraSeed>& cameras);
+QVector<VariantSpec> assignPictures(QVector<CameraSeed>& cameras, const PictureFormat& format = {});
 
 } // namespace merova::sim

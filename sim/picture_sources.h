@@ -5,13 +5,18 @@
 
 namespace merova::sim {
 
-// The frame format of every picture the service makes.
-inline constexpr int kPictureWidth = 640;
-inline constexpr int kPictureHeight = 360;
-inline constexpr int kPictureRate = 15;
+// The frame format of every picture the service makes: small by default, so that a cold start is
+// quick; the benchmarks ask for full HD.
+struct PictureFormat {
+    int width = 640;
+    int height = 360;
+    int rate = 15;
 
-// A moving test picture: an ffmpeg lavfi graph that makes endless frames in the format above. Random
-// sources have a fixed seed, so the same graph always makes the same frames.
+    bool operator==(const PictureFormat&) const = default;
+};
+
+// A moving test picture: an ffmpeg lavfi graph that makes endless frames in the service's format.
+// Random sources have a fixed seed, so the same graph always makes the same frames.
 struct PictureSource {
     QString name;
     QString graph;
@@ -21,7 +26,7 @@ struct PictureSource {
 
 // The sources, in the order the cameras take them by their position in the catalog, so that
 // neighbouring tiles never show the same picture.
-const QVector<PictureSource>& pictureSources();
-const PictureSource& pictureSourceFor(qsizetype cameraIndex);
+QVector<PictureSource> pictureSources(const PictureFormat& format = {});
+PictureSource pictureSourceFor(qsizetype cameraIndex, const PictureFormat& format = {});
 
 } // namespace merova::sim

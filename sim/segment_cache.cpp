@@ -76,15 +76,15 @@ bool runFfmpeg(const QString& program, const QStringList& arguments, const QStri
     return true;
 }
 
-SegmentCache::SegmentCache(QString root, SegmentLoop loop, QString ffmpeg)
-    : m_root(std::move(root)), m_loop(loop), m_ffmpeg(std::move(ffmpeg)) {}
+SegmentCache::SegmentCache(QString root, SegmentLoop loop, PictureFormat format, QString ffmpeg)
+    : m_root(std::move(root)), m_loop(loop), m_format(format), m_ffmpeg(std::move(ffmpeg)) {}
 
 QString SegmentCache::versionDir() const {
     // Everything that changes the files is part of the folder name.
     return QDir(m_root).filePath(QStringLiteral("v2-%1x%2-%3fps-%4x%5s")
-                                     .arg(kPictureWidth)
-                                     .arg(kPictureHeight)
-                                     .arg(kPictureRate)
+                                     .arg(m_format.width)
+                                     .arg(m_format.height)
+                                     .arg(m_format.rate)
                                      .arg(m_loop.count)
                                      .arg(m_loop.seconds));
 }
@@ -155,9 +155,9 @@ bool SegmentCache::generate(const VariantSpec& variant, const QString& dir, QStr
                                 QStringLiteral("-pix_fmt"),
                                 QStringLiteral("yuv420p"),
                                 QStringLiteral("-g"),
-                                QString::number(kPictureRate * m_loop.seconds),
+                                QString::number(m_format.rate * m_loop.seconds),
                                 QStringLiteral("-keyint_min"),
-                                QString::number(kPictureRate * m_loop.seconds),
+                                QString::number(m_format.rate * m_loop.seconds),
                                 QStringLiteral("-sc_threshold"),
                                 QStringLiteral("0"),
                                 QStringLiteral("-f"),
@@ -168,7 +168,7 @@ bool SegmentCache::generate(const VariantSpec& variant, const QString& dir, QStr
                                 QStringLiteral("mpegts"),
                                 QStringLiteral("seg%d.ts")};
     // A fixed JPEG quality: every block is coded on its own, so the caption changes only its corner.
-    const QString scale = QStringLiteral("scale=%1:%2").arg(kPictureWidth / 2).arg(kPictureHeight / 2);
+    const QString scale = QStringLiteral("scale=%1:%2").arg(m_format.width / 2).arg(m_format.height / 2);
     const QStringList thumbnail = {
         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), variant.source.graph,
         // Two seconds in: the first frame of some sources (life's random board) is not their picture.

@@ -30,7 +30,8 @@ struct VariantSpec {
 // services starting side by side on the same cache never see half a folder.
 class SegmentCache final {
 public:
-    SegmentCache(QString root, SegmentLoop loop, QString ffmpeg = QStringLiteral("ffmpeg"));
+    SegmentCache(QString root, SegmentLoop loop, PictureFormat format = {},
+                 QString ffmpeg = QStringLiteral("ffmpeg"));
 
     // Makes whatever is missing. False, with the reason in *error, when ffmpeg fails.
     bool prepare(const QVector<VariantSpec>& variants, QString* error);
@@ -53,6 +54,7 @@ private:
 
     QString m_root;
     SegmentLoop m_loop;
+    PictureFormat m_format;
     QString m_ffmpeg;
     std::map<QString, QString> m_dirs;
     int m_generated = 0;

@@ -18,6 +18,22 @@ std::optional<int> boundedInt(const QString& text, int low, int high) {
     return value;
 }
 
+// "WIDTHxHEIGHT@RATE"; H.264 in 4:2:0 wants even sizes.
+std::optional<PictureFormat> pictureFormatOf(const QString& text) {
+    const QStringList sizeAndRate = text.split(QLatin1Char('@'));
+    if (sizeAndRate.size() != 2)
+        return std::nullopt;
+    const QStringList size = sizeAndRate[0].split(QLatin1Char('x'));
+    if (size.size() != 2)
+        return std::nullopt;
+    const auto width = boundedInt(size[0], 64, 3840);
+    const auto height = boundedInt(size[1], 64, 2160);
+    const auto rate = boundedInt(sizeAndRate[1], 1, 60);
+    if (!width || !height || !rate || *width % 2 != 0 || *height % 2 != 0)
+        return std::nullopt;
+    return PictureFormat{*width, *height, *rate};
+}
+
 } // namespace
 
 QString defaultCacheDir() {
@@ -42,6 +58,8 @@ QString simUsage() {
         "  --cameras N                 add N generated cameras for large accounts (default 0)\n"
         "  --dvr-not-ready N           answer 404 to the first N requests of each DVR playlist (default 0)\n"
         "  --clip-ready-delay SECONDS  a new clip becomes ready after this long (default 10)\n"
+        "  --picture WxH@FPS           the cameras' video format (default 640x360@15; 1920x1080@25 for\n"
+        "                              full HD; even sizes from 64x64 to 3840x2160, 1 to 60 frames)\n"
         "  --fault ROUTE=KIND[:ARG]    inject a fault; repeatable. KIND: latency:MS, status:CODE,\n"
         "                              malformed:array|string|empty|types, drop (headers only),\n"
         "                              drop-mid (half the body). ROUTE: an operation name (login,\n"
@@ -111,6 +129,16 @@ std::optional<SimOptions> parseSimOptions(const QStringList& arguments, QString*
             if (!(parsed = number(0, 86400)))
                 return std::nullopt;
             options.clipReadyDelaySeconds = *parsed;
+        } else if (flag == QLatin1String("--picture")) {
+            const auto format = pictureFormatOf(value);
+            if (!format) {
+                *error =
+                    QStringLiteral("--picture %1: expected WIDTHxHEIGHT@RATE, such as 1920x1080@25, even "
+                                   "sizes from 64x64 to 3840x2160 and 1 to 60 frames a second")
+                        .arg(value);
+                return std::nullopt;
+            }
+            options.picture = *format;
         } else if (flag == QLatin1String("--fault")) {
             if (!FaultInjector().add(value)) {
                 *error = QStringLiteral("--fault %1: expected ROUTE=KIND[:ARG] (see --help)").arg(value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/picture_sources.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,7 @@ struct SimOptions {
     int dvrNotReadyCount = 0;
     int clipReadyDelaySeconds = 10;
     QStringList faults;
+    PictureFormat picture;
     bool showHelp = false;
 };
 

@@ -19,8 +19,8 @@ std::unique_ptr<SimService> SimService::create(const SimOptions& options, QStrin
     catalog->addGeneratedCameras(options.generatedCameras);
 
     const SegmentLoop loop;
-    SegmentCache segments(options.cacheDir, loop);
-    if (!segments.prepare(assignPictures(catalog->cameras), error))
+    SegmentCache segments(options.cacheDir, loop, options.picture);
+    if (!segments.prepare(assignPictures(catalog->cameras, options.picture), error))
         return nullptr;
 
     auto secret = options.jwtSecret ? options.jwtSecret : JwtCodec::randomSecret();

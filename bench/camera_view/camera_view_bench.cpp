@@ -1,4 +1,4 @@
-// The camera view, whole processes under X: merova-sim on a free loopback port, then alternating
+// The camera view, whole processes under X: merova-sim (1080p25) on a free loopback port, then alternating
 // runs of the client's side (camera_view_client: the camera page pushed in a navigator), the floor
 // (camera_view_floor: the same request, bare libmpv into a plain window by the same render path),
 // `mpv --vo=x11` on the same URL and a trivial Qt window (camera_view_window, memory only).
@@ -299,10 +299,12 @@ std::optional<Service> signIn(int port) {
 
 std::optional<int> startSimulator(QProcess& sim, const QString& program, const QString& cache) {
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Clips are ready as soon as they are asked for.
+    // Full HD at 25 frames, as cameras send; clips are ready as soon as they are asked for.
     sim.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cache"), cache,
+                        QStringLiteral("--picture"), QStringLiteral("1920x1080@25"),
                         QStringLiteral("--clip-ready-delay"), QStringLiteral("0")});
-    QDeadlineTimer deadline(180000); // a cold cache costs a few seconds of ffmpeg per camera
+    // A cold cache costs some ten seconds of ffmpeg per camera at this size.
+    QDeadlineTimer deadline(600000);
     QByteArray output;
     while (!deadline.hasExpired() && sim.state() != QProcess::NotRunning) {
         sim.waitForReadyRead(200);

@@ -6,6 +6,7 @@
 #include "playback_restart_watch.h"
 
 #include "engine/plugin_registrar.h"
+#include "engine/video_player.h"
 #include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
 #include "plugins/registration.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QLabel>
 #include <QLayout>
 #include <QLibrary>
 #include <QTemporaryDir>
@@ -56,9 +58,14 @@ public:
         registerVideoPlayerPlugin(m_registrar);
         registerVideoOutputPlugin(m_registrar);
         VideoPlugins::instance().use(m_registrar);
+        // As the host does after its first frame: libmpv loads while the program settles.
+        if (auto* library = m_registrar.find<VideoPlayerLibrary>())
+            library->ensureInitialized();
 
         m_navigator = new Navigator(&window);
-        m_navigator->replace(std::make_unique<QWidget>());
+        // The home screen's stand-in shows a text, as the home screen does long before a tile is
+        // pressed: the font database is not the camera page's to load.
+        m_navigator->replace(std::make_unique<QLabel>(QStringLiteral("Cameras")));
         window.layout()->addWidget(m_navigator);
     }
 

@@ -1,7 +1,10 @@
 // The floor of the camera-view benchmark: the same getSingleStream request, then bare libmpv (linked
 // directly, its default options) drawing into a plain widget by the client's render path: the
 // software render API into a QImage painted with QPainter, or the OpenGL render API into a
-// QOpenGLWidget. With a clip's file it loads that file at once, with no request before.
+// QOpenGLWidget. It renders as the client's surface does: render calls that do not wait for a
+// frame's display time, frames handed over at that time, and on the software path the cheaper
+// scaling profile; a floor that slept in its render calls would answer its own requests late.
+// With a clip's file it loads that file at once, with no request before.
 // camera_view_floor software|opengl API_BASE TOKEN CAMERA_ID SECONDS RECORDED_MOMENT [CLIP_URL]
 #include "camera_view_run.h"
 #include "playback_restart_watch.h"
@@ -49,6 +52,8 @@ public:
             m_context = nullptr;
         else
             mpv_render_context_set_update_callback(m_context, &requestRepaint, this);
+        const char* applyProfile[] = {"apply-profile", "sw-fast", nullptr};
+        mpv_command_async(core, 0, applyProfile);
     }
     ~SoftwareWidget() override {
         if (m_context)
@@ -65,10 +70,12 @@ protected:
         if (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME || !m_rendered) {
             int dimensions[2] = {width(), height()};
             size_t stride = static_cast<size_t>(m_frame.bytesPerLine());
+            int blockForTargetTime = 0;
             mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, dimensions},
                                          {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgr0")},
                                          {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                          {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
+                                         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
                                          {MPV_RENDER_PARAM_INVALID, nullptr}};
             m_rendered = mpv_render_context_render(m_context, params) >= 0;
         }
@@ -114,8 +121,10 @@ protected:
             return;
         mpv_opengl_fbo target{static_cast<int>(defaultFramebufferObject()), width(), height(), 0};
         int flipY = 1;
+        int blockForTargetTime = 0;
         mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
                                      {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+                                     {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
         mpv_render_context_render(m_context, params);
     }
@@ -142,7 +151,8 @@ public:
         m_core = mpv_create();
         if (!m_core)
             return failed("mpv_create failed");
-        for (const auto& [name, value] : {std::pair{"vo", "libmpv"}, {"ytdl", "no"}, {"config", "no"}})
+        for (const auto& [name, value] :
+             {std::pair{"vo", "libmpv"}, {"ytdl", "no"}, {"config", "no"}, {"video-timing-offset", "0"}})
             mpv_set_option_string(m_core, name, value);
         mpv_initialize(m_core);
         if (!target.clipUrl.isEmpty()) {

@@ -32,6 +32,27 @@ QImage firstFrame(const QString& segment, const QString& workDir) {
     return QImage(png);
 }
 
+// Another format makes its own folder: the frames have its size, and the default's are not reused.
+TEST(SegmentCache, MakesThePicturesInTheFormatAskedFor) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const PictureFormat small{320, 180, 10};
+    SegmentCache cache(root.path(), SegmentLoop{}, small);
+    QString error;
+    ASSERT_TRUE(cache.prepare({{QStringLiteral("cam"), QString(), pictureSources(small).front()}}, &error))
+        << error.toStdString();
+    const auto segment = cache.segmentFile(QStringLiteral("cam"), 0);
+    ASSERT_TRUE(segment);
+    EXPECT_EQ(firstFrame(*segment, root.path()).size(), QSize(320, 180));
+
+    SegmentCache standard(root.path(), SegmentLoop{});
+    ASSERT_TRUE(standard.prepare({{QStringLiteral("cam"), QString(), pictureSources().front()}}, &error))
+        << error.toStdString();
+    EXPECT_EQ(standard.generatedCount(), 1);
+    EXPECT_EQ(firstFrame(*standard.segmentFile(QStringLiteral("cam"), 0), root.path()).size(),
+              QSize(PictureFormat{}.width, PictureFormat{}.height));
+}
+
 TEST(SegmentCache, BurnsTheCaptionIntoTheBottomRightCornerOnly) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
@@ -65,7 +86,7 @@ TEST(SegmentCache, BurnsTheCaptionIntoTheBottomRightCornerOnly) {
     const QImage namedFrame = firstFrame(*namedSegment, root.path());
     const QImage plainFrame = firstFrame(*plainSegment, root.path());
     ASSERT_FALSE(namedFrame.isNull());
-    ASSERT_EQ(namedFrame.size(), QSize(kPictureWidth, kPictureHeight));
+    ASSERT_EQ(namedFrame.size(), QSize(PictureFormat{}.width, PictureFormat{}.height));
     ASSERT_EQ(plainFrame.size(), namedFrame.size());
     for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner, Qt::BottomLeftCorner})
         EXPECT_LT(meanDifference(namedFrame, plainFrame, quadrant(namedFrame.size(), corner)), 1.5) << corner;

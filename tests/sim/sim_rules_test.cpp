@@ -248,10 +248,12 @@ TEST(SimOptions, RefusesOtherHostsAndBadValues) {
     const auto options =
         parseSimOptions({QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                          QStringLiteral("8765"), QStringLiteral("--token-lifetime"), QStringLiteral("2"),
-                         QStringLiteral("--fault"), QStringLiteral("login=drop")},
+                         QStringLiteral("--fault"), QStringLiteral("login=drop"), QStringLiteral("--picture"),
+                         QStringLiteral("1920x1080@25")},
                         &error);
     ASSERT_TRUE(options) << error.toStdString();
     EXPECT_EQ(options->port, 8765);
+    EXPECT_EQ(options->picture, (PictureFormat{1920, 1080, 25}));
     EXPECT_EQ(options->tokenLifetimeSeconds, 2);
     EXPECT_FALSE(options->jwtSecret) << "no built-in secret";
     const QStringList bad[] = {{QStringLiteral("--host"), QStringLiteral("0.0.0.0")},
@@ -260,6 +262,10 @@ TEST(SimOptions, RefusesOtherHostsAndBadValues) {
                                {QStringLiteral("--token-lifetime"), QStringLiteral("0")},
                                {QStringLiteral("--jwt-secret"), QStringLiteral("short")},
                                {QStringLiteral("--fault"), QStringLiteral("login=explode")},
+                               {QStringLiteral("--picture"), QStringLiteral("1920x1080")},
+                               {QStringLiteral("--picture"), QStringLiteral("1921x1080@25")},
+                               {QStringLiteral("--picture"), QStringLiteral("1920x1080@0")},
+                               {QStringLiteral("--picture"), QStringLiteral("8000x4000@25")},
                                {QStringLiteral("--port")},
                                {QStringLiteral("--verbose"), QStringLiteral("1")}};
     for (const auto& arguments : bad) {

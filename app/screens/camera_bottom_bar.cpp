@@ -150,8 +150,14 @@ void CameraBottomBar::render(const CameraDetailPageState& state) {
     const bool recordings = state.recordingWindowUsable();
 
     m_speedLabel->setText(texts.speed());
-    for (QPushButton* button : std::as_const(m_speedButtons))
-        button->setStyleSheet(speedButtonStyle(button->property("rate").toDouble() == view.playbackSpeed));
+    for (QPushButton* button : std::as_const(m_speedButtons)) {
+        // A style sheet repolishes its button: set only when the selection changes.
+        const bool selected = button->property("rate").toDouble() == view.playbackSpeed;
+        if (button->property("selected") != QVariant(selected)) {
+            button->setProperty("selected", selected);
+            button->setStyleSheet(speedButtonStyle(selected));
+        }
+    }
     m_speedGroup->setVisible(recordings);
     m_clipCreator->setText(texts.createClip());
     m_clipList->setText(texts.clips());

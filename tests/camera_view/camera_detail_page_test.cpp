@@ -282,6 +282,34 @@ TEST_F(CameraPageTest, GoLiveBoxHoldsTheButtonOnlyInRecordedPlayback) {
     EXPECT_EQ(m_library->lastCalls->opened.back(), kLiveUrl);
 }
 
+// Only the button of the speed in force is blue, through every change of speed and back to live.
+TEST_F(CameraPageTest, TheSpeedInForceIsTheOneBlueSpeedButton) {
+    serveCamera(1);
+    CameraDetailPage* page = openLoadedPage();
+    const QList<QPushButton*> buttons = page->bottomBar()->speedButtons();
+    ASSERT_EQ(buttons.size(), 5);
+    const auto blue = [&] {
+        QStringList rates;
+        for (QPushButton* button : buttons) {
+            if (button->styleSheet().contains(QStringLiteral("background: #2196F3")))
+                rates << button->text();
+        }
+        return rates;
+    };
+    EXPECT_EQ(blue(), QStringList{QStringLiteral("1X")});
+
+    // What a recorded segment's start leaves in the view.
+    CameraViewSession& view = AppContext::instance().cameraView();
+    view.isLiveMode = false;
+    view.isPlaying = true;
+    for (const auto& [press, expected] : {std::pair{3, "6X"}, {1, "2X"}, {4, "8X"}}) {
+        buttons[press]->click();
+        EXPECT_EQ(blue(), QStringList{QLatin1String(expected)});
+    }
+    page->videoCard()->goLiveButton()->click();
+    EXPECT_EQ(blue(), QStringList{QStringLiteral("1X")});
+}
+
 TEST_F(CameraPageTest, InformationPanelShowsTheFiguresOrDashes) {
     struct Case {
         const char* name;

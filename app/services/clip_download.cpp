@@ -18,6 +18,9 @@ namespace merova {
 namespace {
 
 constexpr int kRemuxPollMs = 250;
+// A cancelled remux notices within one read; a download destroyed while remuxing (the program
+// closing) waits this long for it, so that the worker discards its temporary file before the end.
+constexpr unsigned long kRemuxExitWaitMs = 5000;
 
 int httpStatusOf(const QNetworkReply& reply) {
     return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -75,6 +78,8 @@ ClipDownload::ClipDownload(QObject* parent) : QObject(parent) {
 ClipDownload::~ClipDownload() {
     if (m_remux)
         m_remux->cancel = true;
+    if (m_remuxWorker)
+        m_remuxWorker->wait(kRemuxExitWaitMs);
     if (m_reply) {
         // No finished() for anyone any more: the reply goes with its handlers disconnected.
         m_reply->disconnect(this);
@@ -103,6 +108,13 @@ void ClipDownload::start(const QUrl& url, const QString& targetPath) {
     m_clock.start();
     if (!url.isValid() || url.isRelative()) {
         finishLater({DownloadFailure::Kind::Network, 0, url.errorString()});
+        return;
+    }
+    // The service names the file: only a web address may be fetched, never a local file.
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        finishLater(
+            {DownloadFailure::Kind::Network, 0, QStringLiteral("unsupported scheme: %1").arg(scheme)});
         return;
     }
     if (isHlsUrl(url))
@@ -188,7 +200,8 @@ void ClipDownload::onReplyFinished() {
     std::optional<DownloadFailure> failure = m_pendingFailure;
     if (!failure) {
         const int status = httpStatusOf(reply);
-        if (status >= 400)
+        // Redirects are followed; any other final answer but 2xx carries no clip.
+        if (status != 0 && (status < 200 || status > 299))
             failure = DownloadFailure{DownloadFailure::Kind::HttpStatus, status, QString()};
         else if (reply.error() == QNetworkReply::RemoteHostClosedError ||
                  (reply.error() == QNetworkReply::NoError && m_total >= 0 && m_received < m_total))
@@ -208,6 +221,7 @@ void ClipDownload::startRemux(const QUrl& url) {
         runHlsRemux(*job, url, target, stall);
     });
     worker->setObjectName(QStringLiteral("clip remux"));
+    m_remuxWorker = worker;
     // The thread object outlives this download when it is destroyed mid-way: it goes once done.
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, this, &ClipDownload::onRemuxFinished);

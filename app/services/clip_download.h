@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -125,6 +126,7 @@ private:
     QTimer m_stallTimer;
 
     std::shared_ptr<HlsRemuxJob> m_remux;
+    QPointer<QThread> m_remuxWorker;
     QTimer m_remuxPoll;
 
     QElapsedTimer m_clock;

@@ -236,6 +236,8 @@ std::optional<DownloadFailure> remux(HlsRemuxJob& job, const QUrl& url, const QS
     // segment it opens.
     av_dict_set_int(&rawOptions, "rw_timeout", static_cast<int64_t>(stallTimeout.count()) * 2000, 0);
     av_dict_set(&rawOptions, "reconnect", "0", 0);
+    // The playlist comes from outside: its segments may only be fetched over the web.
+    av_dict_set(&rawOptions, "protocol_whitelist", "http,https,tcp,tls,crypto", 0);
     std::unique_ptr<AVDictionary, DictionaryDeleter> options(rawOptions);
     AVDictionary* passed = options.release();
     int code = avformat_open_input(&rawInput, url.toString(QUrl::FullyEncoded).toUtf8().constData(), nullptr,

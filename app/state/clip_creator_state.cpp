@@ -112,8 +112,12 @@ void ClipCreatorState::inform(const QString& message) {
 QCoro::Task<> ClipCreatorState::createNewClip() {
     QPointer<ClipCreatorState> self(this);
     const QDateTime date = clipDate();
-    const QDateTime start = date.addSecs(std::chrono::seconds(m_clipStartTime).count());
-    const QDateTime end = date.addSecs(std::chrono::seconds(m_clipEndTime).count());
+    // The clock's times on that day: on a day the clocks change, seconds since midnight would land
+    // an hour away.
+    const QDateTime start(date.date(), QTime::fromMSecsSinceStartOfDay(static_cast<int>(
+                                           std::chrono::milliseconds(m_clipStartTime).count())));
+    const QDateTime end(date.date(), QTime::fromMSecsSinceStartOfDay(
+                                         static_cast<int>(std::chrono::milliseconds(m_clipEndTime).count())));
     qCDebug(lcClips).noquote() << "Start :" << start.toString(kConsolePattern);
     qCDebug(lcClips).noquote() << "End :" << end.toString(kConsolePattern);
     if (const auto reason = refusal(start, end)) {

@@ -32,8 +32,12 @@ RecordedDayWindow::of(const std::optional<StreamDvrTotalRangeModel>& totalRange)
     const qint64 to = totalRange->model->to.value_or(0);
     if (from <= 0 || to <= 0)
         return std::nullopt;
-    return RecordedDayWindow{QDateTime::fromMSecsSinceEpoch(from * 1000),
-                             QDateTime::fromMSecsSinceEpoch(to * 1000)};
+    // Seconds, not milliseconds: a date far off must not overflow on the way.
+    const QDateTime first = QDateTime::fromSecsSinceEpoch(from);
+    const QDateTime last = QDateTime::fromSecsSinceEpoch(to);
+    if (!first.isValid() || !last.isValid())
+        return std::nullopt;
+    return RecordedDayWindow{first, last};
 }
 
 QDateTime dvrStartDay(const std::optional<RecordedDayWindow>& window) {

@@ -170,6 +170,27 @@ TEST_F(ClipCreatorTest, SendsLocalStartAndEndOfTheChosenDay) {
               nlohmann::json({{"startDate", "251220240800"}, {"endDate", "251220241100"}}));
 }
 
+// On the day the clocks go forward the chosen times are still the clock's: 08:00 is not 8 hours
+// after midnight.
+TEST_F(ClipCreatorTest, TimesAreTheClocksOnADayTheClocksChange) {
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const QDate switchDay(2025, 3, 30); // 02:00 became 03:00
+    const QDateTime midnight(switchDay, QTime(0, 0));
+    setDayRecord(dayWithRanges({{23 * 3600, midnight.toSecsSinceEpoch()}}));
+    m_creator->setClipDate(midnight);
+    m_creator->setClipStartTime(QTime(8, 0));
+    m_creator->setClipEndTime(QTime(11, 0));
+    create();
+    qputenv("TZ", zone);
+    tzset();
+    const auto requests = m_server.requests(kClipRoute);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(requests[0].body),
+              nlohmann::json({{"startDate", "300320250800"}, {"endDate", "300320251100"}}));
+}
+
 TEST_F(ClipCreatorTest, AnswersOfTheServiceBecomeTheMessage) {
     struct Case {
         const char* name;

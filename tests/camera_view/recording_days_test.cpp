@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 namespace merova {
@@ -143,6 +144,8 @@ TEST(RecordingDaysTest, OnlyASuccessfulRangeWithBothEndsAboveZeroMakesAWindow) {
         {"to 0", totalRange(kTenthMorning, 0), false},
         {"from missing", totalRange(std::nullopt, kTwentiethAfternoon), false},
         {"negative to", totalRange(kTenthMorning, -5), false},
+        // Beyond what a date holds: no window (and no overflow on the way).
+        {"to beyond any date", totalRange(kTenthMorning, std::numeric_limits<qint64>::max() / 10), false},
         {"both set", totalRange(kTenthMorning, kTwentiethAfternoon), true},
     };
     const QDateTime today = localMidnight(QDateTime::currentDateTime());

@@ -225,6 +225,9 @@ TEST_F(ClipDownloadTest, AFailedSaveSaysWhyAndLeavesTheNameAsItWas) {
         {"not found", nullptr, missing, false, texts.clipSaveHttpStatus().arg(404)},
         {"not found, over an older file", nullptr, missing, true, texts.clipSaveHttpStatus().arg(404)},
         {"server error", "status:503", {}, true, texts.clipSaveHttpStatus().arg(503)},
+        // No clip in the body of a final answer outside 2xx, even without an error status.
+        {"not modified", "status:304", {}, true, texts.clipSaveHttpStatus().arg(304)},
+        {"multiple choices", "status:300", {}, false, texts.clipSaveHttpStatus().arg(300)},
         {"dropped mid-body", "drop-mid", {}, false, texts.clipSaveConnectionDropped()},
         {"dropped mid-body, over an older file", "drop-mid", {}, true, texts.clipSaveConnectionDropped()},
         {"playlist not found", nullptr, s_sim->origin() + QStringLiteral("/hls/clips/no-such-clip.m3u8"),
@@ -249,6 +252,21 @@ TEST_F(ClipDownloadTest, AFailedSaveSaysWhyAndLeavesTheNameAsItWas) {
         EXPECT_EQ(filesIn(folder.path()),
                   c.existingFile ? QStringList{QStringLiteral("clip.mp4")} : QStringList{});
         s_sim->client()->Delete("/admin/faults");
+    }
+
+    // A local file named by the service is not fetched.
+    {
+        const QString secret = m_folder.filePath(QStringLiteral("secret.txt"));
+        writeFile(secret, "private");
+        QTemporaryDir folder;
+        ClipDownload download;
+        const Outcome outcome =
+            runToEnd(download, QUrl::fromLocalFile(secret), folder.filePath(QStringLiteral("clip.mp4")));
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.error,
+                  texts.clipSaveNetworkError().arg(QStringLiteral("unsupported scheme: file")));
+        EXPECT_EQ(filesIn(folder.path()), QStringList{});
     }
 
     // A folder that cannot hold the file is a disk error, before any byte is fetched.

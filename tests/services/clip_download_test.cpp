@@ -455,6 +455,35 @@ TEST(ClipDownloadStops, ARemuxEndsOnCancelAndOnASilentSegmentWithoutAFile) {
     EXPECT_EQ(filesIn(folder.path()), QStringList{});
 }
 
+#ifdef Q_OS_LINUX
+// The names of this process's threads, as the system shows them.
+QStringList threadNames() {
+    QStringList names;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll()).trimmed();
+    }
+    return names;
+}
+
+// A download that goes while remuxing (the program closing) takes its worker with it, so that the
+// worker cannot outlive the program's end with a temporary file open.
+TEST(ClipDownloadStops, ADownloadDestroyedMidRemuxEndsItsWorkerFirst) {
+    QTemporaryDir folder;
+    SilentSegmentPlaylist server;
+    ASSERT_TRUE(server.listening());
+    auto download = std::make_unique<ClipDownload>();
+    download->start(server.url(), folder.filePath(QStringLiteral("closing.mp4")));
+    ASSERT_TRUE(waitUntil([&] { return server.segmentRequests() > 0; }, 10'000));
+    ASSERT_TRUE(waitUntil([] { return threadNames().contains(QStringLiteral("clip remux")); }, 10'000));
+    download.reset();
+    EXPECT_FALSE(threadNames().contains(QStringLiteral("clip remux")));
+    EXPECT_EQ(filesIn(folder.path()), QStringList{});
+}
+#endif
+
 TEST(TransferRate, SmoothsOverHalfSecondWindowsAndEstimatesTheTimeLeft) {
     TransferRate rate;
     EXPECT_FALSE(rate.note(100, 50'000)) << "the first window is not over";

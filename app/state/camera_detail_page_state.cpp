@@ -118,9 +118,11 @@ QCoro::Task<> CameraDetailPageState::getSingleStreamDvrRanges(QString id, QDateT
     QPointer<CameraDetailPageState> self(this);
     if (!checkConnection())
         co_return;
+    const quint64 request = ++m_rangesRequest;
     ApiService api;
     auto record = co_await api.getSingleStreamDvrRanges(id, day.toString(QStringLiteral("ddMMyyyy")));
-    if (!self || !succeeded(record))
+    // An answer overtaken by a newer day's request would put that day's ranges under the newer day.
+    if (!self || request != m_rangesRequest || !succeeded(record))
         co_return;
     qCDebug(lcCamera).noquote() << QString::fromStdString(record->toJson().dump());
     ++m_timelineKey;
@@ -264,10 +266,22 @@ QCoro::Task<> CameraDetailPageState::probeAndPlay(QString dvrUrl) {
         m_player->open(dvrUrl);
         session().isLiveMode = false;
     } else {
-        m_player->open(liveUrl());
+        openLiveStream();
         session().isLiveMode = true;
     }
     emit changed();
+}
+
+void CameraDetailPageState::openLiveStream() {
+    // Recorded playback that ended in an error leaves its rate behind: the speed guard above only
+    // lets a playing stream change it.
+    if (session().playbackSpeed != 1) {
+        m_player->setRate(1);
+        session().playbackSpeed = 1;
+        if (m_timeline)
+            m_timeline->setPlaybackSpeed(1);
+    }
+    m_player->open(liveUrl());
 }
 
 QCoro::Task<std::optional<bool>> CameraDetailPageState::streamUrlIsAvailable(QString url) {
@@ -283,7 +297,7 @@ void CameraDetailPageState::setSelectedDvrDay(const QDateTime& day) {
 
 void CameraDetailPageState::goLive() {
     setPlaybackSpeed(1);
-    m_player->open(liveUrl());
+    openLiveStream();
     setSelectedDvrDay(currentDayDateTime());
     session().isLiveMode = true;
     emit changed();

@@ -127,6 +127,8 @@ private:
     void onVideoParams(int width, int height);
     void onPlayerError(const QString& message);
     QCoro::Task<> probeAndPlay(QString dvrUrl);
+    // Opens the live stream at 1x: the player keeps its rate from one stream to the next.
+    void openLiveStream();
     enum class Command { StartStreaming, StopStreaming, StartRecording, StopRecording };
     // The service call shared by the four confirmed commands; on success it sets the command's flag.
     QCoro::Task<> runCommand(Command command);
@@ -140,6 +142,8 @@ private:
     QPointer<TimelineWidgetState> m_timeline;
     QTimer m_monitoringTimer;
     quint64 m_timelineKey = 0;
+    // Counts the ranges requests: only the answer to the latest one is kept.
+    quint64 m_rangesRequest = 0;
     QDateTime m_selectedDvrDay;
     QDateTime m_clipDate;
     // Playing reports wait for the next video-parameters report to be applied.

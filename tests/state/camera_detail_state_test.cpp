@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <type_traits>
@@ -305,6 +306,34 @@ TEST_F(CameraDetailStateTest, ClosingMidSequenceStopsEverythingAndStoresNothing)
     EXPECT_EQ(m_server.requests(kRangesRoute).size(), 0u);
 }
 
+// Days picked one after the other: a late answer for the earlier day does not replace the later
+// day's ranges under it.
+TEST_F(CameraDetailStateTest, TheLatestDaysRangesStayWhateverAnswersLast) {
+    auto state = loadedState();
+    nlohmann::json earlierDay = kRanges;
+    earlierDay["model"]["streamId"] = "asked first";
+    nlohmann::json laterDay = kRanges;
+    laterDay["model"]["streamId"] = "asked second";
+    test::HeldAnswer earlier(json(earlierDay));
+    m_server.on(kRangesRoute,
+                [held = earlier.handler(), later = json(laterDay)](const httplib::Request& request) {
+                    return request.get_param_value("dateFrom") == "01122026" ? held(request) : later;
+                });
+    state->setSelectedDvrDay(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    MEROVA_TRY_VERIFY(earlier.arrived(), 5000);
+    const quint64 keyBefore = state->timelineKey();
+    state->setSelectedDvrDay(QDateTime(QDate(2026, 12, 2), QTime(0, 0)));
+    MEROVA_TRY_VERIFY(state->timelineKey() != keyBefore, 5000);
+    ASSERT_TRUE(view().dvrDailyResponse && view().dvrDailyResponse->model);
+    EXPECT_EQ(view().dvrDailyResponse->model->streamId, QStringLiteral("asked second"));
+    const quint64 keyAfter = state->timelineKey();
+
+    earlier.release();
+    test::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(view().dvrDailyResponse->model->streamId, QStringLiteral("asked second"));
+    EXPECT_EQ(state->timelineKey(), keyAfter);
+}
+
 TEST_F(CameraDetailStateTest, PlayingReportWaitsForTheNextVideoParameters) {
     auto state = loadedState();
     EXPECT_EQ(view().videoResolution, "-");
@@ -464,6 +493,41 @@ TEST_F(DvrProbeTest, GoLiveAtEightTimesResetsTheRateBeforeTheLiveStream) {
     EXPECT_EQ(state->selectedDvrDay(), CameraDetailPageState::currentDayDateTime());
     EXPECT_EQ(scrolls.count(), 1);
     MEROVA_TRY_COMPARE(m_server.requests(kRangesRoute).size(), rangesAsked + 1, 5000);
+}
+
+// Live plays at 1x however recorded playback at 4x ended: by an error (when the speed buttons no
+// longer act) before "Go Live", or by a moment the service does not serve.
+TEST_F(DvrProbeTest, LiveNeverInheritsTheRecordingsRate) {
+    const QDateTime unserved = m_moment.addSecs(-3600);
+    m_server.answer(dvrRouteFor(m_moment), {200, "#EXTM3U\n"});
+    m_server.answer(dvrRouteFor(unserved), {404, ""});
+    struct Ending {
+        const char* name;
+        std::function<void(CameraDetailPageState&)> leaveRecording;
+    };
+    const Ending endings[] = {
+        {"error, then Go Live",
+         [this](CameraDetailPageState& state) {
+             emit m_player->errorOccurred("segment lost");
+             state.goLive();
+         }},
+        {"unserved moment", [&](CameraDetailPageState& state) { state.setSelectedDvrPoint(unserved); }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        auto state = loadedState(quick());
+        state->setSelectedDvrPoint(m_moment);
+        MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+        reportPlaying(true);
+        state->setPlaybackSpeed(4);
+        ending.leaveRecording(*state);
+        MEROVA_TRY_VERIFY(view().isLiveMode, 5000);
+        EXPECT_EQ(m_calls->opened.last(), QString::fromStdString(m_liveUrl));
+        ASSERT_FALSE(m_calls->rates.isEmpty());
+        EXPECT_EQ(m_calls->rates.last(), 1.0);
+        EXPECT_EQ(view().playbackSpeed, 1.0);
+        m_calls->rates.clear();
+    }
 }
 
 TEST_F(DvrProbeTest, GoLiveWhileNotPlayingLeavesTheRate) {

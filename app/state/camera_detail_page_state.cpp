@@ -259,8 +259,9 @@ void CameraDetailPageState::setSelectedDvrPoint(const QDateTime& moment) {
 
 QCoro::Task<> CameraDetailPageState::probeAndPlay(QString dvrUrl) {
     QPointer<CameraDetailPageState> self(this);
+    const quint64 goLivePresses = m_goLivePresses;
     const std::optional<bool> available = co_await streamUrlIsAvailable(dvrUrl);
-    if (!self || !available)
+    if (!self || !available || goLivePresses != m_goLivePresses)
         co_return;
     if (*available) {
         m_player->open(dvrUrl);
@@ -296,6 +297,7 @@ void CameraDetailPageState::setSelectedDvrDay(const QDateTime& day) {
 }
 
 void CameraDetailPageState::goLive() {
+    ++m_goLivePresses;
     setPlaybackSpeed(1);
     openLiveStream();
     setSelectedDvrDay(currentDayDateTime());

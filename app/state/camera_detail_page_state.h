@@ -144,6 +144,8 @@ private:
     quint64 m_timelineKey = 0;
     // Counts the ranges requests: only the answer to the latest one is kept.
     quint64 m_rangesRequest = 0;
+    // Counts the presses of "Go Live": a probe under way when it is pressed plays nothing.
+    quint64 m_goLivePresses = 0;
     QDateTime m_selectedDvrDay;
     QDateTime m_clipDate;
     // Playing reports wait for the next video-parameters report to be applied.

@@ -426,6 +426,22 @@ TEST_F(DvrProbeTest, LastProbeToAnswerDecides) {
     EXPECT_FALSE(view().isLiveMode);
 }
 
+// "Go Live" pressed while a picked moment is still being asked for: live stays.
+TEST_F(DvrProbeTest, GoLiveWinsOverAProbeStillUnderWay) {
+    test::HeldAnswer held({200, "#EXTM3U\n"});
+    m_server.on(dvrRouteFor(m_moment), held.handler());
+    auto state = loadedState(quick());
+    state->setSelectedDvrPoint(m_moment);
+    MEROVA_TRY_VERIFY(held.arrived(), 5000);
+    state->goLive();
+    const qsizetype opened = m_calls->opened.size();
+    held.release();
+    test::waitUntil([] { return false; }, 500);
+    EXPECT_EQ(m_calls->opened.size(), opened);
+    EXPECT_EQ(m_calls->opened.last(), QString::fromStdString(m_liveUrl));
+    EXPECT_TRUE(view().isLiveMode);
+}
+
 TEST_F(DvrProbeTest, ProbeAnsweringAfterCloseTouchesNothing) {
     test::HeldAnswer held({200, "#EXTM3U\n"});
     m_server.on(dvrRouteFor(m_moment), held.handler());

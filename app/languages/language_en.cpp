@@ -251,4 +251,8 @@ QString LanguageEn::clipSaveRunningQuestion() const {
     return QStringLiteral("A clip is still being saved. Do you want to stop saving it and close?");
 }
 
+QString LanguageEn::searchCameras() const {
+    return QStringLiteral("Search cameras");
+}
+
 } // namespace merova

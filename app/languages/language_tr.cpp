@@ -251,4 +251,8 @@ QString LanguageTr::clipSaveRunningQuestion() const {
     return QStringLiteral("Bir klip hâlâ kaydediliyor. Kaydı durdurup kapatmak istiyor musunuz?");
 }
 
+QString LanguageTr::searchCameras() const {
+    return QStringLiteral("Kamera ara");
+}
+
 } // namespace merova

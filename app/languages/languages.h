@@ -101,7 +101,8 @@ class QObject;
     X(clipSaveDiskError)                                                                                     \
     X(clipSaveNetworkError)                                                                                  \
     X(clipSaveCancelled)                                                                                     \
-    X(clipSaveRunningQuestion)
+    X(clipSaveRunningQuestion)                                                                               \
+    X(searchCameras)
 
 namespace merova {
 

@@ -5,9 +5,11 @@
 #include "screens/camera_detail_page.h"
 #include "screens/screen_routes.h"
 #include "state/camera_catalog.h"
+#include "state/camera_search.h"
 #include "state/home_page_state.h"
 #include "utilities/app_assets.h"
 #include "widgets/camera_grid.h"
+#include "widgets/camera_search_field.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/dark_style.h"
 #include "widgets/drawer_menu.h"
@@ -26,6 +28,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace merova {
@@ -33,7 +36,9 @@ namespace merova {
 HomePage::HomePage(QString title, QWidget* parent)
     : QWidget(parent), m_title(std::move(title)),
       m_state(new HomePageState(ConnectivityHelper::connectivity(), this)), m_menu(new QToolButton(this)),
-      m_categories(new PickOnlyComboBox(this)), m_grid(new CameraGrid(ThumbnailLoader::shared(), this)) {
+      m_categories(new PickOnlyComboBox(this)), m_grid(new CameraGrid(ThumbnailLoader::shared(), this)),
+      m_search(new CameraSearchState(CameraCatalog::instance(), this)),
+      m_searchField(new CameraSearchField(this)) {
     setObjectName(QStringLiteral("homePage"));
     build();
     m_drawerPanel = new DrawerPanel(this, m_menu);
@@ -51,6 +56,9 @@ HomePage::HomePage(QString title, QWidget* parent)
         m_state->chooseCategory(value);
     });
     connect(m_menu, &QToolButton::clicked, this, &HomePage::openDrawer);
+    connect(m_searchField, &QLineEdit::textChanged, m_search, &CameraSearchState::setQuery);
+    connect(m_searchField, &CameraSearchField::dismissed, this, &HomePage::endSearch);
+    connect(m_search, &CameraSearchState::changed, this, [this] { m_grid->showOnly(m_search->matches()); });
     retranslate();
     refreshCategories();
     refreshCameras();
@@ -104,10 +112,14 @@ void HomePage::build() {
     gridPolicy.setRetainSizeWhenHidden(true);
     m_grid->setSizePolicy(gridPolicy);
 
+    // A hidden field takes no room, so the page looks as before until a search starts.
+    m_searchField->hide();
+
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 12, 10, 0);
     body->setSpacing(16);
     body->addWidget(m_categories, 0, Qt::AlignHCenter);
+    body->addWidget(m_searchField, 0, Qt::AlignHCenter);
     body->addWidget(m_grid, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -116,7 +128,8 @@ void HomePage::build() {
     layout->addWidget(topBar);
     layout->addLayout(body, 1);
     setTabOrder(m_menu, m_categories);
-    setTabOrder(m_categories, m_grid);
+    setTabOrder(m_categories, m_searchField);
+    setTabOrder(m_searchField, m_grid);
     setFocusProxy(m_menu);
 }
 
@@ -147,6 +160,8 @@ void HomePage::retranslate() {
     m_categories->setPlaceholderText(texts.allCategories());
     m_menu->setToolTip(texts.drawerHome());
     m_menu->setAccessibleName(texts.drawerHome());
+    m_searchField->setPlaceholderText(texts.searchCameras());
+    m_searchField->setAccessibleName(texts.searchCameras());
 }
 
 void HomePage::showEvent(QShowEvent* event) {
@@ -156,6 +171,33 @@ void HomePage::showEvent(QShowEvent* event) {
     m_loadStarted = true;
     // After the first frame; the task runs on by itself and checks that the screen is still there.
     QTimer::singleShot(0, m_state, [state = m_state] { state->openingLoad(); });
+}
+
+void HomePage::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && !text.front().isSpace() &&
+                           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+    const bool command =
+        event->modifiers().testAnyFlags(Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+    if (!printable || command || drawer() != nullptr) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    typeIntoSearch(text);
+    event->accept();
+}
+
+void HomePage::typeIntoSearch(const QString& text) {
+    m_searchField->show();
+    m_searchField->setFocus(Qt::ShortcutFocusReason);
+    m_searchField->end(false);
+    m_searchField->insert(text);
+}
+
+void HomePage::endSearch() {
+    m_searchField->clear();
+    m_searchField->hide();
+    m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void HomePage::goToDetailPage(const QString& cameraId) {

@@ -10,6 +10,8 @@ class QToolButton;
 namespace merova {
 
 class CameraGrid;
+class CameraSearchField;
+class CameraSearchState;
 class DrawerMenu;
 class DrawerPanel;
 class HomePageState;
@@ -26,6 +28,8 @@ public:
     HomePageState& state() const { return *m_state; }
     QComboBox* categoryBox() const { return m_categories; }
     CameraGrid* grid() const { return m_grid; }
+    // Hidden while no search runs.
+    CameraSearchField* searchField() const { return m_searchField; }
     QToolButton* menuButton() const { return m_menu; }
     DrawerMenu* drawer() const;
 
@@ -36,18 +40,24 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A printable key that no control of the page took starts the camera search with its text.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
     void refreshCategories();
     void refreshCameras();
     void retranslate();
+    void typeIntoSearch(const QString& text);
+    void endSearch();
 
     QString m_title;
     HomePageState* m_state;
     QToolButton* m_menu;
     QComboBox* m_categories;
     CameraGrid* m_grid;
+    CameraSearchState* m_search;
+    CameraSearchField* m_searchField;
     DrawerPanel* m_drawerPanel = nullptr;
     bool m_loadStarted = false;
 };

@@ -63,14 +63,38 @@ CameraGrid::CameraGrid(ThumbnailLoader* loader, QWidget* parent)
 }
 
 void CameraGrid::setCameras(const QVector<StreamListResponseModel::Model>& cameras) {
-    m_tiles.clear();
-    m_tiles.reserve(cameras.size());
+    m_allTiles.clear();
+    m_allTiles.reserve(cameras.size());
     for (const auto& camera : cameras) {
-        m_tiles.append({camera.id.value_or(QString()), camera.displayName.value_or(QString()),
-                        QUrl(camera.thumbnailUrl.value_or(QString())), TileMarks::forStatus(camera.status)});
+        m_allTiles.append({camera.id.value_or(QString()), camera.displayName.value_or(QString()),
+                           QUrl(camera.thumbnailUrl.value_or(QString())),
+                           TileMarks::forStatus(camera.status)});
     }
+    takeShownTiles();
     m_current = m_tiles.isEmpty() ? -1 : std::clamp(m_current, 0, static_cast<int>(m_tiles.size()) - 1);
     relayout();
+}
+
+void CameraGrid::showOnly(std::optional<QVector<int>> cameraIndexes) {
+    m_shownIndexes = std::move(cameraIndexes);
+    takeShownTiles();
+    m_current = m_tiles.isEmpty() ? -1 : 0;
+    verticalScrollBar()->setValue(0);
+    relayout();
+}
+
+void CameraGrid::takeShownTiles() {
+    if (!m_shownIndexes) {
+        m_tiles = m_allTiles;
+        return;
+    }
+    // Copies share their strings with the full list, so this stays cheap for a long list.
+    m_tiles.clear();
+    m_tiles.reserve(m_shownIndexes->size());
+    for (const int index : *m_shownIndexes) {
+        if (index >= 0 && index < m_allTiles.size())
+            m_tiles.append(m_allTiles[index]);
+    }
 }
 
 GridLayoutMath CameraGrid::layoutMath() const {

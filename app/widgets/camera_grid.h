@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVector>
 
+#include <optional>
 #include <utility>
 
 namespace merova {
@@ -36,6 +37,10 @@ public:
     CameraGrid(ThumbnailLoader* loader, QWidget* parent = nullptr);
 
     void setCameras(const QVector<StreamListResponseModel::Model>& cameras);
+    // Shows only the cameras at these indexes of the list, in list order, from the top; none shows
+    // every camera. It outlasts a new camera list, whose indexes past the end it skips.
+    void showOnly(std::optional<QVector<int>> cameraIndexes);
+    // The tiles shown.
     const QVector<Tile>& tiles() const { return m_tiles; }
     GridLayoutMath layoutMath() const;
 
@@ -63,6 +68,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void takeShownTiles();
     void relayout();
     void requestThumbnails();
     void press(int index);
@@ -72,6 +78,8 @@ private:
     void ensureVisible(int index);
 
     QPointer<ThumbnailLoader> m_loader;
+    QVector<Tile> m_allTiles;
+    std::optional<QVector<int>> m_shownIndexes;
     QVector<Tile> m_tiles;
     int m_current = -1;
     int m_pressed = -1;

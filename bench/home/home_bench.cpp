@@ -1,16 +1,19 @@
 // Each case runs in a child process of its own, so that its memory figure is not blurred by what an
-// earlier case freed. Prints "name: value" lines and the ratios to the empty screen (the floor).
+// earlier case freed. Prints "name: value" lines and the ratios to the empty screen (the floor), and
+// the time of a camera-search keystroke over 1000 cameras, from the key to the repainted grid.
 #include "helpers/secure_storage_helper.h"
 #include "screens/home_page.h"
 #include "state/app_context.h"
 #include "state/camera_catalog.h"
 #include "utilities/app_constants.h"
 #include "widgets/camera_grid.h"
+#include "widgets/camera_search_field.h"
 #include "widgets/navigator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -94,14 +97,68 @@ int runCase(int cameras) {
     return 0;
 }
 
+void typeKey(QWidget* target, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// Types a query into the home screen's camera search over 1000 cameras and deletes it again, many
+// times; prints the median time (microseconds) from a key to the filtered, repainted grid.
+int runSearchCase() {
+    merova::AppContext context;
+    QTemporaryDir store;
+    merova::SecureStorageHelper::initialize(store.path());
+    merova::AppConstants::baseUrl = QStringLiteral("http://127.0.0.1:1/api/v1/");
+    merova::Navigator navigator;
+    navigator.resize(1280, 720);
+    navigator.show();
+    auto page = std::make_unique<merova::HomePage>();
+    merova::HomePage* raw = page.get();
+    navigator.replace(std::move(page));
+    merova::CameraCatalog::instance().setStreams(answer(1000));
+    QApplication::processEvents();
+    merova::CameraGrid* grid = raw->grid();
+    const QString query = QStringLiteral("number 12 at");
+    std::vector<qint64> times;
+    // Shows that the keys reached the search: one camera has "number 12 at" in its name.
+    int shownForQuery = -1;
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i <= 2 * query.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            if (i == 0) // the first key lands on the grid and opens the field
+                typeKey(grid, Qt::Key_N, query.left(1));
+            else if (i < query.size())
+                typeKey(raw->searchField(), Qt::Key_unknown, query.mid(i, 1));
+            else
+                typeKey(raw->searchField(), Qt::Key_Backspace, QString());
+            grid->viewport()->repaint();
+            QApplication::processEvents();
+            times.push_back(timer.nsecsElapsed() / 1000);
+            if (round == 0 && i == query.size() - 1)
+                shownForQuery = static_cast<int>(grid->tiles().size());
+        }
+        typeKey(raw->searchField(), Qt::Key_Escape, QString());
+        QApplication::processEvents();
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("search_us: %lld\nsearch_found: %d\n", static_cast<long long>(times[times.size() / 2]),
+                shownForQuery);
+    return 0;
+}
+
 struct Figures {
     double layoutUs = 0;
     double rssKiB = 0;
+    double searchUs = 0;
+    int searchFound = -1;
 };
 
-Figures runChild(const QString& program, int cameras) {
+Figures runChild(const QString& program, const QStringList& arguments) {
     QProcess child;
-    child.start(program, {QStringLiteral("--case"), QString::number(cameras)});
+    child.start(program, arguments);
     if (!child.waitForFinished(120000))
         child.kill();
     Figures figures;
@@ -113,6 +170,10 @@ Figures runChild(const QString& program, int cameras) {
             figures.layoutUs = parts[1].trimmed().toDouble();
         else if (parts[0] == "rss_kib")
             figures.rssKiB = parts[1].trimmed().toDouble();
+        else if (parts[0] == "search_us")
+            figures.searchUs = parts[1].trimmed().toDouble();
+        else if (parts[0] == "search_found")
+            figures.searchFound = parts[1].trimmed().toInt();
     }
     return figures;
 }
@@ -128,17 +189,26 @@ int main(int argc, char** argv) {
     const int caseIndex = static_cast<int>(arguments.indexOf(QStringLiteral("--case")));
     if (caseIndex > 0 && caseIndex + 1 < arguments.size())
         return runCase(arguments[caseIndex + 1].toInt());
+    if (arguments.contains(QStringLiteral("--search")))
+        return runSearchCase();
 
     const QString self = QApplication::applicationFilePath();
-    const Figures floor = runChild(self, 0);
+    const auto casePerCameras = [&self](int cameras) {
+        return runChild(self, {QStringLiteral("--case"), QString::number(cameras)});
+    };
+    const Figures floor = casePerCameras(0);
     std::printf("home_empty_layout_us: %.0f\nhome_empty_rss_kib: %.0f\n", floor.layoutUs, floor.rssKiB);
     for (int cameras : {100, 1000}) {
-        const Figures figures = runChild(self, cameras);
+        const Figures figures = casePerCameras(cameras);
         std::printf("home_%d_layout_us: %.0f\n", cameras, figures.layoutUs);
         std::printf("home_%d_layout_ratio: %.2f\n", cameras,
                     figures.layoutUs / std::max(1.0, floor.layoutUs));
         std::printf("home_%d_rss_kib: %.0f\n", cameras, figures.rssKiB);
         std::printf("home_%d_rss_growth_kib: %.0f\n", cameras, figures.rssKiB - floor.rssKiB);
     }
+    // The goal is one frame at 60 Hz: 16 ms.
+    const Figures search = runChild(self, {QStringLiteral("--search")});
+    std::printf("search_keystroke_1000_filter_repaint_ms: %.2f\n", search.searchUs / 1000.0);
+    std::printf("search_1000_found_for_query: %d\n", search.searchFound);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "state/home_page_state.h"
 #include "utilities/app_constants.h"
 #include "widgets/camera_grid.h"
+#include "widgets/camera_search_field.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/drawer_menu.h"
 #include "widgets/loading_indicator_dialog.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -214,6 +216,145 @@ TEST_F(HomeTest, KeyboardReachesEveryControlInLayoutOrder) {
     ASSERT_NE(page->drawer(), nullptr);
     QTest::keyClick(page->drawer(), Qt::Key_Escape);
     MEROVA_TRY_VERIFY(page->drawer() == nullptr, kWaitMs);
+}
+
+// Typing on the home screen filters the grid by name; Escape gives back the screen as it was.
+class CameraSearchTest : public HomeTest {
+protected:
+    static StreamListResponseModel namedCameras(const QStringList& names) {
+        StreamListResponseModel list;
+        list.success = true;
+        list.model = QVector<StreamListResponseModel::Model>();
+        for (int i = 0; i < names.size(); ++i) {
+            StreamListResponseModel::Model camera;
+            camera.id = QStringLiteral("cam-%1").arg(i);
+            camera.displayName = names[i];
+            list.model->append(camera);
+        }
+        return list;
+    }
+
+    static QStringList shownNames(const CameraGrid& grid) {
+        QStringList names;
+        for (const auto& tile : grid.tiles())
+            names << tile.name;
+        return names;
+    }
+
+    // Opens the home screen with these cameras and its window active.
+    HomePage* openWithCameras(Navigator& navigator, const QStringList& names) {
+        navigator.resize(m_window.size());
+        navigator.show();
+        HomePage* page = openHome(navigator);
+        // After the opening load, which would replace the list.
+        MEROVA_TRY_COMPARE(m_service.requests().size(), size_t(2), kWaitMs);
+        MEROVA_TRY_VERIFY(!LoadingIndicatorDialog::instance().isDisplayed(), kWaitMs);
+        CameraCatalog::instance().setStreams(namedCameras(names));
+        QApplication::setActiveWindow(&m_window);
+        return page;
+    }
+};
+
+TEST_F(CameraSearchTest, TypingFiltersTheTilesAndEscapeRestoresTheScreen) {
+    const QStringList all = {QStringLiteral("İstanbul Gate"), QStringLiteral("Yard"),
+                             QStringLiteral("Işık Street"), QStringLiteral("Back gate"),
+                             QStringLiteral("Çağrı Office")};
+    Navigator navigator(&m_window);
+    HomePage* page = openWithCameras(navigator, all);
+    CameraGrid* grid = page->grid();
+    CameraSearchField* field = page->searchField();
+    ASSERT_EQ(shownNames(*grid), all);
+    EXPECT_FALSE(field->isVisible());
+    const QRect gridBefore = grid->geometry();
+    const QRect categoriesBefore = page->categoryBox()->geometry();
+
+    struct Case {
+        const char* typed;
+        QStringList shown;
+    };
+    const std::vector<Case> cases = {
+        {"gate", {all[0], all[3]}}, {"ist", {all[0]}}, {"ISIK", {all[2]}},
+        {"cagri o", {all[4]}},      {"nothing", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        grid->setFocus();
+        // The first key opens the field, which takes the focus and the rest of the query.
+        const QString typed = QString::fromLatin1(c.typed);
+        QTest::keyClick(grid, c.typed[0]);
+        ASSERT_TRUE(field->isVisible());
+        ASSERT_TRUE(field->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
+        EXPECT_EQ(field->text(), typed);
+        EXPECT_EQ(shownNames(*grid), c.shown);
+        EXPECT_EQ(grid->currentIndex(), c.shown.isEmpty() ? -1 : 0);
+        // The field sits above the grid.
+        MEROVA_TRY_VERIFY(grid->geometry().top() > gridBefore.top(), kWaitMs);
+
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_FALSE(field->isVisible());
+        EXPECT_TRUE(field->text().isEmpty());
+        EXPECT_TRUE(grid->hasFocus());
+        EXPECT_EQ(shownNames(*grid), all);
+        MEROVA_TRY_COMPARE(grid->geometry(), gridBefore, kWaitMs);
+        EXPECT_EQ(page->categoryBox()->geometry(), categoriesBefore);
+    }
+}
+
+TEST_F(CameraSearchTest, KeysOfTheGridAndTheDrawerStartNoSearch) {
+    Navigator navigator(&m_window);
+    HomePage* page = openWithCameras(navigator, {QStringLiteral("Yard"), QStringLiteral("Back gate")});
+    CameraGrid* grid = page->grid();
+    grid->setFocus();
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Home, Qt::Key_F5, Qt::Key_Tab})
+        QTest::keyClick(grid, key);
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(page->searchField()->isVisible());
+
+    page->openDrawer();
+    ASSERT_NE(page->drawer(), nullptr);
+    QTest::keyClick(page->drawer(), Qt::Key_G);
+    EXPECT_FALSE(page->searchField()->isVisible());
+    QTest::keyClick(page->drawer(), Qt::Key_Escape);
+    MEROVA_TRY_VERIFY(page->drawer() == nullptr, kWaitMs);
+}
+
+// The keys of the grid act on the tiles shown, and a new camera list keeps the search running.
+TEST_F(CameraSearchTest, TheGridActsOnTheFoundTilesThroughNewLists) {
+    Navigator navigator(&m_window);
+    HomePage* page = openWithCameras(
+        navigator, {QStringLiteral("Yard"), QStringLiteral("Front gate"), QStringLiteral("Back gate")});
+    CameraGrid* grid = page->grid();
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("gate"));
+    QTest::keyClick(page->searchField(), Qt::Key_Tab);
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_End);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(navigator.depth(), 2);
+    auto* cameraPage = qobject_cast<CameraDetailPage*>(navigator.currentPage());
+    ASSERT_NE(cameraPage, nullptr);
+    EXPECT_EQ(cameraPage->streamId(), QStringLiteral("cam-2"));
+    cameraPage->backButton()->click();
+    ASSERT_EQ(navigator.currentPage(), page);
+
+    // A key typed on the grid while the field is open adds to the query.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_S);
+    EXPECT_EQ(page->searchField()->text(), QStringLiteral("gates"));
+    EXPECT_TRUE(grid->tiles().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(grid->tiles().size(), 2);
+
+    CameraCatalog::instance().setStreams(namedCameras({QStringLiteral("Gate 1"), QStringLiteral("Yard"),
+                                                       QStringLiteral("Gate 2"), QStringLiteral("Gate 3")}));
+    EXPECT_EQ(shownNames(*grid),
+              (QStringList{QStringLiteral("Gate 1"), QStringLiteral("Gate 2"), QStringLiteral("Gate 3")}));
+    EXPECT_EQ(page->searchField()->text(), QStringLiteral("gate"));
+    // Emptying the field shows every camera while the field stays open.
+    page->searchField()->clear();
+    EXPECT_EQ(grid->tiles().size(), 4);
+    EXPECT_TRUE(page->searchField()->isVisible());
 }
 
 // A 1000-camera grid asks only for the pictures in view and one screen ahead, a few at a time.

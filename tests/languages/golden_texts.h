@@ -148,6 +148,7 @@ inline constexpr GoldenText kGoldenTexts[] = {
     {"clipSaveCancelled", "The download was cancelled.", "İndirme iptal edildi."},
     {"clipSaveRunningQuestion", "A clip is still being saved. Do you want to stop saving it and close?",
      "Bir klip hâlâ kaydediliyor. Kaydı durdurup kapatmak istiyor musunuz?"},
+    {"searchCameras", "Search cameras", "Kamera ara"},
 };
 
 } // namespace merova::test

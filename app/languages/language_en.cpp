@@ -251,4 +251,11 @@ QString LanguageEn::clipSaveRunningQuestion() const {
     return QStringLiteral("A clip is still being saved. Do you want to stop saving it and close?");
 }
 
+QString LanguageEn::reconnecting() const {
+    return QStringLiteral("Reconnecting...");
+}
+QString LanguageEn::recordingPlaybackFailed() const {
+    return QStringLiteral("The recording could not be played.");
+}
+
 } // namespace merova

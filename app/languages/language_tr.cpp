@@ -251,4 +251,11 @@ QString LanguageTr::clipSaveRunningQuestion() const {
     return QStringLiteral("Bir klip hâlâ kaydediliyor. Kaydı durdurup kapatmak istiyor musunuz?");
 }
 
+QString LanguageTr::reconnecting() const {
+    return QStringLiteral("Yeniden bağlanılıyor...");
+}
+QString LanguageTr::recordingPlaybackFailed() const {
+    return QStringLiteral("Kayıt oynatılamadı.");
+}
+
 } // namespace merova

@@ -101,7 +101,9 @@ class QObject;
     X(clipSaveDiskError)                                                                                     \
     X(clipSaveNetworkError)                                                                                  \
     X(clipSaveCancelled)                                                                                     \
-    X(clipSaveRunningQuestion)
+    X(clipSaveRunningQuestion)                                                                               \
+    X(reconnecting)                                                                                          \
+    X(recordingPlaybackFailed)
 
 namespace merova {
 

@@ -148,6 +148,8 @@ inline constexpr GoldenText kGoldenTexts[] = {
     {"clipSaveCancelled", "The download was cancelled.", "İndirme iptal edildi."},
     {"clipSaveRunningQuestion", "A clip is still being saved. Do you want to stop saving it and close?",
      "Bir klip hâlâ kaydediliyor. Kaydı durdurup kapatmak istiyor musunuz?"},
+    {"reconnecting", "Reconnecting...", "Yeniden bağlanılıyor..."},
+    {"recordingPlaybackFailed", "The recording could not be played.", "Kayıt oynatılamadı."},
 };
 
 } // namespace merova::test

@@ -254,5 +254,11 @@ QString LanguageEn::clipSaveRunningQuestion() const {
 QString LanguageEn::searchCameras() const {
     return QStringLiteral("Search cameras");
 }
+QString LanguageEn::reconnecting() const {
+    return QStringLiteral("Reconnecting...");
+}
+QString LanguageEn::recordingPlaybackFailed() const {
+    return QStringLiteral("The recording could not be played.");
+}
 
 } // namespace merova

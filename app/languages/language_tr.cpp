@@ -254,5 +254,11 @@ QString LanguageTr::clipSaveRunningQuestion() const {
 QString LanguageTr::searchCameras() const {
     return QStringLiteral("Kamera ara");
 }
+QString LanguageTr::reconnecting() const {
+    return QStringLiteral("Yeniden bağlanılıyor...");
+}
+QString LanguageTr::recordingPlaybackFailed() const {
+    return QStringLiteral("Kayıt oynatılamadı.");
+}
 
 } // namespace merova

@@ -102,7 +102,9 @@ class QObject;
     X(clipSaveNetworkError)                                                                                  \
     X(clipSaveCancelled)                                                                                     \
     X(clipSaveRunningQuestion)                                                                               \
-    X(searchCameras)
+    X(searchCameras)                                                                                         \
+    X(reconnecting)                                                                                          \
+    X(recordingPlaybackFailed)
 
 namespace merova {
 

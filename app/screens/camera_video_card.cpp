@@ -77,12 +77,12 @@ QString recordingDay(qint64 secondsSinceEpoch) {
 } // namespace
 
 CameraVideoCard::CameraVideoCard(QWidget* parent)
-    : QFrame(parent), m_badges(new QWidget(this)), m_goLiveBox(new QWidget(this)),
-      m_goLive(new QPushButton(m_goLiveBox)), m_goLiveFade(new QGraphicsOpacityEffect(m_goLiveBox)),
-      m_span(new QWidget(this)), m_name(new QLabel(this)), m_infoPanel(new SidePanel(this)),
-      m_clipCreatorPanel(new SidePanel(this)), m_clipListPanel(new SidePanel(this)),
-      m_infoContent(new CameraInfoPanel(m_infoPanel->content())), m_clipCreatorSlot(new QWidget),
-      m_clipListSlot(new QWidget) {
+    : QFrame(parent), m_badges(new QWidget(this)), m_reconnecting(new QLabel(this)),
+      m_goLiveBox(new QWidget(this)), m_goLive(new QPushButton(m_goLiveBox)),
+      m_goLiveFade(new QGraphicsOpacityEffect(m_goLiveBox)), m_span(new QWidget(this)),
+      m_name(new QLabel(this)), m_infoPanel(new SidePanel(this)), m_clipCreatorPanel(new SidePanel(this)),
+      m_clipListPanel(new SidePanel(this)), m_infoContent(new CameraInfoPanel(m_infoPanel->content())),
+      m_clipCreatorSlot(new QWidget), m_clipListSlot(new QWidget) {
     setObjectName(QStringLiteral("videoCard"));
     setContentsMargins(kEdgeWidth, kEdgeWidth, kEdgeWidth, kEdgeWidth);
 
@@ -98,6 +98,14 @@ CameraVideoCard::CameraVideoCard(QWidget* parent)
     badgeRow->setSpacing(10);
     badgeRow->addWidget(m_liveBadge);
     badgeRow->addWidget(m_recordingBadge);
+
+    m_reconnecting->setObjectName(QStringLiteral("reconnectingNote"));
+    m_reconnecting->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_reconnecting->setAlignment(Qt::AlignCenter);
+    m_reconnecting->setStyleSheet(QStringLiteral(
+        "QLabel { color: white; font-size: 18px; background: rgba(0, 0, 0, 140); border-radius: 8px;"
+        " padding: 10px 20px; }"));
+    m_reconnecting->hide();
 
     // The "Go Live" box blinks: it fades in over 1.5 s, again and again.
     m_goLiveBox->setObjectName(QStringLiteral("goLiveBox"));
@@ -196,6 +204,9 @@ void CameraVideoCard::render(const CameraDetailPageState& state) {
     m_recordingBadge->setVisible(state.showsRecordingBadge());
     m_badges->adjustSize();
 
+    m_reconnecting->setText(texts.reconnecting());
+    m_reconnecting->setVisible(state.reconnecting());
+
     m_goLive->setText(texts.goLive());
     setGoLiveShown(!view.isLiveMode);
 
@@ -241,6 +252,8 @@ void CameraVideoCard::placeLayers() {
     if (m_surface)
         m_surface->setGeometry(inner);
     m_badges->move(inner.left() + 20, inner.top() + 50);
+    m_reconnecting->adjustSize();
+    m_reconnecting->move(inner.center() - m_reconnecting->rect().center());
     m_goLiveBox->adjustSize();
     m_goLiveBox->move(inner.right() + 1 - 50 - m_goLiveBox->width(),
                       inner.bottom() + 1 - 80 - m_goLiveBox->height());
@@ -259,9 +272,9 @@ void CameraVideoCard::restack() {
         m_surface->lower();
     if (m_controls)
         m_controls->raise();
-    for (QWidget* layer :
-         {m_badges, m_goLiveBox, m_span, static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_infoPanel),
-          static_cast<QWidget*>(m_clipCreatorPanel), static_cast<QWidget*>(m_clipListPanel)})
+    for (QWidget* layer : {m_badges, static_cast<QWidget*>(m_reconnecting), m_goLiveBox, m_span,
+                           static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_infoPanel),
+                           static_cast<QWidget*>(m_clipCreatorPanel), static_cast<QWidget*>(m_clipListPanel)})
         layer->raise();
 }
 

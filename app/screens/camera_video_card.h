@@ -16,8 +16,8 @@ class SidePanel;
 
 // The camera view's video card: a clipped card with a thin translucent white edge whose layers are,
 // from the bottom up, the video surface, the player controls' place, the status badges, the
-// blinking "Go Live" box, the recording span, the camera name and the three side panels
-// (information < clip creator < clips).
+// "Reconnecting..." note in the middle while the live stream is opened again, the blinking "Go Live" box, the
+// recording span, the camera name and the three side panels (information < clip creator < clips).
 class CameraVideoCard final : public QFrame {
     Q_OBJECT
 public:
@@ -41,6 +41,7 @@ public:
     QLabel* recordingStartLabel() const { return m_spanStart; }
     QLabel* recordingEndLabel() const { return m_spanEnd; }
     QLabel* cameraNameLabel() const { return m_name; }
+    QLabel* reconnectingLabel() const { return m_reconnecting; }
     SidePanel* infoPanel() const { return m_infoPanel; }
     SidePanel* clipCreatorPanel() const { return m_clipCreatorPanel; }
     SidePanel* clipListPanel() const { return m_clipListPanel; }
@@ -69,6 +70,7 @@ private:
     QWidget* m_badges;
     QLabel* m_liveBadge;
     QLabel* m_recordingBadge;
+    QLabel* m_reconnecting;
     QWidget* m_goLiveBox;
     QPushButton* m_goLive;
     QGraphicsOpacityEffect* m_goLiveFade;

@@ -30,9 +30,12 @@ CameraDetailPageState::CameraDetailPageState(QString streamId, std::unique_ptr<V
     : ScreenState(std::move(connectivity), parent), m_streamId(std::move(streamId)),
       m_player(std::move(player)), m_dialogs(dialogs), m_timings(timings),
       m_probe(timings.probeRequestLimit, timings.probeRetryPause),
+      m_reconnect(timings.reconnectTimers ? timings.reconnectTimers : qtTimerSource(), timings.stallLimit),
       m_selectedDvrDay(QDateTime::currentDateTime()), m_clipDate(QDateTime::currentDateTime()) {
     m_monitoringTimer.setInterval(m_timings.monitoringPeriod);
     connect(&m_monitoringTimer, &QTimer::timeout, this, [this] { getStreamMonitoringInfo(m_streamId); });
+    connect(&m_reconnect, &LiveReconnect::attemptRequested, this, &CameraDetailPageState::reopenLiveStream);
+    connect(&m_reconnect, &LiveReconnect::reconnectingChanged, this, &CameraDetailPageState::changed);
 }
 
 CameraDetailPageState::~CameraDetailPageState() {
@@ -211,6 +214,7 @@ void CameraDetailPageState::startLiveStream(const QString& liveUrl) {
     connect(m_player.get(), &VideoPlayer::playingChanged, this, &CameraDetailPageState::onPlayingReport);
     connect(m_player.get(), &VideoPlayer::videoParamsChanged, this, &CameraDetailPageState::onVideoParams);
     connect(m_player.get(), &VideoPlayer::errorOccurred, this, &CameraDetailPageState::onPlayerError);
+    connect(m_player.get(), &VideoPlayer::positionChanged, &m_reconnect, &LiveReconnect::positionReported);
     emit changed();
 }
 
@@ -230,12 +234,41 @@ void CameraDetailPageState::onVideoParams(int width, int height) {
     session().isPlaying = *std::exchange(m_pendingPlaying, std::nullopt);
     session().videoResolution = QStringLiteral("%1x%2").arg(width).arg(height);
     emit changed();
+    m_reconnect.playingChanged(view().isPlaying);
 }
 
 void CameraDetailPageState::onPlayerError(const QString& message) {
     qCDebug(lcCamera) << "player error:" << message;
     session().isPlaying = false;
     emit changed();
+    if (view().isLiveMode) {
+        m_reconnect.playbackFailed();
+    } else {
+        m_reconnect.playingChanged(false);
+        offerGoLive();
+    }
+}
+
+void CameraDetailPageState::reopenLiveStream() {
+    const QString live = liveUrl();
+    if (!live.isEmpty())
+        m_player->open(live);
+}
+
+QCoro::Task<> CameraDetailPageState::offerGoLive() {
+    if (m_recordingErrorShown)
+        co_return;
+    QPointer<CameraDetailPageState> self(this);
+    m_recordingErrorShown = true;
+    const Languages& texts = Languages::of(this);
+    const bool goLiveChosen = co_await m_dialogs.confirm(texts.warning(), texts.recordingPlaybackFailed(),
+                                                         texts.close(), texts.goLive());
+    if (!self)
+        co_return;
+    m_recordingErrorShown = false;
+    // The user may have gone live or picked another moment while the message was up.
+    if (goLiveChosen && !view().isLiveMode)
+        goLive();
 }
 
 void CameraDetailPageState::setPlaybackSpeed(double rate) {
@@ -270,6 +303,7 @@ QCoro::Task<> CameraDetailPageState::probeAndPlay(QString dvrUrl) {
         openLiveStream();
         session().isLiveMode = true;
     }
+    m_reconnect.setLive(view().isLiveMode);
     emit changed();
 }
 
@@ -302,6 +336,7 @@ void CameraDetailPageState::goLive() {
     openLiveStream();
     setSelectedDvrDay(currentDayDateTime());
     session().isLiveMode = true;
+    m_reconnect.setLive(true);
     emit changed();
 }
 

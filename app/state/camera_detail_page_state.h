@@ -3,6 +3,7 @@
 #include "engine/video_player.h"
 #include "services/stream_probe.h"
 #include "state/camera_view_session.h"
+#include "state/live_reconnect.h"
 #include "state/screen_state.h"
 #include "state/timeline_widget_state.h"
 
@@ -25,6 +26,10 @@ struct CameraViewTimings {
     std::chrono::milliseconds monitoringPeriod{15000};
     std::chrono::milliseconds probeRequestLimit = kProbeRequestLimit;
     std::chrono::milliseconds probeRetryPause = kProbeRetryPause;
+    // How long a playing live stream may go without its position moving before it counts as lost.
+    std::chrono::milliseconds stallLimit{8000};
+    // The wake-ups of the live reconnect; Qt's timers when empty.
+    std::shared_ptr<TimerSource> reconnectTimers = nullptr;
 };
 
 // The camera view's data and logic: the loading of the camera's records when the view opens, the
@@ -97,6 +102,8 @@ public:
     // Renewed whenever a day's ranges arrive: the timeline starts over when it changes.
     quint64 timelineKey() const { return m_timelineKey; }
     bool monitoringRefreshRuns() const { return m_monitoringTimer.isActive(); }
+    // The live stream was lost and is being opened again.
+    bool reconnecting() const { return m_reconnect.reconnecting(); }
 
     // Derived from the records.
     // The live playlist of the camera record, empty without one.
@@ -126,6 +133,8 @@ private:
     void onPlayingReport(bool playing);
     void onVideoParams(int width, int height);
     void onPlayerError(const QString& message);
+    void reopenLiveStream();
+    QCoro::Task<> offerGoLive();
     QCoro::Task<> probeAndPlay(QString dvrUrl);
     // Opens the live stream at 1x: the player keeps its rate from one stream to the next.
     void openLiveStream();
@@ -141,6 +150,9 @@ private:
     StreamProbe m_probe;
     QPointer<TimelineWidgetState> m_timeline;
     QTimer m_monitoringTimer;
+    LiveReconnect m_reconnect;
+    // The message about a failed recording is on screen; further errors add no second one.
+    bool m_recordingErrorShown = false;
     quint64 m_timelineKey = 0;
     // Counts the ranges requests: only the answer to the latest one is kept.
     quint64 m_rangesRequest = 0;

@@ -20,6 +20,8 @@
 //                 shown by a mouse move over the video
 //   saving        a ready clip's save card while the download runs (run the service with a latency
 //                 fault on clipFile, so that the download stays under way)
+//   reconnecting  the live picture lost: the service drops its playlists (a fault set through its
+//                 admin route and cleared again after the picture) until "Reconnecting..." shows
 // Exits with 3 when the view did not get where the mode asks.
 #include "service_clips.h"
 
@@ -50,7 +52,11 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -63,6 +69,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -103,6 +110,20 @@ void moveMouse(QWidget* widget, QPoint at) {
     QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
+}
+
+// Sends one request to the service's admin route and waits for its answer; says whether it was a 200.
+bool askAdmin(const QString& apiBase, const QByteArray& verb, const QString& path,
+              const QByteArray& body = {}) {
+    QUrl url(apiBase);
+    url.setPath(path);
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, verb, body));
+    if (!settleUntil([&] { return reply->isFinished(); }, 10000))
+        return false;
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
 }
 
 // Until the live picture plays with the recording's window known.
@@ -227,7 +248,8 @@ int main(int argc, char** argv) {
         QStringLiteral("confirm"),     QStringLiteral("recorded"),     QStringLiteral("timeline"),
         QStringLiteral("timeline-1"),  QStringLiteral("timeline-12"),  QStringLiteral("timeline-20"),
         QStringLiteral("date-picker"), QStringLiteral("clip-creator"), QStringLiteral("time-picker"),
-        QStringLiteral("clips"),       QStringLiteral("clip-player"),  QStringLiteral("saving")};
+        QStringLiteral("clips"),       QStringLiteral("clip-player"),  QStringLiteral("saving"),
+        QStringLiteral("reconnecting")};
     if (arguments.size() != 8 || !modes.contains(arguments[6])) {
         std::fprintf(stderr,
                      "usage: camera_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER CAMERA_ID %s OUT.png\n",
@@ -277,7 +299,7 @@ int main(int argc, char** argv) {
     navigator.show();
     settle(4000);
 
-    const std::map<QString, std::function<bool()>> steps{
+    std::map<QString, std::function<bool()>> steps{
         {QStringLiteral("black"), [] { return true; }},
         {QStringLiteral("live"), [] { return true; }},
         {QStringLiteral("live-info"),
@@ -331,12 +353,25 @@ int main(int argc, char** argv) {
              return card && card->isVisible() && card->progressBar()->isVisible();
          }},
     };
+    // The service is shared with the other modes: its playlists are served again once the picture
+    // is taken.
+    bool playlistsDropped = false;
+    steps.emplace(QStringLiteral("reconnecting"), [&] {
+        if (!waitForLive(*page))
+            return false;
+        playlistsDropped = askAdmin(arguments[1], "POST", QStringLiteral("/admin/faults"),
+                                    R"({"route":"hls","fault":"drop"})");
+        return playlistsDropped &&
+               settleUntil([&] { return page->videoCard()->reconnectingLabel()->isVisible(); }, 30000);
+    });
     const bool reached = steps.at(mode)();
     // Recorded playback at once: the "Go Live" button fades out again as its blink goes on.
     if (mode != QStringLiteral("recorded") && !mode.startsWith(QStringLiteral("timeline")) &&
         mode != QStringLiteral("clip-player"))
         settle(1000);
     const bool saved = navigator.grab().save(arguments[7]);
+    if (playlistsDropped && !askAdmin(arguments[1], "DELETE", QStringLiteral("/admin/faults/hls")))
+        std::fprintf(stderr, "camera_screenshot: the service kept dropping its playlists\n");
     if (!reached)
         std::fprintf(stderr, "camera_screenshot: the view did not get to \"%s\"\n", qPrintable(mode));
     return reached ? (saved ? 0 : 1) : 3;

@@ -310,6 +310,55 @@ TEST_F(CameraPageTest, TheSpeedInForceIsTheOneBlueSpeedButton) {
     EXPECT_EQ(blue(), QStringList{QStringLiteral("1X")});
 }
 
+TEST_F(CameraPageTest, ReconnectingNoteShowsInTheMiddleOfTheVideoUntilPlaybackResumes) {
+    serveCamera(1);
+    CameraDetailPage* page = openLoadedPage();
+    CameraVideoCard* card = page->videoCard();
+    FakeVideoPlayer* player = m_library->lastPlayer;
+    ASSERT_TRUE(player);
+    const auto resume = [player] {
+        emit player->playingChanged(true);
+        emit player->videoParamsChanged(1920, 1080);
+    };
+    resume();
+    EXPECT_FALSE(shown(card->reconnectingLabel()));
+
+    emit player->errorOccurred(QStringLiteral("loading failed"));
+    ASSERT_TRUE(shown(card->reconnectingLabel()));
+    EXPECT_EQ(card->reconnectingLabel()->text(), QStringLiteral("Reconnecting..."));
+    const QPoint offCentre = card->reconnectingLabel()->geometry().center() - card->contentsRect().center();
+    EXPECT_LE(offCentre.manhattanLength(), 1);
+    // Over the picture, not under it.
+    const QObjectList layers = card->children();
+    EXPECT_GT(layers.indexOf(card->reconnectingLabel()), layers.indexOf(card->surface()));
+
+    resume();
+    EXPECT_FALSE(shown(card->reconnectingLabel()));
+}
+
+TEST_F(CameraPageTest, FailedRecordingAsksWithGoLiveWhichReturnsToTheLiveStream) {
+    serveCamera(1);
+    CameraDetailPage* page = openLoadedPage();
+    FakeVideoPlayer* player = m_library->lastPlayer;
+    ASSERT_TRUE(player);
+    // What a recorded segment's start leaves in the view.
+    AppContext::instance().cameraView().isLiveMode = false;
+    emit page->state().changed();
+
+    emit player->errorOccurred(QStringLiteral("loading failed"));
+    ASSERT_EQ(openQuestions().size(), 1u);
+    ConfirmDialog* question = openQuestions().front();
+    EXPECT_EQ(question->messageLabel()->text(), QStringLiteral("The recording could not be played."));
+    EXPECT_EQ(question->cancelButton()->text(), QStringLiteral("Close"));
+    EXPECT_EQ(question->confirmButton()->text(), QStringLiteral("Go Live"));
+    EXPECT_FALSE(shown(page->videoCard()->reconnectingLabel()));
+
+    question->confirmButton()->click();
+    MEROVA_TRY_VERIFY(openQuestions().empty(), kWaitMs);
+    EXPECT_TRUE(page->state().view().isLiveMode);
+    EXPECT_EQ(m_library->lastCalls->opened.back(), kLiveUrl);
+}
+
 TEST_F(CameraPageTest, InformationPanelShowsTheFiguresOrDashes) {
     struct Case {
         const char* name;

@@ -149,6 +149,8 @@ inline constexpr GoldenText kGoldenTexts[] = {
     {"clipSaveRunningQuestion", "A clip is still being saved. Do you want to stop saving it and close?",
      "Bir klip hâlâ kaydediliyor. Kaydı durdurup kapatmak istiyor musunuz?"},
     {"searchCameras", "Search cameras", "Kamera ara"},
+    {"reconnecting", "Reconnecting...", "Yeniden bağlanılıyor..."},
+    {"recordingPlaybackFailed", "The recording could not be played.", "Kayıt oynatılamadı."},
 };
 
 } // namespace merova::test

@@ -1,6 +1,7 @@
 // The camera view's state with the real player (headless libmpv) against merova-sim: the live stream
 // starts, a recorded moment plays, an unrecorded one goes back to live, and a recording the service
-// still prepares plays after the retries.
+// still prepares plays after the retries, and a live stream whose playlists stop coming is opened
+// again until it plays.
 
 #include "sim_process.h"
 
@@ -52,13 +53,13 @@ protected:
     void TearDown() override { AppConstants::resetForTests(); }
 
     // A view that has loaded the camera and shows its first live picture.
-    std::unique_ptr<CameraDetailPageState> openView() {
+    std::unique_ptr<CameraDetailPageState> openView(CameraViewTimings timings = CameraViewTimings{
+                                                        15000ms, 10000ms, 300ms}) {
         auto player =
             std::make_unique<MpvPlayer>(MpvPlayer::Outputs{QStringLiteral("null"), QStringLiteral("null")});
         m_player = player.get();
-        auto state =
-            std::make_unique<CameraDetailPageState>(kCamera, std::move(player), m_dialogs, Connectivity(),
-                                                    CameraViewTimings{15000ms, 10000ms, 300ms});
+        auto state = std::make_unique<CameraDetailPageState>(kCamera, std::move(player), m_dialogs,
+                                                             Connectivity(), std::move(timings));
         state->start();
         EXPECT_TRUE(test::awaitTask(state->runLoadingSequence(), kWaitMs));
         MEROVA_TRY_VERIFY(view().isPlaying && view().videoResolution != "-", kWaitMs);
@@ -113,6 +114,29 @@ TEST_F(SimCameraViewTest, RecordingStillBeingPreparedPlaysAfterTheRetries) {
     state->setSelectedDvrPoint(recordedMoment());
     MEROVA_TRY_VERIFY(!view().isLiveMode, kWaitMs);
     expectAdvancingPlayback();
+}
+
+TEST_F(SimCameraViewTest, LiveStreamLostToDroppedPlaylistsPlaysAgainByItselfOnceTheyAreServed) {
+    startSim();
+    CameraViewTimings timings{15000ms, 10000ms, 300ms};
+    timings.stallLimit = 2s;
+    auto state = openView(timings);
+    ASSERT_FALSE(state->reconnecting());
+    const auto client = m_sim.client();
+
+    const auto dropped =
+        client->Post("/admin/faults", R"({"route":"hls","fault":"drop"})", "application/json");
+    ASSERT_TRUE(dropped && dropped->status == 200);
+    MEROVA_TRY_VERIFY(state->reconnecting(), kWaitMs);
+
+    const auto cleared = client->Delete("/admin/faults/hls");
+    ASSERT_TRUE(cleared && cleared->status == 200);
+    MEROVA_TRY_VERIFY(!state->reconnecting(), kWaitMs);
+    EXPECT_TRUE(view().isPlaying);
+    EXPECT_TRUE(view().isLiveMode);
+    const double resumedAt = m_player->position();
+    MEROVA_TRY_VERIFY(m_player->position() > resumedAt + 1.0, kWaitMs);
+    EXPECT_FALSE(state->reconnecting());
 }
 
 } // namespace

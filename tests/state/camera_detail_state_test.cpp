@@ -8,6 +8,7 @@
 #include "state/app_context.h"
 #include "state/camera_detail_page_state.h"
 #include "state/command_dialogs.h"
+#include "state/live_reconnect.h"
 
 #include "support/await_task.h"
 #include "support/fake_video_player.h"
@@ -349,6 +350,258 @@ TEST_F(CameraDetailStateTest, PlayingReportWaitsForTheNextVideoParameters) {
     EXPECT_FALSE(view().isPlaying);
     EXPECT_EQ(view().videoResolution, "1920x1080");
 }
+
+// Live reconnect.
+
+// Wake-ups on a clock the test moves by hand; due timers fire in the order of their times.
+class ManualTimers final : public TimerSource {
+    class Timer final : public OneShotTimer {
+    public:
+        Timer(ManualTimers& clock, std::function<void()> onTimeout)
+            : m_clock(clock), m_onTimeout(std::move(onTimeout)) {
+            m_clock.m_timers.push_back(this);
+        }
+        ~Timer() override { std::erase(m_clock.m_timers, this); }
+        void start(std::chrono::milliseconds delay) override { m_due = m_clock.m_now + delay; }
+        void stop() override { m_due.reset(); }
+        bool isActive() const override { return m_due.has_value(); }
+
+        ManualTimers& m_clock;
+        std::function<void()> m_onTimeout;
+        std::optional<std::chrono::milliseconds> m_due;
+    };
+
+public:
+    std::unique_ptr<OneShotTimer> createTimer(std::function<void()> onTimeout) override {
+        return std::make_unique<Timer>(*this, std::move(onTimeout));
+    }
+    void advance(std::chrono::milliseconds span) {
+        const auto target = m_now + span;
+        for (;;) {
+            Timer* next = nullptr;
+            for (Timer* timer : m_timers)
+                if (timer->m_due && *timer->m_due <= target && (!next || *timer->m_due < *next->m_due))
+                    next = timer;
+            if (!next)
+                break;
+            m_now = *std::exchange(next->m_due, std::nullopt);
+            next->m_onTimeout();
+        }
+        m_now = target;
+    }
+    std::chrono::milliseconds now() const { return m_now; }
+    std::size_t timerCount() const { return m_timers.size(); }
+
+private:
+    std::chrono::milliseconds m_now{0};
+    std::vector<Timer*> m_timers;
+};
+
+class ReconnectTest : public CameraDetailStateTest {
+protected:
+    void SetUp() override {
+        CameraDetailStateTest::SetUp();
+        m_moment = QDateTime(QDate(2026, 12, 15), QTime(10, 30, 15));
+        m_server.answer(dvrRouteFor(m_moment), {200, "#EXTM3U\n"});
+    }
+
+    CameraViewTimings timings() const {
+        CameraViewTimings timings;
+        timings.probeRequestLimit = 500ms;
+        timings.probeRetryPause = 50ms;
+        timings.reconnectTimers = m_timers;
+        return timings;
+    }
+
+    std::unique_ptr<CameraDetailPageState> playingLive() {
+        auto state = loadedState(timings());
+        reportPlaying(true);
+        return state;
+    }
+
+    // Moves the clock a second at a time; the position moves on each second when `advancing`.
+    void playFor(std::chrono::seconds span, bool advancing = true) {
+        for (auto second = 0s; second < span; second += 1s) {
+            m_timers->advance(1s);
+            if (advancing)
+                m_player->reportPosition(m_player->position() + 1);
+        }
+    }
+
+    // The seconds after now at which the live stream was opened again, within `span`.
+    QList<int> attemptSecondsWithin(std::chrono::seconds span) {
+        const auto start = m_timers->now();
+        QList<int> seconds;
+        for (auto elapsed = 0s; elapsed < span; elapsed += 1s) {
+            const auto before = m_calls->opened.size();
+            m_timers->advance(1s);
+            for (auto i = before; i < m_calls->opened.size(); ++i) {
+                EXPECT_EQ(m_calls->opened[i], QString::fromStdString(m_liveUrl));
+                seconds << static_cast<int>(
+                    std::chrono::duration_cast<std::chrono::seconds>(m_timers->now() - start).count());
+            }
+        }
+        return seconds;
+    }
+
+    std::shared_ptr<ManualTimers> m_timers = std::make_shared<ManualTimers>();
+    QDateTime m_moment;
+};
+
+const QList<int> kAttemptSeconds = {1, 3, 7, 15, 30, 45, 60, 75, 90};
+
+enum class Loss { Error, Stall };
+
+struct LossCase {
+    const char* name;
+    Loss loss;
+};
+
+class LossTest : public ReconnectTest, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(LossTest, LiveStreamIsOpenedAgainOneTwoFourEightThenEveryFifteenSeconds) {
+    auto state = playingLive();
+    QSignalSpy changes(state.get(), &CameraDetailPageState::changed);
+    playFor(20s);
+    ASSERT_FALSE(state->reconnecting());
+    if (GetParam().loss == Loss::Error) {
+        emit m_player->errorOccurred("loading failed");
+        // The error keeps its old meaning besides.
+        EXPECT_FALSE(view().isPlaying);
+    } else {
+        playFor(7s, false);
+        ASSERT_FALSE(state->reconnecting()) << "a stall counted before 8 s without progress";
+        playFor(1s, false);
+    }
+    ASSERT_TRUE(state->reconnecting());
+    EXPECT_GE(changes.count(), 1);
+
+    EXPECT_EQ(attemptSecondsWithin(90s), kAttemptSeconds);
+    EXPECT_TRUE(state->reconnecting());
+    // The attempts' own failures change nothing in the schedule.
+    emit m_player->errorOccurred("loading failed");
+    EXPECT_EQ(attemptSecondsWithin(30s), (QList<int>{15, 30}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, LossTest,
+                         ::testing::Values(LossCase{"error", Loss::Error}, LossCase{"stall", Loss::Stall}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReconnectTest, PlaybackResumingEndsTheReconnectAndTheNextLossStartsAgainAtOneSecond) {
+    auto state = playingLive();
+    emit m_player->errorOccurred("loading failed");
+    EXPECT_EQ(attemptSecondsWithin(10s), (QList<int>{1, 3, 7}));
+
+    // A playing report alone is not yet playback.
+    emit m_player->playingChanged(true);
+    EXPECT_TRUE(state->reconnecting());
+    QSignalSpy changes(state.get(), &CameraDetailPageState::changed);
+    emit m_player->videoParamsChanged(1280, 720);
+    EXPECT_FALSE(state->reconnecting());
+    EXPECT_TRUE(view().isPlaying);
+    EXPECT_GE(changes.count(), 1);
+
+    const auto opened = m_calls->opened.size();
+    playFor(60s);
+    EXPECT_EQ(m_calls->opened.size(), opened);
+
+    emit m_player->errorOccurred("loading failed");
+    EXPECT_EQ(attemptSecondsWithin(10s), (QList<int>{1, 3, 7}));
+}
+
+struct StallCase {
+    const char* name;
+    bool playing;
+    // How far the position moves each second; halfway it also falls back, as when the stream is
+    // opened anew.
+    double step;
+    bool lost;
+};
+
+class StallTest : public ReconnectTest, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(StallTest, OnlyAPlayingStreamWhosePositionStandsStillIsLost) {
+    const StallCase& c = GetParam();
+    auto state = loadedState(timings());
+    if (c.playing)
+        reportPlaying(true);
+    m_player->reportPosition(100);
+    for (int second = 0; second < 20; ++second) {
+        m_timers->advance(1s);
+        m_player->reportPosition(m_player->position() + (second == 10 ? c.step * -50 : c.step));
+    }
+    EXPECT_EQ(state->reconnecting(), c.lost);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, StallTest,
+                         ::testing::Values(StallCase{"playing_advancing", true, 1, false},
+                                           StallCase{"playing_standing_still", true, 0, true},
+                                           StallCase{"not_playing_standing_still", false, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReconnectTest, RecordedPlaybackNeverReconnectsAndEndsAReconnectUnderWay) {
+    auto state = playingLive();
+    emit m_player->errorOccurred("loading failed");
+    ASSERT_TRUE(state->reconnecting());
+    state->setSelectedDvrPoint(m_moment);
+    MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+    EXPECT_FALSE(state->reconnecting());
+    reportPlaying(true);
+
+    const auto opened = m_calls->opened.size();
+    m_dialogs.confirmAnswer = false;
+    emit m_player->errorOccurred("loading failed");
+    playFor(60s, false);
+    EXPECT_FALSE(state->reconnecting());
+    EXPECT_EQ(m_calls->opened.size(), opened);
+}
+
+TEST_F(ReconnectTest, NothingIsOpenedAfterTheViewClosed) {
+    auto state = playingLive();
+    emit m_player->errorOccurred("loading failed");
+    ASSERT_TRUE(state->reconnecting());
+    const auto opened = m_calls->opened.size();
+    state.reset();
+    EXPECT_EQ(m_timers->timerCount(), 0u);
+    m_timers->advance(120s);
+    EXPECT_EQ(m_calls->opened.size(), opened);
+}
+
+struct RecordedErrorCase {
+    const char* name;
+    bool goLiveChosen;
+};
+
+class RecordedErrorTest : public ReconnectTest, public ::testing::WithParamInterface<RecordedErrorCase> {};
+
+TEST_P(RecordedErrorTest, FailedRecordingOffersGoLive) {
+    const RecordedErrorCase& c = GetParam();
+    auto state = playingLive();
+    state->setSelectedDvrPoint(m_moment);
+    MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+    reportPlaying(true);
+    m_dialogs.confirmAnswer = c.goLiveChosen;
+
+    emit m_player->errorOccurred("loading failed");
+
+    EXPECT_EQ(m_dialogs.shown,
+              QStringList{"confirm Warning: The recording could not be played. [Close|Go Live]"});
+    EXPECT_FALSE(view().isPlaying);
+    EXPECT_EQ(view().isLiveMode, c.goLiveChosen);
+    EXPECT_EQ(m_calls->opened.last(),
+              c.goLiveChosen ? QString::fromStdString(m_liveUrl) : dvrUrlFor(m_moment));
+    EXPECT_FALSE(state->reconnecting());
+    // The next failure asks again.
+    if (!c.goLiveChosen) {
+        emit m_player->errorOccurred("loading failed");
+        EXPECT_EQ(m_dialogs.shown.size(), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RecordedErrorTest,
+                         ::testing::Values(RecordedErrorCase{"go_live", true},
+                                           RecordedErrorCase{"close", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Recorded playback.
 

@@ -25,6 +25,7 @@
 #include "widgets/timeline/timeline_widget.h"
 #include "widgets/video_plugins.h"
 #include "widgets/view_icons.h"
+#include "widgets/window_full_screen.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -131,18 +132,14 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
 }
 
 CameraDetailPage::~CameraDetailPage() {
-    if (m_fullScreen)
+    if (m_fullScreen.isOn())
         setFullScreen(false);
     m_surface.reset();
     m_state.reset();
 }
 
 void CameraDetailPage::build() {
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::black);
-    setPalette(colours);
-    setFocusPolicy(Qt::StrongFocus);
+    makeBlackPage(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -164,8 +161,8 @@ void CameraDetailPage::render() {
     // is never held there.
     m_logo->setVisible(loaded);
     m_card->setVisible(loaded);
-    m_bottomBar->setVisible(loaded && !m_fullScreen);
-    m_titleBar->setVisible(!m_fullScreen);
+    m_bottomBar->setVisible(loaded && !m_fullScreen.isOn());
+    m_titleBar->setVisible(!m_fullScreen.isOn());
     if (loaded) {
         m_card->render(*m_state);
         m_bottomBar->render(*m_state);
@@ -200,16 +197,8 @@ void CameraDetailPage::setPlayerControls(QWidget* controls) {
 }
 
 void CameraDetailPage::setFullScreen(bool fullScreen) {
-    if (fullScreen == m_fullScreen)
+    if (!m_fullScreen.set(*this, fullScreen))
         return;
-    m_fullScreen = fullScreen;
-    QWidget* top = window();
-    if (fullScreen) {
-        m_windowStatesBefore = top->windowState();
-        top->setWindowState(m_windowStatesBefore | Qt::WindowFullScreen);
-    } else {
-        top->setWindowState(m_windowStatesBefore & ~Qt::WindowFullScreen);
-    }
     render();
     if (!fullScreen)
         m_back->setFocus(Qt::OtherFocusReason);
@@ -217,7 +206,7 @@ void CameraDetailPage::setFullScreen(bool fullScreen) {
 }
 
 void CameraDetailPage::goBack() {
-    if (m_fullScreen)
+    if (m_fullScreen.isOn())
         setFullScreen(false);
     else
         closeAfterAsking();
@@ -265,7 +254,7 @@ void CameraDetailPage::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CameraDetailPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick && m_fullScreen &&
+    if (event->type() == QEvent::MouseButtonDblClick && m_fullScreen.isOn() &&
         (watched == m_surface.get() || watched == m_card->playerControls())) {
         setFullScreen(false);
         return true;

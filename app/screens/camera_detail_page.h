@@ -2,6 +2,7 @@
 
 #include "state/camera_detail_page_state.h"
 #include "widgets/logo_title_bar.h"
+#include "widgets/window_full_screen.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -49,8 +50,8 @@ public:
     // Full screen: the window goes full screen with the video card alone in it; leaving restores
     // the window as it was and brings back the title bar and the bottom area.
     void setFullScreen(bool fullScreen);
-    void toggleFullScreen() { setFullScreen(!m_fullScreen); }
-    bool isFullScreen() const { return m_fullScreen; }
+    void toggleFullScreen() { setFullScreen(!m_fullScreen.isOn()); }
+    bool isFullScreen() const { return m_fullScreen.isOn(); }
 
     // Leaves full screen first, if on; otherwise closes the view, asking first while a clip is
     // being saved.
@@ -85,8 +86,7 @@ private:
     QPointer<TimelineWidget> m_timeline;
     quint64 m_timelineKey = 0;
     bool m_started = false;
-    bool m_fullScreen = false;
-    Qt::WindowStates m_windowStatesBefore;
+    WindowFullScreen m_fullScreen;
 };
 
 } // namespace merova

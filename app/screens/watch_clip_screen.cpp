@@ -9,6 +9,7 @@
 #include "widgets/player_controls.h"
 #include "widgets/video_plugins.h"
 #include "widgets/view_icons.h"
+#include "widgets/window_full_screen.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,25 +50,22 @@ WatchClipScreen::WatchClipScreen(QString fileUrl, QString saveName, QWidget* par
     m_surface->show();
     m_controls = new PlayerControls(m_state->player(), m_card);
     m_controls->watch(m_surface.get());
-    connect(m_controls, &PlayerControls::fullScreenToggled, this, [this] { setFullScreen(!m_fullScreen); });
+    connect(m_controls, &PlayerControls::fullScreenToggled, this,
+            [this] { setFullScreen(!m_fullScreen.isOn()); });
     m_speedRow->raise();
     connect(m_state.get(), &ScreenState::changed, this, &WatchClipScreen::render);
     render();
 }
 
 WatchClipScreen::~WatchClipScreen() {
-    if (m_fullScreen)
+    if (m_fullScreen.isOn())
         setFullScreen(false);
     m_surface.reset();
     m_state.reset();
 }
 
 void WatchClipScreen::build() {
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::black);
-    setPalette(colours);
-    setFocusPolicy(Qt::StrongFocus);
+    makeBlackPage(*this);
 
     connect(m_back, &QToolButton::clicked, this, &WatchClipScreen::close);
     m_save->setObjectName(QStringLiteral("clipSave"));
@@ -89,7 +87,7 @@ void WatchClipScreen::build() {
     m_body->setStyleSheet(QStringLiteral("#clipBody { border-right: 1px solid #3a3a3a; }"));
     m_card->setObjectName(QStringLiteral("clipCard"));
     m_card->setAutoFillBackground(true);
-    m_card->setPalette(colours);
+    m_card->setPalette(palette());
 
     auto* speedLayout = new QHBoxLayout(m_speedRow);
     speedLayout->setContentsMargins(5, 0, 0, 0);
@@ -123,8 +121,10 @@ void WatchClipScreen::render() {
 void WatchClipScreen::placeVideo() {
     // The card sits at the top centre, 5 in from the body, its video 0.9 of the screen high.
     const QRect area = m_body->rect().adjusted(5, 5, -6, -5);
-    const int height = m_fullScreen ? m_body->height() : qMin(area.height(), qRound(this->height() * 0.9));
-    const QRect card = m_fullScreen ? m_body->rect() : QRect(area.left(), area.top(), area.width(), height);
+    const int height =
+        m_fullScreen.isOn() ? m_body->height() : qMin(area.height(), qRound(this->height() * 0.9));
+    const QRect card =
+        m_fullScreen.isOn() ? m_body->rect() : QRect(area.left(), area.top(), area.width(), height);
     m_card->setGeometry(card);
     if (m_surface)
         m_surface->setGeometry(m_card->rect());
@@ -132,16 +132,8 @@ void WatchClipScreen::placeVideo() {
 }
 
 void WatchClipScreen::setFullScreen(bool fullScreen) {
-    if (fullScreen == m_fullScreen)
+    if (!m_fullScreen.set(*this, fullScreen))
         return;
-    m_fullScreen = fullScreen;
-    QWidget* top = window();
-    if (fullScreen) {
-        m_windowStatesBefore = top->windowState();
-        top->setWindowState(m_windowStatesBefore | Qt::WindowFullScreen);
-    } else {
-        top->setWindowState(m_windowStatesBefore & ~Qt::WindowFullScreen);
-    }
     m_titleBar->setVisible(!fullScreen);
     m_controls->setFullScreen(fullScreen);
     placeVideo();
@@ -167,7 +159,7 @@ void WatchClipScreen::resizeEvent(QResizeEvent* event) {
 
 void WatchClipScreen::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        if (m_fullScreen)
+        if (m_fullScreen.isOn())
             setFullScreen(false);
         else
             close();
@@ -179,7 +171,7 @@ void WatchClipScreen::keyPressEvent(QKeyEvent* event) {
 
 bool WatchClipScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_surface.get() && event->type() == QEvent::MouseButtonDblClick) {
-        setFullScreen(!m_fullScreen);
+        setFullScreen(!m_fullScreen.isOn());
         return true;
     }
     if (watched == m_body && event->type() == QEvent::Resize)

@@ -2,6 +2,7 @@
 
 #include "state/watch_clip_screen_state.h"
 #include "widgets/logo_title_bar.h"
+#include "widgets/window_full_screen.h"
 
 #include <QList>
 #include <QString>
@@ -35,7 +36,7 @@ public:
     const QList<QPushButton*>& speedButtons() const { return m_speedButtons; }
 
     void setFullScreen(bool fullScreen);
-    bool isFullScreen() const { return m_fullScreen; }
+    bool isFullScreen() const { return m_fullScreen.isOn(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -61,8 +62,7 @@ private:
     QList<QPushButton*> m_speedButtons;
     PlayerControls* m_controls = nullptr;
     bool m_started = false;
-    bool m_fullScreen = false;
-    Qt::WindowStates m_windowStatesBefore;
+    WindowFullScreen m_fullScreen;
 };
 
 } // namespace merova

@@ -22,15 +22,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcClipPanel, "merova.camera", QtWarningMsg)
 
-QIcon calendarIcon(const QColor& colour) {
-    return lineIcon(colour, 3.5, [](QPainter& p) {
-        p.drawRoundedRect(QRectF(7, 10, 34, 31), 3, 3);
-        p.drawLine(QPointF(7, 19), QPointF(41, 19));
-        p.drawLine(QPointF(16, 6), QPointF(16, 13));
-        p.drawLine(QPointF(32, 6), QPointF(32, 13));
-    });
-}
-
 QIcon clockIcon(const QColor& colour) {
     return lineIcon(colour, 3.5, [](QPainter& p) {
         p.drawEllipse(QPointF(24, 24), 18, 18);

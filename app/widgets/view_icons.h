@@ -10,6 +10,7 @@ QIcon backArrowIcon(const QColor& colour);
 QIcon closeIcon(const QColor& colour);
 QIcon scissorsIcon(const QColor& colour);
 QIcon listIcon(const QColor& colour);
+QIcon calendarIcon(const QColor& colour);
 QIcon videoCameraIcon(const QColor& colour);
 QIcon zoomInIcon(const QColor& colour);
 QIcon zoomOutIcon(const QColor& colour);

@@ -1,28 +1,15 @@
 #include "widgets/camera_view/date_button.h"
 
 #include "widgets/date_picker_dialog.h"
-#include "widgets/line_icon.h"
+#include "widgets/view_icons.h"
 
 #include <QLoggingCategory>
-#include <QPainter>
 
 namespace merova {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcDays, "merova.camera", QtWarningMsg)
-
-QIcon calendarIcon(const QColor& colour) {
-    return lineIcon(colour, 3.5, [](QPainter& p) {
-        p.drawRoundedRect(QRectF(7, 10, 34, 31), 3, 3);
-        p.drawLine(QPointF(7, 19), QPointF(41, 19));
-        p.drawLine(QPointF(16, 6), QPointF(16, 13));
-        p.drawLine(QPointF(32, 6), QPointF(32, 13));
-        for (const qreal x : {16.0, 24.0, 32.0})
-            for (const qreal y : {27.0, 34.0})
-                p.drawPoint(QPointF(x, y));
-    });
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "state/recording_days.h"
 #include "widgets/camera_view/date_button.h"
 #include "widgets/camera_view/day_strip.h"
+#include "widgets/selection_style.h"
 #include "widgets/view_icons.h"
 
 #include <QHBoxLayout>
@@ -150,14 +151,9 @@ void CameraBottomBar::render(const CameraDetailPageState& state) {
     const bool recordings = state.recordingWindowUsable();
 
     m_speedLabel->setText(texts.speed());
-    for (QPushButton* button : std::as_const(m_speedButtons)) {
-        // A style sheet repolishes its button: set only when the selection changes.
-        const bool selected = button->property("rate").toDouble() == view.playbackSpeed;
-        if (button->property("selected") != QVariant(selected)) {
-            button->setProperty("selected", selected);
-            button->setStyleSheet(speedButtonStyle(selected));
-        }
-    }
+    for (QPushButton* button : std::as_const(m_speedButtons))
+        applySelectionStyle(*button, button->property("rate").toDouble() == view.playbackSpeed,
+                            &speedButtonStyle);
     m_speedGroup->setVisible(recordings);
     m_clipCreator->setText(texts.createClip());
     m_clipList->setText(texts.clips());

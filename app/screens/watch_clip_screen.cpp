@@ -7,6 +7,7 @@
 #include "widgets/logo_title_bar.h"
 #include "widgets/navigator.h"
 #include "widgets/player_controls.h"
+#include "widgets/selection_style.h"
 #include "widgets/video_plugins.h"
 #include "widgets/view_icons.h"
 #include "widgets/window_full_screen.h"
@@ -115,7 +116,8 @@ void WatchClipScreen::build() {
 void WatchClipScreen::render() {
     const double speed = m_state->clipPlaybackSpeed();
     for (int i = 0; i < m_speedButtons.size(); ++i)
-        m_speedButtons[i]->setStyleSheet(speedButtonStyle(WatchClipScreenState::kPlaybackSpeeds[i] == speed));
+        applySelectionStyle(*m_speedButtons[i], WatchClipScreenState::kPlaybackSpeeds[i] == speed,
+                            &speedButtonStyle);
 }
 
 void WatchClipScreen::placeVideo() {

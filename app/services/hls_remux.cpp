@@ -318,7 +318,8 @@ std::optional<DownloadFailure> remux(HlsRemuxJob& job, const QUrl& url, const QS
             job.mediaDoneMs = std::max<int64_t>(job.mediaDoneMs, dtsMs - firstDtsMs);
         }
         code = av_interleaved_write_frame(output.get(), packet.get());
-        job.bytesWritten = file.size();
+        // The muxer's position: asking the file its size would flush its buffer for every packet.
+        job.bytesWritten = avio_tell(output->pb);
         if (code < 0) {
             if (file.error() != QFileDevice::NoError)
                 return DownloadFailure{DownloadFailure::Kind::Disk, 0, file.errorString()};

@@ -64,6 +64,8 @@ void CameraDetailPageState::start() {
         return;
     }
     session().reset();
+    // The timeline's marker runs at the rate of the view's playback, which starts at 1x too.
+    AppContext::instance().timeline().playbackSpeed = 1;
     m_clipDate = currentDayDateTime();
     emit changed();
     m_monitoringTimer.start();

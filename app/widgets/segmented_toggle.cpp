@@ -25,6 +25,8 @@ SegmentedToggle::SegmentedToggle(QWidget* parent) : QWidget(parent) {
 }
 
 void SegmentedToggle::setTexts(const QStringList& texts) {
+    // A style sheet repolishes its segment: only new segments need theirs.
+    const bool added = m_segments.size() < texts.size();
     while (m_segments.size() < texts.size()) {
         const int index = static_cast<int>(m_segments.size());
         auto* segment = new QPushButton(this);
@@ -38,7 +40,8 @@ void SegmentedToggle::setTexts(const QStringList& texts) {
         m_segments[i]->setText(texts.value(i));
         m_segments[i]->setVisible(i < texts.size());
     }
-    restyle();
+    if (added)
+        restyle();
 }
 
 void SegmentedToggle::setSelected(int index) {

@@ -11,11 +11,13 @@
 #include "support/await_task.h"
 #include "support/fake_video_player.h"
 #include "support/held_answer.h"
+#include "support/scoped_time_zone.h"
 
 #include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace merova {
@@ -173,9 +175,7 @@ TEST_F(ClipCreatorTest, SendsLocalStartAndEndOfTheChosenDay) {
 // On the day the clocks go forward the chosen times are still the clock's: 08:00 is not 8 hours
 // after midnight.
 TEST_F(ClipCreatorTest, TimesAreTheClocksOnADayTheClocksChange) {
-    const QByteArray zone = qgetenv("TZ");
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
+    std::optional<test::ScopedTimeZone> zone(std::in_place, "Europe/Berlin");
     const QDate switchDay(2025, 3, 30); // 02:00 became 03:00
     const QDateTime midnight(switchDay, QTime(0, 0));
     setDayRecord(dayWithRanges({{23 * 3600, midnight.toSecsSinceEpoch()}}));
@@ -183,8 +183,7 @@ TEST_F(ClipCreatorTest, TimesAreTheClocksOnADayTheClocksChange) {
     m_creator->setClipStartTime(QTime(8, 0));
     m_creator->setClipEndTime(QTime(11, 0));
     create();
-    qputenv("TZ", zone);
-    tzset();
+    zone.reset();
     const auto requests = m_server.requests(kClipRoute);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(requests[0].body),

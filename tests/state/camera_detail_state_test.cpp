@@ -157,10 +157,12 @@ TEST_F(CameraDetailStateTest, OpeningResetsWhatTheLastViewLeft) {
     left.isInfoPanelOpen = true;
     left.videoResolution = "640x480";
     left.monitoringInfo = StreamMonitoringInfoModel{};
+    AppContext::instance().timeline().playbackSpeed = 8;
     auto state = makeState();
     state->start();
     EXPECT_TRUE(view().isLiveMode);
     EXPECT_EQ(view().playbackSpeed, 1.0);
+    EXPECT_EQ(AppContext::instance().timeline().playbackSpeed, 1.0) << "the marker would run at 8x";
     EXPECT_FALSE(view().isInfoPanelOpen);
     EXPECT_EQ(view().videoResolution, "-");
     EXPECT_FALSE(view().monitoringInfo);
@@ -203,15 +205,19 @@ TEST_P(LoadingOrderTest, EachStepFailingStopsOnlyWhatDependsOnIt) {
     auto state = makeState();
     state->start();
     ASSERT_TRUE(test::awaitTask(state->runLoadingSequence()));
-    // The loads that are not awaited have time to go out.
-    test::waitUntil([] { return false; }, 300);
     QStringList expected;
     for (const auto& route : c.expectedRoutes)
         expected << QString::fromStdString(route);
-    QStringList asked = m_server.log();
-    asked.sort();
     expected.sort();
-    EXPECT_EQ(asked, expected);
+    const auto asked = [this] {
+        QStringList log = m_server.log();
+        log.sort();
+        return log;
+    };
+    // The loads that are not awaited go out after the sequence; then none more comes.
+    MEROVA_TRY_VERIFY(asked() == expected, 5000);
+    test::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(asked(), expected);
     EXPECT_EQ(!m_calls->opened.isEmpty(), c.playerOpened);
 }
 

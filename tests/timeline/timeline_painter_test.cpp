@@ -1,6 +1,7 @@
 #include "widgets/timeline/timeline_painter.h"
 
 #include "recording_paint_device.h"
+#include "support/scoped_time_zone.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -373,27 +374,21 @@ TEST(TimelinePainterTest, RangesAreDrawnInTheMachinesTimeZone) {
         const char* zone;
         QRectF bar;
     };
-    const QByteArray original = qgetenv("TZ");
     for (const ZoneCase& c : {ZoneCase{"UTC", QRectF(QPointF(1230, 0), QPointF(1350, kBand))},
                               ZoneCase{"Europe/Istanbul", QRectF(QPointF(1410, 0), QPointF(1439, kBand))}}) {
         SCOPED_TRACE(c.zone);
-        qputenv("TZ", c.zone);
-        tzset();
+        const test::ScopedTimeZone zone(c.zone);
         const std::vector<RecordedPrimitive> bars =
             ofKind(paintRecorded({.ranges = dayOf({evening})}), Kind::Rect);
         ASSERT_EQ(bars.size(), 1u);
         EXPECT_EQ(bars[0].rect, c.bar);
     }
-    qputenv("TZ", original);
-    tzset();
 }
 
 // Around the switches to and from summer time the offset changes within the day: every range's
 // start and end minutes are those of the local clock, however the list jumps between days.
 TEST(TimelinePainterTest, RangesFollowTheClockAcrossSummerTimeSwitches) {
-    const QByteArray original = qgetenv("TZ");
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
+    const test::ScopedTimeZone zone("Europe/Berlin");
     QVector<Ranges> list;
     for (const QDate day :
          {QDate(2024, 3, 31), QDate(2024, 10, 27), QDate(2024, 3, 30), QDate(2024, 10, 27)}) {
@@ -414,8 +409,6 @@ TEST(TimelinePainterTest, RangesFollowTheClockAcrossSummerTimeSwitches) {
         EXPECT_EQ(bars[size_t(i)].rect.left(), std::min(startMinute, endMinute));
         EXPECT_EQ(bars[size_t(i)].rect.right(), std::max(startMinute, endMinute));
     }
-    qputenv("TZ", original);
-    tzset();
 }
 
 // ---- Clipping -------------------------------------------------------------------------------------

@@ -219,7 +219,7 @@ TEST_F(TimelineWidgetTest, AMarkerTickRepaintsOnlyTheMarkersColumns) {
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(305, 20));
     ASSERT_EQ(m_selected.size(), 1u);
     // The repaint of the tap goes by first.
-    test::waitUntil([] { return false; }, 100);
+    viewport()->repaint();
 
     struct PaintSpy : QObject {
         bool eventFilter(QObject*, QEvent* event) override {

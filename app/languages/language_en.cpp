@@ -80,6 +80,61 @@ QString LanguageEn::version() const {
 QString LanguageEn::makerLine() const {
     return QStringLiteral("Designed and developed by the Merova team.");
 }
+QString LanguageEn::shortcutsTitle() const {
+    return QStringLiteral("Keyboard shortcuts");
+}
+QString LanguageEn::shortcutsCloseHint() const {
+    return QStringLiteral("Press any key to close.");
+}
+QString LanguageEn::shortcutHelp() const {
+    return QStringLiteral("Show the keyboard shortcuts");
+}
+QString LanguageEn::shortcutOpenCamera() const {
+    return QStringLiteral("Open the selected camera");
+}
+QString LanguageEn::shortcutOpenWall() const {
+    return QStringLiteral("Open the live wall");
+}
+QString LanguageEn::shortcutClearSearch() const {
+    return QStringLiteral("Clear the search");
+}
+QString LanguageEn::shortcutPauseResume() const {
+    return QStringLiteral("Pause or resume");
+}
+QString LanguageEn::shortcutFullScreen() const {
+    return QStringLiteral("Full screen on or off");
+}
+QString LanguageEn::shortcutSnapshot() const {
+    return QStringLiteral("Save a snapshot");
+}
+QString LanguageEn::shortcutSpeed() const {
+    return QStringLiteral("Playback speed %1");
+}
+QString LanguageEn::shortcutZoomIn() const {
+    return QStringLiteral("Zoom the timeline in");
+}
+QString LanguageEn::shortcutZoomOut() const {
+    return QStringLiteral("Zoom the timeline out");
+}
+QString LanguageEn::shortcutSeekBack() const {
+    return QStringLiteral("10 seconds back");
+}
+QString LanguageEn::shortcutSeekForward() const {
+    return QStringLiteral("10 seconds forward");
+}
+QString LanguageEn::shortcutInfoPanel() const {
+    return QStringLiteral("Camera information panel");
+}
+QString LanguageEn::shortcutClipCreator() const {
+    return QStringLiteral("Clip creation panel");
+}
+QString LanguageEn::shortcutClipList() const {
+    return QStringLiteral("Clips panel");
+}
+QString LanguageEn::shortcutBack() const {
+    return QStringLiteral("Back");
+}
+
 QString LanguageEn::pleaseWait() const {
     return QStringLiteral("Please wait...");
 }

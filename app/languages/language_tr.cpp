@@ -80,6 +80,61 @@ QString LanguageTr::version() const {
 QString LanguageTr::makerLine() const {
     return QStringLiteral("Merova ekibi tarafından tasarlanıp geliştirilmiştir.");
 }
+QString LanguageTr::shortcutsTitle() const {
+    return QStringLiteral("Klavye kısayolları");
+}
+QString LanguageTr::shortcutsCloseHint() const {
+    return QStringLiteral("Kapatmak için herhangi bir tuşa basın.");
+}
+QString LanguageTr::shortcutHelp() const {
+    return QStringLiteral("Klavye kısayollarını göster");
+}
+QString LanguageTr::shortcutOpenCamera() const {
+    return QStringLiteral("Seçili kamerayı aç");
+}
+QString LanguageTr::shortcutOpenWall() const {
+    return QStringLiteral("Canlı duvarı aç");
+}
+QString LanguageTr::shortcutClearSearch() const {
+    return QStringLiteral("Aramayı temizle");
+}
+QString LanguageTr::shortcutPauseResume() const {
+    return QStringLiteral("Duraklat veya devam ettir");
+}
+QString LanguageTr::shortcutFullScreen() const {
+    return QStringLiteral("Tam ekranı aç veya kapat");
+}
+QString LanguageTr::shortcutSnapshot() const {
+    return QStringLiteral("Anlık görüntü kaydet");
+}
+QString LanguageTr::shortcutSpeed() const {
+    return QStringLiteral("Oynatma hızı %1");
+}
+QString LanguageTr::shortcutZoomIn() const {
+    return QStringLiteral("Zaman çizelgesini yakınlaştır");
+}
+QString LanguageTr::shortcutZoomOut() const {
+    return QStringLiteral("Zaman çizelgesini uzaklaştır");
+}
+QString LanguageTr::shortcutSeekBack() const {
+    return QStringLiteral("10 saniye geri");
+}
+QString LanguageTr::shortcutSeekForward() const {
+    return QStringLiteral("10 saniye ileri");
+}
+QString LanguageTr::shortcutInfoPanel() const {
+    return QStringLiteral("Kamera bilgi paneli");
+}
+QString LanguageTr::shortcutClipCreator() const {
+    return QStringLiteral("Klip oluşturma paneli");
+}
+QString LanguageTr::shortcutClipList() const {
+    return QStringLiteral("Klipler paneli");
+}
+QString LanguageTr::shortcutBack() const {
+    return QStringLiteral("Geri");
+}
+
 QString LanguageTr::pleaseWait() const {
     return QStringLiteral("Lütfen bekleyiniz...");
 }

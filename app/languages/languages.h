@@ -46,6 +46,25 @@ class QObject;
     X(checkTheAccess)                                                                                        \
     /* Shown when the network is still down after a retry; one wording for both languages. */                \
     X(activateInternetConnection)                                                                            \
+    /* Keyboard shortcuts and their help list. */                                                            \
+    X(shortcutsTitle)                                                                                        \
+    X(shortcutsCloseHint)                                                                                    \
+    X(shortcutHelp)                                                                                          \
+    X(shortcutOpenCamera)                                                                                    \
+    X(shortcutOpenWall)                                                                                      \
+    X(shortcutClearSearch)                                                                                   \
+    X(shortcutPauseResume)                                                                                   \
+    X(shortcutFullScreen)                                                                                    \
+    X(shortcutSnapshot)                                                                                      \
+    X(shortcutSpeed)                                                                                         \
+    X(shortcutZoomIn)                                                                                        \
+    X(shortcutZoomOut)                                                                                       \
+    X(shortcutSeekBack)                                                                                      \
+    X(shortcutSeekForward)                                                                                   \
+    X(shortcutInfoPanel)                                                                                     \
+    X(shortcutClipCreator)                                                                                   \
+    X(shortcutClipList)                                                                                      \
+    X(shortcutBack)                                                                                          \
     /* Camera view: video overlay, bottom bar and information panel. */                                      \
     X(goLive)                                                                                                \
     X(startOfRecording)                                                                                      \

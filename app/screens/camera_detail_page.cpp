@@ -10,6 +10,8 @@
 #include "screens/watch_clip_screen.h"
 #include "state/app_context.h"
 #include "state/clip_creator_state.h"
+#include "state/shortcut_catalog.h"
+#include "state/shortcut_registry.h"
 #include "utilities/app_assets.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/app_fonts.h"
@@ -21,6 +23,7 @@
 #include "widgets/logo_title_bar.h"
 #include "widgets/navigator.h"
 #include "widgets/player_controls.h"
+#include "widgets/shortcut_keys.h"
 #include "widgets/side_panel.h"
 #include "widgets/timeline/timeline_widget.h"
 #include "widgets/video_plugins.h"
@@ -45,8 +48,9 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
       m_state(std::make_unique<CameraDetailPageState>(std::move(streamId),
                                                       VideoPlugins::instance().createPlayer(), *m_dialogs,
                                                       ConnectivityHelper::connectivity(), timings)),
-      m_titleBar(new LogoTitleBar(this)), m_back(m_titleBar->backButton()), m_logo(m_titleBar->logo()),
-      m_card(new CameraVideoCard(this)), m_bottomBar(new CameraBottomBar(this)) {
+      m_shortcuts(std::make_unique<ShortcutRegistry>()), m_titleBar(new LogoTitleBar(this)),
+      m_back(m_titleBar->backButton()), m_logo(m_titleBar->logo()), m_card(new CameraVideoCard(this)),
+      m_bottomBar(new CameraBottomBar(this)) {
     setObjectName(QStringLiteral("cameraDetailPage"));
     AppFonts::loadBundled();
     build();
@@ -69,6 +73,12 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
             &CameraDetailPage::render);
 
     CameraDetailPageState* state = m_state.get();
+    addCameraViewShortcuts(*m_shortcuts, *state);
+    installShortcuts(*m_shortcuts, *this);
+    showHelpOnRequest(*m_shortcuts, *this);
+    connect(state, &CameraDetailPageState::fullScreenToggleRequested, this,
+            &CameraDetailPage::toggleFullScreen);
+    connect(state, &CameraDetailPageState::backRequested, this, &CameraDetailPage::goBack);
     connect(m_back, &QToolButton::clicked, this, &CameraDetailPage::goBack);
     connect(m_card, &CameraVideoCard::goLivePressed, state, &CameraDetailPageState::goLive);
     connect(m_card, &CameraVideoCard::broadcastPressed, state,
@@ -120,14 +130,8 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
                 clipCreatorPanel->render();
             });
     showClips();
-    connect(m_bottomBar, &CameraBottomBar::zoomInPressed, this, [this] {
-        if (m_timeline)
-            m_timeline->state().zoomIn();
-    });
-    connect(m_bottomBar, &CameraBottomBar::zoomOutPressed, this, [this] {
-        if (m_timeline)
-            m_timeline->state().zoomOut();
-    });
+    connect(m_bottomBar, &CameraBottomBar::zoomInPressed, state, [state] { state->zoomTimeline(true); });
+    connect(m_bottomBar, &CameraBottomBar::zoomOutPressed, state, [state] { state->zoomTimeline(false); });
     render();
 }
 
@@ -245,12 +249,8 @@ void CameraDetailPage::showEvent(QShowEvent* event) {
 }
 
 void CameraDetailPage::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        goBack();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!runLeftoverKey(*m_shortcuts, *event))
+        QWidget::keyPressEvent(event);
 }
 
 bool CameraDetailPage::eventFilter(QObject* watched, QEvent* event) {

@@ -19,6 +19,7 @@ namespace merova {
 class CameraBottomBar;
 class CameraVideoCard;
 class OverlayCommandDialogs;
+class ShortcutRegistry;
 class TimelineWidget;
 
 // The screen of one camera, pushed over the home screen: a title bar with the way back, the video
@@ -34,6 +35,7 @@ public:
     ~CameraDetailPage() override;
 
     CameraDetailPageState& state() const { return *m_state; }
+    ShortcutRegistry& shortcuts() const { return *m_shortcuts; }
     QString streamId() const { return m_state->streamId(); }
 
     LogoTitleBar* titleBar() const { return m_titleBar; }
@@ -76,6 +78,7 @@ private:
     // Declared before the state: the state's questions go through it until the state is gone.
     std::unique_ptr<OverlayCommandDialogs> m_dialogs;
     std::unique_ptr<CameraDetailPageState> m_state;
+    std::unique_ptr<ShortcutRegistry> m_shortcuts;
     // Deleted first (see the destructor): it must not outlive the player.
     std::unique_ptr<QWidget> m_surface;
     LogoTitleBar* m_titleBar;

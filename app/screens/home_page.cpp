@@ -7,6 +7,8 @@
 #include "state/camera_catalog.h"
 #include "state/camera_search.h"
 #include "state/home_page_state.h"
+#include "state/shortcut_catalog.h"
+#include "state/shortcut_registry.h"
 #include "utilities/app_assets.h"
 #include "widgets/camera_grid.h"
 #include "widgets/camera_search_field.h"
@@ -16,6 +18,7 @@
 #include "widgets/drawer_panel.h"
 #include "widgets/navigator.h"
 #include "widgets/pick_only_combo_box.h"
+#include "widgets/shortcut_keys.h"
 #include "widgets/thumbnail_loader.h"
 
 #include <QComboBox>
@@ -35,7 +38,8 @@ namespace merova {
 
 HomePage::HomePage(QString title, QWidget* parent)
     : QWidget(parent), m_title(std::move(title)),
-      m_state(new HomePageState(ConnectivityHelper::connectivity(), this)), m_menu(new QToolButton(this)),
+      m_state(new HomePageState(ConnectivityHelper::connectivity(), this)),
+      m_shortcuts(new ShortcutRegistry(this)), m_menu(new QToolButton(this)),
       m_categories(new PickOnlyComboBox(this)), m_grid(new CameraGrid(ThumbnailLoader::shared(), this)),
       m_search(new CameraSearchState(CameraCatalog::instance(), this)),
       m_searchField(new CameraSearchField(this)) {
@@ -57,7 +61,13 @@ HomePage::HomePage(QString title, QWidget* parent)
     });
     connect(m_menu, &QToolButton::clicked, this, &HomePage::openDrawer);
     connect(m_searchField, &QLineEdit::textChanged, m_search, &CameraSearchState::setQuery);
-    connect(m_searchField, &CameraSearchField::dismissed, this, &HomePage::endSearch);
+    connect(m_grid, &CameraGrid::currentCameraChanged, m_state, &HomePageState::setFocusedCamera);
+    connect(m_state, &HomePageState::cameraOpenRequested, this, &HomePage::goToDetailPage);
+    connect(m_state, &HomePageState::searchRequested, this, [this] { typeIntoSearch(QString()); });
+    connect(m_state, &HomePageState::searchClearRequested, this, &HomePage::endSearch);
+    addHomeShortcuts(*m_shortcuts, *m_state);
+    installShortcuts(*m_shortcuts, *this);
+    showHelpOnRequest(*m_shortcuts, *this);
     connect(m_search, &CameraSearchState::changed, this, [this] { m_grid->showOnly(m_search->matches()); });
     retranslate();
     refreshCategories();
@@ -174,6 +184,8 @@ void HomePage::showEvent(QShowEvent* event) {
 }
 
 void HomePage::keyPressEvent(QKeyEvent* event) {
+    if (drawer() == nullptr && runLeftoverKey(*m_shortcuts, *event))
+        return;
     const QString text = event->text();
     const bool printable = !text.isEmpty() && !text.front().isSpace() &&
                            std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });

@@ -12,6 +12,7 @@ namespace merova {
 class CameraGrid;
 class CameraSearchField;
 class CameraSearchState;
+class ShortcutRegistry;
 class DrawerMenu;
 class DrawerPanel;
 class HomePageState;
@@ -40,7 +41,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // A printable key that no control of the page took starts the camera search with its text.
+    // A control key that no control of the page took runs its shortcut; a printable one starts the
+    // camera search with its text.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -53,6 +55,7 @@ private:
 
     QString m_title;
     HomePageState* m_state;
+    ShortcutRegistry* m_shortcuts;
     QToolButton* m_menu;
     QComboBox* m_categories;
     CameraGrid* m_grid;

@@ -1,6 +1,8 @@
 #include "screens/watch_clip_screen.h"
 
 #include "languages/languages.h"
+#include "state/shortcut_catalog.h"
+#include "state/shortcut_registry.h"
 #include "utilities/app_assets.h"
 #include "widgets/clip_save_dialog.h"
 #include "widgets/dark_style.h"
@@ -8,6 +10,7 @@
 #include "widgets/navigator.h"
 #include "widgets/player_controls.h"
 #include "widgets/selection_style.h"
+#include "widgets/shortcut_keys.h"
 #include "widgets/video_plugins.h"
 #include "widgets/view_icons.h"
 #include "widgets/window_full_screen.h"
@@ -40,9 +43,9 @@ QString speedButtonStyle(bool selected) {
 WatchClipScreen::WatchClipScreen(QString fileUrl, QString saveName, QWidget* parent)
     : QWidget(parent), m_state(std::make_unique<WatchClipScreenState>(
                            std::move(fileUrl), VideoPlugins::instance().createPlayer())),
-      m_titleBar(new LogoTitleBar(this)), m_back(m_titleBar->backButton()),
-      m_save(new QToolButton(m_titleBar)), m_saveName(std::move(saveName)), m_body(new QWidget(this)),
-      m_card(new QWidget(m_body)), m_speedRow(new QWidget(m_card)) {
+      m_shortcuts(std::make_unique<ShortcutRegistry>()), m_titleBar(new LogoTitleBar(this)),
+      m_back(m_titleBar->backButton()), m_save(new QToolButton(m_titleBar)), m_saveName(std::move(saveName)),
+      m_body(new QWidget(this)), m_card(new QWidget(m_body)), m_speedRow(new QWidget(m_card)) {
     setObjectName(QStringLiteral("watchClipScreen"));
     build();
     m_surface = VideoPlugins::instance().createSurface(m_state->player(), m_card);
@@ -55,6 +58,12 @@ WatchClipScreen::WatchClipScreen(QString fileUrl, QString saveName, QWidget* par
             [this] { setFullScreen(!m_fullScreen.isOn()); });
     m_speedRow->raise();
     connect(m_state.get(), &ScreenState::changed, this, &WatchClipScreen::render);
+    addClipPlayerShortcuts(*m_shortcuts, *m_state);
+    installShortcuts(*m_shortcuts, *this);
+    showHelpOnRequest(*m_shortcuts, *this);
+    connect(m_state.get(), &WatchClipScreenState::fullScreenToggleRequested, this,
+            [this] { setFullScreen(!m_fullScreen.isOn()); });
+    connect(m_state.get(), &WatchClipScreenState::backRequested, this, &WatchClipScreen::goBack);
     render();
 }
 
@@ -159,16 +168,16 @@ void WatchClipScreen::resizeEvent(QResizeEvent* event) {
     placeVideo();
 }
 
+void WatchClipScreen::goBack() {
+    if (m_fullScreen.isOn())
+        setFullScreen(false);
+    else
+        close();
+}
+
 void WatchClipScreen::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        if (m_fullScreen.isOn())
-            setFullScreen(false);
-        else
-            close();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!runLeftoverKey(*m_shortcuts, *event))
+        QWidget::keyPressEvent(event);
 }
 
 bool WatchClipScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -16,6 +16,7 @@ class QToolButton;
 namespace merova {
 
 class PlayerControls;
+class ShortcutRegistry;
 
 // A finished clip in its own player, pushed as a full page over the camera view, whose player it
 // leaves alone: a title bar with the way back, the video with the player's controls and the five
@@ -29,6 +30,7 @@ public:
     ~WatchClipScreen() override;
 
     WatchClipScreenState& state() const { return *m_state; }
+    ShortcutRegistry& shortcuts() const { return *m_shortcuts; }
     QToolButton* backButton() const { return m_back; }
     QToolButton* saveButton() const { return m_save; }
     LogoTitleBar* titleBar() const { return m_titleBar; }
@@ -40,8 +42,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -49,8 +51,11 @@ private:
     void render();
     void placeVideo();
     void close();
+    // Leaves full screen first, if on; otherwise closes the screen.
+    void goBack();
 
     std::unique_ptr<WatchClipScreenState> m_state;
+    std::unique_ptr<ShortcutRegistry> m_shortcuts;
     std::unique_ptr<QWidget> m_surface;
     LogoTitleBar* m_titleBar;
     QToolButton* m_back;

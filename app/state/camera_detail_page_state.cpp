@@ -10,6 +10,9 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <algorithm>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 namespace merova {
@@ -283,6 +286,12 @@ void CameraDetailPageState::setPlaybackSpeed(double rate) {
     emit changed();
 }
 
+void CameraDetailPageState::setTimeline(TimelineWidgetState* timeline) {
+    m_timeline = timeline;
+    if (m_timeline)
+        m_timeline->setPaused(m_paused);
+}
+
 void CameraDetailPageState::setSelectedDvrPoint(const QDateTime& moment) {
     emit changed();
     qCDebug(lcCamera).noquote() << "Callback :" << moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
@@ -300,6 +309,7 @@ QCoro::Task<> CameraDetailPageState::probeAndPlay(QString dvrUrl) {
         co_return;
     if (*available) {
         m_player->open(dvrUrl);
+        endPause();
         session().isLiveMode = false;
     } else {
         openLiveStream();
@@ -319,6 +329,43 @@ void CameraDetailPageState::openLiveStream() {
             m_timeline->setPlaybackSpeed(1);
     }
     m_player->open(liveUrl());
+    endPause();
+}
+
+void CameraDetailPageState::endPause() {
+    if (!std::exchange(m_paused, false))
+        return;
+    if (m_timeline)
+        m_timeline->setPaused(false);
+    emit changed();
+}
+
+void CameraDetailPageState::togglePause() {
+    if (view().isLiveMode)
+        return;
+    m_paused = !m_paused;
+    m_paused ? m_player->pause() : m_player->play();
+    if (m_timeline)
+        m_timeline->setPaused(m_paused);
+    emit changed();
+}
+
+void CameraDetailPageState::seekBy(double seconds) {
+    if (view().isLiveMode || !m_player->isSeekable())
+        return;
+    const double from = m_player->position();
+    const double to = std::clamp(from + seconds, 0.0, std::max(0.0, m_player->duration()));
+    if (to == from)
+        return;
+    m_player->seek(to);
+    if (m_timeline)
+        m_timeline->shiftPlayPosition(to - from);
+}
+
+void CameraDetailPageState::zoomTimeline(bool in) {
+    if (!m_timeline || !showsTimeline())
+        return;
+    in ? m_timeline->zoomIn() : m_timeline->zoomOut();
 }
 
 QCoro::Task<std::optional<bool>> CameraDetailPageState::streamUrlIsAvailable(QString url) {

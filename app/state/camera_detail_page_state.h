@@ -68,7 +68,7 @@ public:
     // Recorded playback.
     void setPlaybackSpeed(double rate);
     // The timeline on screen, whose play position follows the playback speed; the page sets it.
-    void setTimeline(TimelineWidgetState* timeline) { m_timeline = timeline; }
+    void setTimeline(TimelineWidgetState* timeline);
     // The timeline's callback: probes the hour from the moment and plays it when it is served,
     // returns to live when it is not.
     void setSelectedDvrPoint(const QDateTime& moment);
@@ -79,6 +79,18 @@ public:
     void setSelectedDvrDay(const QDateTime& day);
     // Back from recorded playback to live: normal speed, the live stream, today.
     void goLive();
+    // Recorded playback only: pauses or resumes the player and the timeline's marker with it. A
+    // newly opened stream plays.
+    void togglePause();
+    bool isPaused() const { return m_paused; }
+    // Recorded playback only: moves the position by the seconds within the recorded hour that is
+    // open, and the timeline's marker by as much.
+    void seekBy(double seconds);
+    // The timeline's zoom, one step in or out, while a timeline shows.
+    void zoomTimeline(bool in);
+    // Asks the page to switch full screen, or to go back as its back button does.
+    void toggleFullScreen() { emit fullScreenToggleRequested(); }
+    void requestBack() { emit backRequested(); }
 
     // The bottom buttons open one panel and close the other two; "Clips" also reloads the list.
     void showClipCreator();
@@ -124,6 +136,8 @@ signals:
     void closeRequested();
     // The displayed day changed: the day strip scrolls its middle into view.
     void dayStripScrollRequested();
+    void fullScreenToggleRequested();
+    void backRequested();
 
 private:
     CameraViewSession& session() const;
@@ -138,6 +152,8 @@ private:
     QCoro::Task<> probeAndPlay(QString dvrUrl);
     // Opens the live stream at 1x: the player keeps its rate from one stream to the next.
     void openLiveStream();
+    // The player plays every stream it opens: a pause ends with it.
+    void endPause();
     enum class Command { StartStreaming, StopStreaming, StartRecording, StopRecording };
     // The service call shared by the four confirmed commands; on success it sets the command's flag.
     QCoro::Task<> runCommand(Command command);
@@ -163,6 +179,7 @@ private:
     // Playing reports wait for the next video-parameters report to be applied.
     std::optional<bool> m_pendingPlaying;
     bool m_started = false;
+    bool m_paused = false;
 };
 
 } // namespace merova

@@ -62,4 +62,9 @@ QCoro::Task<> HomePageState::chooseCategory(QString value) {
         setBusy(false);
 }
 
+void HomePageState::openFocusedCamera() {
+    if (!m_focusedCamera.isEmpty())
+        emit cameraOpenRequested(m_focusedCamera);
+}
+
 } // namespace merova

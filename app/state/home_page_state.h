@@ -24,6 +24,24 @@ public:
     // Records the choice, then reloads the cameras while busy; a failed load keeps the previous
     // cameras.
     QCoro::Task<> chooseCategory(QString value);
+
+    // The camera of the grid's focused tile, empty without one.
+    void setFocusedCamera(const QString& id) { m_focusedCamera = id; }
+    QString focusedCamera() const { return m_focusedCamera; }
+    // Keyboard requests the page carries out.
+    void openFocusedCamera();
+    void openWall() { emit wallRequested(); }
+    void startSearch() { emit searchRequested(); }
+    void clearSearch() { emit searchClearRequested(); }
+
+signals:
+    void cameraOpenRequested(const QString& id);
+    void wallRequested();
+    void searchRequested();
+    void searchClearRequested();
+
+private:
+    QString m_focusedCamera;
 };
 
 } // namespace merova

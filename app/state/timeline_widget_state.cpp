@@ -93,11 +93,23 @@ void TimelineWidgetState::tick() {
     if (m_mode == Mode::Refresh) {
         if (m_windowWidth)
             m_session.baseWidth = kBaseWidthShare * m_windowWidth();
-    } else {
+    } else if (!m_paused) {
         const double speed = m_session.playbackSpeed;
         m_session.markerPosition += pixelsPerSecond() * speed;
         m_selectedDvrPoint = m_selectedDvrPoint.addMSecs(std::llround(speed * 1000));
     }
+    emit changed();
+}
+
+void TimelineWidgetState::setPaused(bool paused) {
+    m_paused = paused;
+}
+
+void TimelineWidgetState::shiftPlayPosition(double seconds) {
+    if (m_mode != Mode::Position)
+        return;
+    m_session.markerPosition += pixelsPerSecond() * seconds;
+    m_selectedDvrPoint = m_selectedDvrPoint.addMSecs(std::llround(seconds * 1000));
     emit changed();
 }
 

@@ -56,6 +56,11 @@ public:
     // One step of a pinch: in for a scale above 1, out otherwise, whatever its size.
     void scaleUpdate(double scale);
     void setPlaybackSpeed(double rate);
+    // While paused the play position stands still; the speed stays.
+    void setPaused(bool paused);
+    bool isPaused() const { return m_paused; }
+    // Moves the play position by the seconds, as a seek of the player does; only once it runs.
+    void shiftPlayPosition(double seconds);
 
     // Whole seconds between the displayed day and the moment, never negative.
     qint64 getCurrentDvrDateSecondsDiffrence(const QDateTime& moment) const;
@@ -94,6 +99,7 @@ private:
     QDateTime m_selectedDvrPoint;
     QTimer m_timer;
     Mode m_mode = Mode::Refresh;
+    bool m_paused = false;
 };
 
 } // namespace merova

@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <utility>
 
 namespace merova {
@@ -57,6 +58,23 @@ void WatchClipScreenState::setPlaybackSpeed(double rate) {
     m_player->setRate(rate);
     m_clipPlaybackSpeed = rate;
     emit changed();
+}
+
+void WatchClipScreenState::togglePause() {
+    if (!m_isClipPlaying && !m_paused)
+        return;
+    m_paused = !m_paused;
+    m_paused ? m_player->pause() : m_player->play();
+    emit changed();
+}
+
+void WatchClipScreenState::seekBy(double seconds) {
+    if (!m_isClipPlaying || !m_player->isSeekable())
+        return;
+    const double from = m_player->position();
+    const double to = std::clamp(from + seconds, 0.0, std::max(0.0, m_player->duration()));
+    if (to != from)
+        m_player->seek(to);
 }
 
 } // namespace merova

@@ -27,10 +27,23 @@ public:
     // Only while the clip plays: the player's rate and the highlighted button follow.
     void setPlaybackSpeed(double rate);
 
+    // While the clip plays or stands paused: pauses or resumes it.
+    void togglePause();
+    bool isPaused() const { return m_paused; }
+    // While the clip plays: moves the position by the seconds, within the clip.
+    void seekBy(double seconds);
+    // Asks the screen to switch full screen, or to close as Escape does.
+    void toggleFullScreen() { emit fullScreenToggleRequested(); }
+    void requestBack() { emit backRequested(); }
+
     QString fileUrl() const { return m_fileUrl; }
     VideoPlayer& player() const { return *m_player; }
     bool isClipPlaying() const { return m_isClipPlaying; }
     double clipPlaybackSpeed() const { return m_clipPlaybackSpeed; }
+
+signals:
+    void fullScreenToggleRequested();
+    void backRequested();
 
 private:
     void openClip();
@@ -42,6 +55,7 @@ private:
     // A playing report waits for the player's next video-parameters report.
     std::optional<bool> m_pendingPlaying;
     bool m_started = false;
+    bool m_paused = false;
 };
 
 } // namespace merova

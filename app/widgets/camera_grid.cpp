@@ -71,14 +71,14 @@ void CameraGrid::setCameras(const QVector<StreamListResponseModel::Model>& camer
                            TileMarks::forStatus(camera.status)});
     }
     takeShownTiles();
-    m_current = m_tiles.isEmpty() ? -1 : std::clamp(m_current, 0, static_cast<int>(m_tiles.size()) - 1);
+    setCurrent(m_tiles.isEmpty() ? -1 : std::clamp(m_current, 0, static_cast<int>(m_tiles.size()) - 1));
     relayout();
 }
 
 void CameraGrid::showOnly(std::optional<QVector<int>> cameraIndexes) {
     m_shownIndexes = std::move(cameraIndexes);
     takeShownTiles();
-    m_current = m_tiles.isEmpty() ? -1 : 0;
+    setCurrent(m_tiles.isEmpty() ? -1 : 0);
     verticalScrollBar()->setValue(0);
     relayout();
 }
@@ -253,9 +253,22 @@ void CameraGrid::scrollContentsBy(int, int) {
 void CameraGrid::setCurrentIndex(int index) {
     if (m_tiles.isEmpty())
         return;
-    m_current = std::clamp(index, 0, static_cast<int>(m_tiles.size()) - 1);
+    setCurrent(std::clamp(index, 0, static_cast<int>(m_tiles.size()) - 1));
     ensureVisible(m_current);
     viewport()->update();
+}
+
+void CameraGrid::setCurrent(int index) {
+    m_current = index;
+    const QString id = currentCameraId();
+    if (id != m_reportedCurrentId) {
+        m_reportedCurrentId = id;
+        emit currentCameraChanged(id);
+    }
+}
+
+QString CameraGrid::currentCameraId() const {
+    return m_current >= 0 && m_current < m_tiles.size() ? m_tiles[m_current].id : QString();
 }
 
 void CameraGrid::ensureVisible(int index) {
@@ -303,11 +316,6 @@ void CameraGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_End:
         setCurrentIndex(static_cast<int>(m_tiles.size()) - 1);
         break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        press(current);
-        break;
     default:
         QAbstractScrollArea::keyPressEvent(event);
         return;
@@ -323,7 +331,7 @@ void CameraGrid::mousePressEvent(QMouseEvent* event) {
 void CameraGrid::mouseReleaseEvent(QMouseEvent* event) {
     const int index = event->button() == Qt::LeftButton ? playButtonAt(event->position().toPoint()) : -1;
     if (index >= 0 && index == m_pressed) {
-        m_current = index;
+        setCurrent(index);
         press(index);
     }
     m_pressed = -1;
@@ -343,7 +351,7 @@ void CameraGrid::press(int index) {
 void CameraGrid::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     if (m_current < 0 && !m_tiles.isEmpty())
-        m_current = std::clamp(visibleRange().first, 0, static_cast<int>(m_tiles.size()) - 1);
+        setCurrent(std::clamp(visibleRange().first, 0, static_cast<int>(m_tiles.size()) - 1));
     viewport()->update();
 }
 

@@ -45,6 +45,8 @@ public:
     GridLayoutMath layoutMath() const;
 
     int currentIndex() const { return m_current; }
+    // The camera of the current tile, empty without one.
+    QString currentCameraId() const;
     void setCurrentIndex(int index);
     // Tiles (first, one past last) meeting the viewport, and those meeting the next screen too.
     std::pair<int, int> visibleRange() const;
@@ -55,6 +57,8 @@ public:
 signals:
     // The play button of the tile with this camera id was pressed (never with an empty id).
     void playRequested(const QString& id);
+    // The camera of the current tile changed (empty: no current tile).
+    void currentCameraChanged(const QString& id);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -76,12 +80,14 @@ private:
     QRectF viewportTileRect(int index) const;
     int playButtonAt(const QPoint& point) const;
     void ensureVisible(int index);
+    void setCurrent(int index);
 
     QPointer<ThumbnailLoader> m_loader;
     QVector<Tile> m_allTiles;
     std::optional<QVector<int>> m_shownIndexes;
     QVector<Tile> m_tiles;
     int m_current = -1;
+    QString m_reportedCurrentId;
     int m_pressed = -1;
     QPixmap m_liveMark;
     QPixmap m_recordingMark;

@@ -1,7 +1,5 @@
 #include "widgets/camera_search_field.h"
 
-#include <QKeyEvent>
-
 namespace merova {
 
 CameraSearchField::CameraSearchField(QWidget* parent) : QLineEdit(parent) {
@@ -15,15 +13,6 @@ CameraSearchField::CameraSearchField(QWidget* parent) : QLineEdit(parent) {
     QPalette colours = palette();
     colours.setColor(QPalette::PlaceholderText, QColor(0x9e, 0x9e, 0x9e));
     setPalette(colours);
-}
-
-void CameraSearchField::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit dismissed();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
 }
 
 } // namespace merova

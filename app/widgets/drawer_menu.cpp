@@ -6,6 +6,7 @@
 #include "utilities/app_constants.h"
 #include "widgets/line_icon.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -212,6 +213,14 @@ void DrawerMenu::openSettings() {
 
 void DrawerMenu::logout() {
     emit routeRequested(AuthenticationHelper::logout());
+}
+
+bool DrawerMenu::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 bool DrawerMenu::focusNextPrevChild(bool next) {

@@ -45,6 +45,8 @@ signals:
     void photoSettled();
 
 protected:
+    // The page's shortcuts are held back while the drawer is open: its keys are the drawer's.
+    bool event(QEvent* event) override;
     // Tab and Backtab go round the entries, so the page behind the open drawer stays out of reach.
     bool focusNextPrevChild(bool next) override;
 

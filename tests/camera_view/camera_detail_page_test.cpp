@@ -3,9 +3,11 @@
 #include "screens/camera_info_panel.h"
 #include "screens/camera_video_card.h"
 #include "state/app_context.h"
+#include "state/shortcut_registry.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/navigator.h"
 #include "widgets/segmented_toggle.h"
+#include "widgets/shortcut_help_overlay.h"
 #include "widgets/side_panel.h"
 
 #include "camera_page_fixture.h"
@@ -486,6 +488,43 @@ TEST_F(CameraPageTest, EscapeLeavesFullScreenFirstThenClosesTheView) {
     EXPECT_TRUE(shown(page->titleBar()));
 
     QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_EQ(m_navigator->depth(), 1);
+}
+
+// Letters reach the view wherever the focus is; Space on a focused button presses the button.
+TEST_F(CameraPageTest, KeysDriveTheViewAndLeaveButtonsTheirOwnKeys) {
+    serveCamera(1);
+    CameraDetailPage* page = openLoadedPage();
+    ASSERT_TRUE(activateWindow());
+    CameraBottomBar* bar = page->bottomBar();
+    SidePanel* info = page->videoCard()->infoPanel();
+    SidePanel* clips = page->videoCard()->clipListPanel();
+
+    bar->clipListButton()->setFocus();
+    pressKey(Qt::Key_I);
+    EXPECT_TRUE(info->isOpen());
+    pressKey(Qt::Key_I);
+    EXPECT_FALSE(info->isOpen());
+    pressKey(Qt::Key_Space);
+    EXPECT_TRUE(clips->isOpen());
+
+    pressKey(Qt::Key_F);
+    EXPECT_TRUE(page->isFullScreen());
+    pressKey(Qt::Key_F);
+    EXPECT_FALSE(page->isFullScreen());
+
+    // The list of shortcuts holds the view's keys back until any key closes it.
+    pressKey(Qt::Key_F1);
+    auto* help = m_window.findChild<ShortcutHelpOverlay*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->rows().size(), static_cast<qsizetype>(page->shortcuts().actions().size()));
+    EXPECT_TRUE(help->rows().contains({QStringLiteral("F"), QStringLiteral("Full screen on or off")}));
+    pressKey(Qt::Key_F);
+    EXPECT_FALSE(page->isFullScreen());
+    MEROVA_TRY_VERIFY(m_window.findChild<ShortcutHelpOverlay*>() == nullptr, kWaitMs);
+
+    pressKey(Qt::Key_Escape);
     EXPECT_EQ(m_navigator->depth(), 1);
 }
 

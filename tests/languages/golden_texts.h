@@ -58,6 +58,26 @@ inline constexpr GoldenText kGoldenTexts[] = {
     {"makerLine", "Designed and developed by the Merova team.",
      "Merova ekibi tarafından tasarlanıp geliştirilmiştir."},
 
+    // Keyboard shortcuts and their help list (our wording).
+    {"shortcutsTitle", "Keyboard shortcuts", "Klavye kısayolları"},
+    {"shortcutsCloseHint", "Press any key to close.", "Kapatmak için herhangi bir tuşa basın."},
+    {"shortcutHelp", "Show the keyboard shortcuts", "Klavye kısayollarını göster"},
+    {"shortcutOpenCamera", "Open the selected camera", "Seçili kamerayı aç"},
+    {"shortcutOpenWall", "Open the live wall", "Canlı duvarı aç"},
+    {"shortcutClearSearch", "Clear the search", "Aramayı temizle"},
+    {"shortcutPauseResume", "Pause or resume", "Duraklat veya devam ettir"},
+    {"shortcutFullScreen", "Full screen on or off", "Tam ekranı aç veya kapat"},
+    {"shortcutSnapshot", "Save a snapshot", "Anlık görüntü kaydet"},
+    {"shortcutSpeed", "Playback speed %1", "Oynatma hızı %1"},
+    {"shortcutZoomIn", "Zoom the timeline in", "Zaman çizelgesini yakınlaştır"},
+    {"shortcutZoomOut", "Zoom the timeline out", "Zaman çizelgesini uzaklaştır"},
+    {"shortcutSeekBack", "10 seconds back", "10 saniye geri"},
+    {"shortcutSeekForward", "10 seconds forward", "10 saniye ileri"},
+    {"shortcutInfoPanel", "Camera information panel", "Kamera bilgi paneli"},
+    {"shortcutClipCreator", "Clip creation panel", "Klip oluşturma paneli"},
+    {"shortcutClipList", "Clips panel", "Klipler paneli"},
+    {"shortcutBack", "Back", "Geri"},
+
     // Progress and network dialogs.
     {"pleaseWait", "Please wait...", "Lütfen bekleyiniz..."},
     {"connectionError", "Connection Error!", "Bağlantı Sorunu!"},

@@ -9,6 +9,8 @@
 #include "state/camera_detail_page_state.h"
 #include "state/command_dialogs.h"
 #include "state/live_reconnect.h"
+#include "state/shortcut_catalog.h"
+#include "state/shortcut_registry.h"
 
 #include "support/await_task.h"
 #include "support/fake_video_player.h"
@@ -1244,6 +1246,108 @@ std::vector<CommandCase> commandCases() {
 
 INSTANTIATE_TEST_SUITE_P(Branches, CommandTest, ::testing::ValuesIn(commandCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The camera view's keys go to the state: in live the playback keys do nothing, in recorded
+// playback each reaches its action.
+TEST_F(DvrProbeTest, EveryKeyOfTheViewReachesItsAction) {
+    m_server.answer(dvrRouteFor(m_moment), {200, "#EXTM3U\n"});
+    auto state = loadedState(quick());
+    ShortcutRegistry keys;
+    addCameraViewShortcuts(keys, *state);
+    const auto press = [&keys](QKeySequence key) { return keys.trigger(key); };
+
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_L, Qt::Key_2, Qt::Key_Left, Qt::Key_Right})
+        EXPECT_FALSE(press(QKeySequence(key))) << QKeySequence(key).toString().toStdString();
+    EXPECT_EQ(m_calls->pauses, 0);
+    EXPECT_TRUE(m_calls->rates.isEmpty());
+    EXPECT_TRUE(m_calls->seeks.isEmpty());
+    EXPECT_EQ(m_calls->opened.size(), 1);
+
+    state->setSelectedDvrPoint(m_moment);
+    MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+    reportPlaying(true);
+    m_player->reportMedia(3600, true);
+    m_player->reportPosition(100);
+    TimelineWidgetState timeline(DvrDailyResponseModel(), m_moment, {}, [] { return 1000.0; });
+    state->setTimeline(&timeline);
+    ASSERT_TRUE(state->showsTimeline());
+
+    press(QKeySequence(Qt::Key_Space));
+    EXPECT_EQ(m_calls->pauses, 1);
+    EXPECT_TRUE(state->isPaused());
+    EXPECT_TRUE(timeline.isPaused());
+    press(QKeySequence(Qt::Key_Space));
+    EXPECT_EQ(m_calls->plays, 2);
+    EXPECT_FALSE(timeline.isPaused());
+
+    for (Qt::Key digit : {Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_1})
+        press(QKeySequence(digit));
+    EXPECT_EQ(m_calls->rates, (QList<double>{2, 4, 6, 8, 1}));
+
+    press(QKeySequence(Qt::Key_Left));
+    press(QKeySequence(Qt::Key_Right));
+    m_player->reportPosition(3595);
+    press(QKeySequence(Qt::Key_Right));
+    EXPECT_EQ(m_calls->seeks, (QList<double>{90, 110, 3600}));
+
+    const double zoom = AppContext::instance().timeline().zoomLevel;
+    press(QKeySequence(Qt::ControlModifier | Qt::Key_Plus));
+    EXPECT_GT(AppContext::instance().timeline().zoomLevel, zoom);
+    press(QKeySequence(Qt::ControlModifier | Qt::Key_Minus));
+    press(QKeySequence(Qt::ControlModifier | Qt::Key_Minus));
+    EXPECT_LT(AppContext::instance().timeline().zoomLevel, zoom * 1.1);
+
+    // I, C and K open their panel alone and close it again.
+    press(QKeySequence(Qt::Key_I));
+    EXPECT_TRUE(view().isInfoPanelOpen);
+    press(QKeySequence(Qt::Key_C));
+    EXPECT_FALSE(view().isInfoPanelOpen);
+    EXPECT_TRUE(view().isClipCreatorOpen);
+    press(QKeySequence(Qt::Key_C));
+    EXPECT_FALSE(view().isClipCreatorOpen);
+    const auto clipsAsked = m_server.requests(kClipsRoute).size();
+    press(QKeySequence(Qt::Key_K));
+    EXPECT_TRUE(view().isClipListOpen);
+    MEROVA_TRY_COMPARE(m_server.requests(kClipsRoute).size(), clipsAsked + 1, 5000);
+
+    QSignalSpy fullScreen(state.get(), &CameraDetailPageState::fullScreenToggleRequested);
+    QSignalSpy back(state.get(), &CameraDetailPageState::backRequested);
+    QSignalSpy help(&keys, &ShortcutRegistry::helpRequested);
+    press(QKeySequence(Qt::Key_F));
+    press(QKeySequence(Qt::Key_Escape));
+    press(QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(fullScreen.count(), 1);
+    EXPECT_EQ(back.count(), 1);
+    EXPECT_EQ(help.count(), 1);
+
+    press(QKeySequence(Qt::Key_L));
+    EXPECT_TRUE(view().isLiveMode);
+    EXPECT_EQ(m_calls->opened.last(), QString::fromStdString(m_liveUrl));
+    EXPECT_EQ(view().playbackSpeed, 1.0);
+}
+
+// A pause ends with the stream: the next hour or live plays, and the timeline's marker runs again.
+TEST_F(DvrProbeTest, APauseEndsWhenAnotherStreamOpens) {
+    m_server.answer(dvrRouteFor(m_moment), {200, "#EXTM3U\n"});
+    auto state = loadedState(quick());
+    state->setSelectedDvrPoint(m_moment);
+    MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+    reportPlaying(true);
+    state->togglePause();
+    ASSERT_TRUE(state->isPaused());
+    // A timeline made while paused starts paused.
+    TimelineWidgetState timeline(DvrDailyResponseModel(), m_moment, {}, [] { return 1000.0; });
+    state->setTimeline(&timeline);
+    EXPECT_TRUE(timeline.isPaused());
+
+    state->goLive();
+    EXPECT_FALSE(state->isPaused());
+    EXPECT_FALSE(timeline.isPaused());
+    // Live cannot be paused.
+    state->togglePause();
+    EXPECT_FALSE(state->isPaused());
+    EXPECT_EQ(m_calls->pauses, 1);
+}
 
 } // namespace
 } // namespace merova

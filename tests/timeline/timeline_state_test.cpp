@@ -263,6 +263,33 @@ TEST_F(TimelineStateTest, AtSpeedFourEachTickMovesFourSecondsAndTheZoomKeepsTheM
     EXPECT_NEAR(session().markerPosition, secondOfDay * perSecond * 1.1, 1e-9);
 }
 
+// A pause stops the marker while its timer ticks on; a seek of the player moves it with the moment.
+TEST_F(TimelineStateTest, PausedMarkerStandsAndASeekMovesIt) {
+    session().baseWidth = kMinuteWidthBase;
+    auto timeline = makeTimeline(dayRecord(), 10ms);
+    // Before a tap there is no play position to move.
+    timeline->shiftPlayPosition(10);
+    EXPECT_EQ(session().markerPosition, -1);
+    ASSERT_TRUE(timeline->tapAt(601.5));
+    const QDateTime tapped = at(10, 1);
+
+    timeline->setPaused(true);
+    const double pausedAt = session().markerPosition;
+    const QDateTime pausedMoment = timeline->selectedDvrPoint();
+    QSignalSpy ticks(timeline.get(), &TimelineWidgetState::changed);
+    MEROVA_TRY_VERIFY(ticks.count() >= 3, kWaitMs);
+    EXPECT_EQ(timeline->selectedDvrPoint(), pausedMoment);
+    EXPECT_EQ(session().markerPosition, pausedAt);
+
+    timeline->shiftPlayPosition(-10);
+    EXPECT_EQ(timeline->selectedDvrPoint(), pausedMoment.addSecs(-10));
+    EXPECT_NEAR(session().markerPosition, pausedAt - 10 * kMinuteWidthBase / 86400, 1e-9);
+
+    timeline->setPaused(false);
+    MEROVA_TRY_VERIFY(timeline->selectedDvrPoint() > pausedMoment, kWaitMs);
+    EXPECT_GE(timeline->selectedDvrPoint(), tapped);
+}
+
 TEST_F(TimelineStateTest, TwoQuickTapsLeaveOneRunningTimer) {
     session().baseWidth = kMinuteWidthBase;
     auto timeline = makeTimeline(dayRecord(), 10ms);

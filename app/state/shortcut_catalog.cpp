@@ -1,0 +1,180 @@
+#include "state/shortcut_catalog.h"
+
+#include "languages/languages.h"
+#include "state/camera_detail_page_state.h"
+#include "state/home_page_state.h"
+#include "state/shortcut_registry.h"
+#include "state/watch_clip_screen_state.h"
+
+#include <QDebug>
+
+#include <array>
+
+namespace merova {
+
+namespace {
+
+using Label = QString (Languages::*)() const;
+
+constexpr double kSeekStepSeconds = 10;
+
+std::function<QString(const Languages&)> text(Label label) {
+    return [label](const Languages& texts) { return (texts.*label)(); };
+}
+
+void add(ShortcutRegistry& registry, ShortcutAction action) {
+    const QString name = action.name;
+    if (!registry.add(std::move(action)))
+        qWarning().noquote() << "shortcut refused, its name or key is taken:" << name;
+}
+
+void addHelp(ShortcutRegistry& registry) {
+    add(registry, {QStringLiteral("help"),
+                   {QKeySequence(Qt::Key_F1), QKeySequence(Qt::Key_Question)},
+                   text(&Languages::shortcutHelp),
+                   {},
+                   [&registry] { registry.requestHelp(); }});
+}
+
+// The digits 1 to 5 pick the speeds in the order of the speed buttons.
+template <typename State>
+void addSpeeds(ShortcutRegistry& registry, State& state, std::function<bool()> enabled) {
+    constexpr std::array digits = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5};
+    static_assert(std::size(State::kPlaybackSpeeds) == digits.size());
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const double rate = State::kPlaybackSpeeds[i];
+        add(registry, {QStringLiteral("speed%1x").arg(rate),
+                       {QKeySequence(digits[i]), QKeySequence(Qt::KeypadModifier | digits[i])},
+                       [rate](const Languages& texts) {
+                           return texts.shortcutSpeed().arg(QStringLiteral("%1x").arg(rate));
+                       },
+                       enabled,
+                       [&state, rate] { state.setPlaybackSpeed(rate); }});
+    }
+}
+
+} // namespace
+
+void addHomeShortcuts(ShortcutRegistry& registry, HomePageState& state) {
+    addHelp(registry);
+    add(registry, {QStringLiteral("openCamera"),
+                   {QKeySequence(Qt::Key_Return), QKeySequence(Qt::KeypadModifier | Qt::Key_Enter),
+                    QKeySequence(Qt::Key_Space)},
+                   text(&Languages::shortcutOpenCamera),
+                   {},
+                   [&state] { state.openFocusedCamera(); }});
+    add(registry, {QStringLiteral("openWall"),
+                   {QKeySequence(Qt::Key_W)},
+                   text(&Languages::shortcutOpenWall),
+                   {},
+                   [&state] { state.openWall(); }});
+    add(registry, {QStringLiteral("search"),
+                   {QKeySequence(Qt::ControlModifier | Qt::Key_F)},
+                   text(&Languages::searchCameras),
+                   {},
+                   [&state] { state.startSearch(); }});
+    add(registry, {QStringLiteral("clearSearch"),
+                   {QKeySequence(Qt::Key_Escape)},
+                   text(&Languages::shortcutClearSearch),
+                   {},
+                   [&state] { state.clearSearch(); }});
+}
+
+void addCameraViewShortcuts(ShortcutRegistry& registry, CameraDetailPageState& state) {
+    const auto recorded = [&state] { return !state.view().isLiveMode; };
+    const auto timeline = [&state] { return state.showsTimeline(); };
+    addHelp(registry);
+    add(registry, {QStringLiteral("pauseResume"),
+                   {QKeySequence(Qt::Key_Space)},
+                   text(&Languages::shortcutPauseResume),
+                   recorded,
+                   [&state] { state.togglePause(); }});
+    add(registry,
+        {QStringLiteral("goLive"), {QKeySequence(Qt::Key_L)}, text(&Languages::goLive), recorded, [&state] {
+             state.goLive();
+         }});
+    add(registry, {QStringLiteral("fullScreen"),
+                   {QKeySequence(Qt::Key_F)},
+                   text(&Languages::shortcutFullScreen),
+                   {},
+                   [&state] { state.toggleFullScreen(); }});
+    addSpeeds(registry, state, recorded);
+    add(registry,
+        {QStringLiteral("zoomIn"),
+         {QKeySequence(Qt::ControlModifier | Qt::Key_Plus), QKeySequence(Qt::ControlModifier | Qt::Key_Equal),
+          QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
+         text(&Languages::shortcutZoomIn),
+         timeline,
+         [&state] { state.zoomTimeline(true); }});
+    add(registry, {QStringLiteral("zoomOut"),
+                   {QKeySequence(Qt::ControlModifier | Qt::Key_Minus),
+                    QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
+                   text(&Languages::shortcutZoomOut),
+                   timeline,
+                   [&state] { state.zoomTimeline(false); }});
+    add(registry, {QStringLiteral("seekBack"),
+                   {QKeySequence(Qt::Key_Left)},
+                   text(&Languages::shortcutSeekBack),
+                   recorded,
+                   [&state] { state.seekBy(-kSeekStepSeconds); }});
+    add(registry, {QStringLiteral("seekForward"),
+                   {QKeySequence(Qt::Key_Right)},
+                   text(&Languages::shortcutSeekForward),
+                   recorded,
+                   [&state] { state.seekBy(kSeekStepSeconds); }});
+    add(registry,
+        {QStringLiteral("infoPanel"),
+         {QKeySequence(Qt::Key_I)},
+         text(&Languages::shortcutInfoPanel),
+         {},
+         [&state] { state.view().isInfoPanelOpen ? state.flipInfoPanel() : state.showCameraInfo(); }});
+    add(registry,
+        {QStringLiteral("clipCreator"),
+         {QKeySequence(Qt::Key_C)},
+         text(&Languages::shortcutClipCreator),
+         {},
+         [&state] { state.view().isClipCreatorOpen ? state.flipClipCreator() : state.showClipCreator(); }});
+    add(registry, {QStringLiteral("clipList"),
+                   {QKeySequence(Qt::Key_K)},
+                   text(&Languages::shortcutClipList),
+                   {},
+                   [&state] { state.view().isClipListOpen ? state.flipClipList() : state.showClipList(); }});
+    add(registry, {QStringLiteral("back"),
+                   {QKeySequence(Qt::Key_Escape)},
+                   text(&Languages::shortcutBack),
+                   {},
+                   [&state] { state.requestBack(); }});
+}
+
+void addClipPlayerShortcuts(ShortcutRegistry& registry, WatchClipScreenState& state) {
+    const auto playing = [&state] { return state.isClipPlaying(); };
+    addHelp(registry);
+    add(registry, {QStringLiteral("pauseResume"),
+                   {QKeySequence(Qt::Key_Space)},
+                   text(&Languages::shortcutPauseResume),
+                   [&state] { return state.isClipPlaying() || state.isPaused(); },
+                   [&state] { state.togglePause(); }});
+    add(registry, {QStringLiteral("fullScreen"),
+                   {QKeySequence(Qt::Key_F)},
+                   text(&Languages::shortcutFullScreen),
+                   {},
+                   [&state] { state.toggleFullScreen(); }});
+    addSpeeds(registry, state, playing);
+    add(registry, {QStringLiteral("seekBack"),
+                   {QKeySequence(Qt::Key_Left)},
+                   text(&Languages::shortcutSeekBack),
+                   playing,
+                   [&state] { state.seekBy(-kSeekStepSeconds); }});
+    add(registry, {QStringLiteral("seekForward"),
+                   {QKeySequence(Qt::Key_Right)},
+                   text(&Languages::shortcutSeekForward),
+                   playing,
+                   [&state] { state.seekBy(kSeekStepSeconds); }});
+    add(registry, {QStringLiteral("back"),
+                   {QKeySequence(Qt::Key_Escape)},
+                   text(&Languages::shortcutBack),
+                   {},
+                   [&state] { state.requestBack(); }});
+}
+
+} // namespace merova

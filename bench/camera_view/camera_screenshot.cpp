@@ -22,6 +22,7 @@
 //                 fault on clipFile, so that the download stays under way)
 //   reconnecting  the live picture lost: the service drops its playlists (a fault set through its
 //                 admin route and cleared again after the picture) until "Reconnecting..." shows
+//   help          recorded playback with the list of keyboard shortcuts open (F1)
 // Exits with 3 when the view did not get where the mode asks.
 #include "service_clips.h"
 
@@ -38,12 +39,14 @@
 #include "screens/watch_clip_screen.h"
 #include "state/app_context.h"
 #include "state/clip_creator_state.h"
+#include "state/shortcut_registry.h"
 #include "utilities/app_assets.h"
 #include "utilities/app_constants.h"
 #include "widgets/camera_view/date_button.h"
 #include "widgets/clip_save_dialog.h"
 #include "widgets/navigator.h"
 #include "widgets/segmented_toggle.h"
+#include "widgets/shortcut_help_overlay.h"
 #include "widgets/side_panel.h"
 #include "widgets/timeline/timeline_widget.h"
 #include "widgets/video_plugins.h"
@@ -244,12 +247,12 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     const QStringList arguments = QApplication::arguments();
     const QStringList modes{
-        QStringLiteral("black"),       QStringLiteral("live"),         QStringLiteral("live-info"),
-        QStringLiteral("confirm"),     QStringLiteral("recorded"),     QStringLiteral("timeline"),
-        QStringLiteral("timeline-1"),  QStringLiteral("timeline-12"),  QStringLiteral("timeline-20"),
-        QStringLiteral("date-picker"), QStringLiteral("clip-creator"), QStringLiteral("time-picker"),
-        QStringLiteral("clips"),       QStringLiteral("clip-player"),  QStringLiteral("saving"),
-        QStringLiteral("reconnecting")};
+        QStringLiteral("black"),        QStringLiteral("live"),         QStringLiteral("live-info"),
+        QStringLiteral("confirm"),      QStringLiteral("recorded"),     QStringLiteral("timeline"),
+        QStringLiteral("timeline-1"),   QStringLiteral("timeline-12"),  QStringLiteral("timeline-20"),
+        QStringLiteral("date-picker"),  QStringLiteral("clip-creator"), QStringLiteral("time-picker"),
+        QStringLiteral("clips"),        QStringLiteral("clip-player"),  QStringLiteral("saving"),
+        QStringLiteral("reconnecting"), QStringLiteral("help")};
     if (arguments.size() != 8 || !modes.contains(arguments[6])) {
         std::fprintf(stderr,
                      "usage: camera_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER CAMERA_ID %s OUT.png\n",
@@ -343,6 +346,11 @@ int main(int argc, char** argv) {
                     clipButton(*table, QStringLiteral("clipPending"));
          }},
         {QStringLiteral("clip-player"), [&] { return openClipPlayer(*page, navigator); }},
+        {QStringLiteral("help"),
+         [&] {
+             return playRecorded(*page) && page->shortcuts().triggerByName(QStringLiteral("help")) &&
+                    page->window()->findChild<merova::ShortcutHelpOverlay*>() != nullptr;
+         }},
         {QStringLiteral("saving"),
          [&] {
              if (!openClips(*page, 1))

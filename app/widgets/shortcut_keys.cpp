@@ -52,8 +52,15 @@ void installShortcuts(ShortcutRegistry& registry, QWidget& page) {
 }
 
 bool runLeftoverKey(ShortcutRegistry& registry, QKeyEvent& event) {
-    const QKeySequence key(event.keyCombination());
-    if (!isControlKey(key) || !registry.trigger(key))
+    QKeySequence key(event.keyCombination());
+    // A symbol typed with Shift ("?" on most layouts) stands for the symbol's own key, where the
+    // system has not matched it to the shortcut already.
+    if (event.modifiers() == Qt::ShiftModifier && event.text().size() == 1 &&
+        !event.text().front().isLetter())
+        key = QKeySequence(event.key());
+    else if (!isControlKey(key))
+        return false;
+    if (!registry.trigger(key))
         return false;
     event.accept();
     return true;

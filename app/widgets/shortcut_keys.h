@@ -14,7 +14,7 @@ void installShortcuts(ShortcutRegistry& registry, QWidget& page);
 
 // The keys that controls use themselves (Space and Return on a button, arrows in a list, Escape in
 // a field) reach the registry only when the focused control leaves them: the page's keyPressEvent
-// hands them here first. Answers whether an action ran.
+// hands them here first, with the symbols typed with Shift. Answers whether an action ran.
 bool runLeftoverKey(ShortcutRegistry& registry, QKeyEvent& event);
 
 // Shows the registry's shortcuts over the page's window whenever one of its help actions runs.

@@ -15,6 +15,7 @@
 #include "support/held_answer.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -523,6 +524,13 @@ TEST_F(CameraPageTest, KeysDriveTheViewAndLeaveButtonsTheirOwnKeys) {
     pressKey(Qt::Key_F);
     EXPECT_FALSE(page->isFullScreen());
     MEROVA_TRY_VERIFY(m_window.findChild<ShortcutHelpOverlay*>() == nullptr, kWaitMs);
+    // "?" is typed with Shift on most keyboards.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Question, Qt::ShiftModifier);
+    help = m_window.findChild<ShortcutHelpOverlay*>();
+    ASSERT_NE(help, nullptr);
+    pressKey(Qt::Key_Escape);
+    MEROVA_TRY_VERIFY(m_window.findChild<ShortcutHelpOverlay*>() == nullptr, kWaitMs);
+    EXPECT_EQ(m_navigator->depth(), 2);
 
     pressKey(Qt::Key_Escape);
     EXPECT_EQ(m_navigator->depth(), 1);

@@ -5,6 +5,7 @@
 #include "state/camera_view_session.h"
 #include "state/live_reconnect.h"
 #include "state/screen_state.h"
+#include "state/snapshot_taker.h"
 #include "state/timeline_widget_state.h"
 
 #include <QCoroTask>
@@ -80,6 +81,11 @@ public:
     // Back from recorded playback to live: normal speed, the live stream, today.
     void goLive();
 
+    // Saves the frame on display, named by the camera and the moment it shows: the recorded moment
+    // in recorded playback, the current time live.
+    void takeSnapshot();
+    SnapshotTaker& snapshots() { return m_snapshots; }
+
     // The bottom buttons open one panel and close the other two; "Clips" also reloads the list.
     void showClipCreator();
     void showClipList();
@@ -135,7 +141,7 @@ private:
     void onPlayerError(const QString& message);
     void reopenLiveStream();
     QCoro::Task<> offerGoLive();
-    QCoro::Task<> probeAndPlay(QString dvrUrl);
+    QCoro::Task<> probeAndPlay(QString dvrUrl, QDateTime moment);
     // Opens the live stream at 1x: the player keeps its rate from one stream to the next.
     void openLiveStream();
     enum class Command { StartStreaming, StopStreaming, StartRecording, StopRecording };
@@ -145,6 +151,7 @@ private:
 
     QString m_streamId;
     std::unique_ptr<VideoPlayer> m_player;
+    SnapshotTaker m_snapshots;
     CommandDialogs& m_dialogs;
     Timings m_timings;
     StreamProbe m_probe;
@@ -160,6 +167,8 @@ private:
     quint64 m_goLivePresses = 0;
     QDateTime m_selectedDvrDay;
     QDateTime m_clipDate;
+    // The moment the recording in the player starts at; none while live.
+    std::optional<QDateTime> m_recordedStart;
     // Playing reports wait for the next video-parameters report to be applied.
     std::optional<bool> m_pendingPlaying;
     bool m_started = false;

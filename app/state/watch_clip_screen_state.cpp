@@ -1,8 +1,13 @@
 #include "state/watch_clip_screen_state.h"
 
 #include "state/player_disposal.h"
+#include "state/snapshot_naming.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QUrl>
+
+#include <cmath>
 
 #include <utility>
 
@@ -16,7 +21,10 @@ Q_LOGGING_CATEGORY(lcClip, "merova.clip", QtWarningMsg)
 
 WatchClipScreenState::WatchClipScreenState(QString fileUrl, std::unique_ptr<VideoPlayer> player,
                                            QObject* parent)
-    : ScreenState(Connectivity(), parent), m_fileUrl(std::move(fileUrl)), m_player(std::move(player)) {}
+    : ScreenState(Connectivity(), parent), m_fileUrl(std::move(fileUrl)), m_player(std::move(player)),
+      m_snapshots(*m_player, this) {
+    connect(&m_snapshots, &SnapshotTaker::failed, this, &ScreenState::messageRequested);
+}
 
 WatchClipScreenState::~WatchClipScreenState() {
     disposePlayerLater(std::move(m_player), this,
@@ -57,6 +65,19 @@ void WatchClipScreenState::setPlaybackSpeed(double rate) {
     m_player->setRate(rate);
     m_clipPlaybackSpeed = rate;
     emit changed();
+}
+
+void WatchClipScreenState::setClipOrigin(const QString& cameraName, const QDateTime& clipStart) {
+    m_cameraName = cameraName;
+    m_clipStart = clipStart;
+}
+
+void WatchClipScreenState::takeSnapshot() {
+    const QDateTime moment = m_clipStart.isValid()
+                                 ? m_clipStart.addMSecs(std::llround(m_player->position() * 1000))
+                                 : QDateTime::currentDateTime();
+    const QString clipName = QFileInfo(QUrl(m_fileUrl).path()).completeBaseName();
+    m_snapshots.take(snapshotCameraLabel(m_cameraName, clipName), moment);
 }
 
 } // namespace merova

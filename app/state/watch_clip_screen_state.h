@@ -2,6 +2,9 @@
 
 #include "engine/video_player.h"
 #include "state/screen_state.h"
+#include "state/snapshot_taker.h"
+
+#include <QDateTime>
 
 #include <QString>
 
@@ -27,6 +30,13 @@ public:
     // Only while the clip plays: the player's rate and the highlighted button follow.
     void setPlaybackSpeed(double rate);
 
+    // Whose clip this is and the moment it starts, for the names of snapshots.
+    void setClipOrigin(const QString& cameraName, const QDateTime& clipStart);
+    // Saves the frame on display, named by the camera and the moment it shows: the clip's start plus
+    // the position in the clip (the current time when the start is unknown).
+    void takeSnapshot();
+    SnapshotTaker& snapshots() { return m_snapshots; }
+
     QString fileUrl() const { return m_fileUrl; }
     VideoPlayer& player() const { return *m_player; }
     bool isClipPlaying() const { return m_isClipPlaying; }
@@ -37,6 +47,9 @@ private:
 
     QString m_fileUrl;
     std::unique_ptr<VideoPlayer> m_player;
+    SnapshotTaker m_snapshots;
+    QString m_cameraName;
+    QDateTime m_clipStart;
     bool m_isClipPlaying = false;
     double m_clipPlaybackSpeed = 1.0;
     // A playing report waits for the player's next video-parameters report.

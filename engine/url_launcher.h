@@ -3,6 +3,7 @@
 #include "engine/export.h"
 
 #include <QObject>
+#include <QString>
 #include <QUrl>
 
 namespace merova {
@@ -15,6 +16,8 @@ public:
     using QObject::QObject;
     // Opens the URL in the user's browser; only http, https and mailto are opened.
     virtual bool launch(const QUrl& url) = 0;
+    // Shows a local folder in the system's file manager; only an existing folder is opened.
+    virtual bool openFolder(const QString& path) = 0;
 };
 
 } // namespace merova

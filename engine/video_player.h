@@ -2,6 +2,7 @@
 
 #include "engine/export.h"
 
+#include <QMetaObject>
 #include <QObject>
 #include <QString>
 
@@ -36,6 +37,13 @@ public:
     virtual void seek(double seconds) = 0;
     // Stops playback and releases the decoder; the object stays usable only for destruction.
     virtual void dispose() = 0;
+    // Writes the frame on display, at the video's own size, to `pngPath` as a PNG without waiting
+    // for it. snapshotFinished() follows once for every call, later, unless the player is disposed
+    // first; failed when there is no picture yet. A player without this ability fails every one.
+    virtual void takeSnapshot(const QString& pngPath) {
+        QMetaObject::invokeMethod(
+            this, [this, pngPath] { emit snapshotFinished(pngPath, false); }, Qt::QueuedConnection);
+    }
 
 signals:
     void playingChanged(bool playing);
@@ -46,6 +54,7 @@ signals:
     void durationChanged(double seconds);
     void seekableChanged(bool seekable);
     void volumeChanged(double percent);
+    void snapshotFinished(const QString& pngPath, bool ok);
 };
 
 // The video player support library: creates players.

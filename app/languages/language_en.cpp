@@ -316,4 +316,17 @@ QString LanguageEn::recordingPlaybackFailed() const {
     return QStringLiteral("The recording could not be played.");
 }
 
+QString LanguageEn::snapshotSaved() const {
+    return QStringLiteral("Snapshot saved");
+}
+QString LanguageEn::snapshotOpenFolder() const {
+    return QStringLiteral("Open folder");
+}
+QString LanguageEn::snapshotFailed() const {
+    return QStringLiteral("The snapshot could not be taken.");
+}
+QString LanguageEn::snapshotFolderNotWritable() const {
+    return QStringLiteral("The snapshot could not be saved: %1 cannot be written to.");
+}
+
 } // namespace merova

@@ -316,4 +316,17 @@ QString LanguageTr::recordingPlaybackFailed() const {
     return QStringLiteral("Kayıt oynatılamadı.");
 }
 
+QString LanguageTr::snapshotSaved() const {
+    return QStringLiteral("Anlık görüntü kaydedildi");
+}
+QString LanguageTr::snapshotOpenFolder() const {
+    return QStringLiteral("Klasörü aç");
+}
+QString LanguageTr::snapshotFailed() const {
+    return QStringLiteral("Anlık görüntü alınamadı.");
+}
+QString LanguageTr::snapshotFolderNotWritable() const {
+    return QStringLiteral("Anlık görüntü kaydedilemedi: %1 klasörüne yazılamıyor.");
+}
+
 } // namespace merova

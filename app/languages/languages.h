@@ -123,7 +123,11 @@ class QObject;
     X(clipSaveRunningQuestion)                                                                               \
     X(searchCameras)                                                                                         \
     X(reconnecting)                                                                                          \
-    X(recordingPlaybackFailed)
+    X(recordingPlaybackFailed)                                                                               \
+    X(snapshotSaved)                                                                                         \
+    X(snapshotOpenFolder)                                                                                    \
+    X(snapshotFailed)                                                                                        \
+    X(snapshotFolderNotWritable)
 
 namespace merova {
 

@@ -117,9 +117,13 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
     };
     connect(state, &ScreenState::changed, clipsTable, showClips);
     connect(clipsTable, &ClipsTable::watchClipRequested, this,
-            [this](const QString& fileUrl, const QString& saveName) {
-                if (auto* navigator = Navigator::of(this))
-                    navigator->pushDialogPage(std::make_unique<WatchClipScreen>(fileUrl, saveName));
+            [this, clipsTable](const QString& fileUrl, const QString& saveName, const QDateTime& clipStart) {
+                auto* navigator = Navigator::of(this);
+                if (!navigator)
+                    return;
+                auto screen = std::make_unique<WatchClipScreen>(fileUrl, saveName);
+                screen->state().setClipOrigin(clipsTable->cameraName(), clipStart);
+                navigator->pushDialogPage(std::move(screen));
             });
     connect(
         clipsTable, &ClipsTable::saveClipRequested, this,

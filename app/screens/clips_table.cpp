@@ -78,10 +78,11 @@ const QString kSaveButtonStyle = QStringLiteral(
 
 // The name a clip is offered under when saved: the camera and the clip's times, as the service
 // writes them ("dd.MM.yyyy HH:mm"); a clip whose times do not read so keeps the camera's name only.
+const QString kClipTimePattern = QStringLiteral("dd.MM.yyyy HH:mm");
+
 QString saveNameOf(const QString& cameraName, const StreamClipListResponseModel::Model& clip) {
-    const QString pattern = QStringLiteral("dd.MM.yyyy HH:mm");
-    const QDateTime start = QDateTime::fromString(clip.clipStartTime.value_or(QString()), pattern);
-    const QDateTime end = QDateTime::fromString(clip.clipEndTime.value_or(QString()), pattern);
+    const QDateTime start = QDateTime::fromString(clip.clipStartTime.value_or(QString()), kClipTimePattern);
+    const QDateTime end = QDateTime::fromString(clip.clipEndTime.value_or(QString()), kClipTimePattern);
     const QUrl url(clip.fileUrl.value_or(QString()));
     if (start.isValid() && end.isValid())
         return clipFileName(cameraName, start, end, url);
@@ -174,8 +175,10 @@ void ClipsTable::rebuildRows() {
             // Nothing to play until the service names the clip's file.
             button->setEnabled(!fileUrl.isEmpty());
             const QString saveName = saveNameOf(m_cameraName, clip);
+            const QDateTime start =
+                QDateTime::fromString(clip.clipStartTime.value_or(QString()), kClipTimePattern);
             connect(button, &QToolButton::clicked, this,
-                    [this, fileUrl, saveName] { emit watchClipRequested(fileUrl, saveName); });
+                    [this, fileUrl, saveName, start] { emit watchClipRequested(fileUrl, saveName, start); });
             auto* save = new QToolButton(cell);
             save->setObjectName(QStringLiteral("saveClip"));
             save->setText(Languages::of(this).clipSave());

@@ -2,6 +2,7 @@
 
 #include "models/http/get/stream_clip_list_response_model.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 #include <optional>
@@ -31,6 +32,7 @@ public:
     void retranslate();
     // The camera whose clips these are: saved clips are named after it.
     void setCameraName(const QString& name) { m_cameraName = name; }
+    QString cameraName() const { return m_cameraName; }
 
     QTableWidget* table() const { return m_table; }
     // The play button or hourglass of a row's process cell.
@@ -40,7 +42,8 @@ public:
 
 signals:
     // A finished clip's play button: the clip player opens on that file.
-    void watchClipRequested(const QString& fileUrl, const QString& saveName);
+    // clipStart: when the clip begins, invalid when its time does not read.
+    void watchClipRequested(const QString& fileUrl, const QString& saveName, const QDateTime& clipStart);
     // A finished clip's save button: the file is to be saved, offered under the name.
     void saveClipRequested(const QString& fileUrl, const QString& saveName);
 

@@ -5,6 +5,7 @@
 #include "screens/login_page.h"
 #include "screens/settings_page.h"
 #include "state/screen_state.h"
+#include "state/snapshot_taker.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/loading_indicator_dialog.h"
 #include "widgets/navigator.h"
@@ -43,6 +44,17 @@ void bindScreenState(ScreenState& state, QWidget* page) {
                      [page](const Route& route) { openRoute(page, route); });
     QObject::connect(&state, &ScreenState::messageRequested, page,
                      [page](const QString& text) { SnackBar::show(page, text); });
+    // A state that takes snapshots holds a SnapshotTaker; its saved message offers to open the folder.
+    if (auto* snapshots = state.findChild<SnapshotTaker*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QObject::connect(
+            snapshots, &SnapshotTaker::saved, page,
+            [page, snapshots](const QString&, const QString& message, const QString& actionLabel) {
+                SnackBar::show(page, message, actionLabel, [snapshots = QPointer<SnapshotTaker>(snapshots)] {
+                    if (snapshots)
+                        snapshots->openFolder();
+                });
+            });
+    }
     QObject::connect(&state, &ScreenState::networkMissing, page,
                      [page] { ConnectivityHelper::openNetworkDialog(page); });
     // The state itself is the receiver: a state that goes busy with its page must still close the

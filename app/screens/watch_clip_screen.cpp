@@ -1,6 +1,7 @@
 #include "screens/watch_clip_screen.h"
 
 #include "languages/languages.h"
+#include "screens/screen_routes.h"
 #include "state/shortcut_catalog.h"
 #include "state/shortcut_registry.h"
 #include "utilities/app_assets.h"
@@ -58,6 +59,7 @@ WatchClipScreen::WatchClipScreen(QString fileUrl, QString saveName, QWidget* par
             [this] { setFullScreen(!m_fullScreen.isOn()); });
     m_speedRow->raise();
     connect(m_state.get(), &ScreenState::changed, this, &WatchClipScreen::render);
+    bindScreenState(*m_state, this);
     addClipPlayerShortcuts(*m_shortcuts, *m_state);
     installShortcuts(*m_shortcuts, *this);
     showHelpOnRequest(*m_shortcuts, *this);

@@ -6,11 +6,13 @@
 #include "state/app_context.h"
 #include "state/command_dialogs.h"
 #include "state/player_disposal.h"
+#include "state/snapshot_naming.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -31,7 +33,7 @@ CameraDetailPageState::CameraDetailPageState(QString streamId, std::unique_ptr<V
                                              CommandDialogs& dialogs, Connectivity connectivity,
                                              Timings timings, QObject* parent)
     : ScreenState(std::move(connectivity), parent), m_streamId(std::move(streamId)),
-      m_player(std::move(player)), m_dialogs(dialogs), m_timings(timings),
+      m_player(std::move(player)), m_snapshots(*m_player, this), m_dialogs(dialogs), m_timings(timings),
       m_probe(timings.probeRequestLimit, timings.probeRetryPause),
       m_reconnect(timings.reconnectTimers ? timings.reconnectTimers : qtTimerSource(), timings.stallLimit),
       m_selectedDvrDay(QDateTime::currentDateTime()), m_clipDate(QDateTime::currentDateTime()) {
@@ -39,6 +41,7 @@ CameraDetailPageState::CameraDetailPageState(QString streamId, std::unique_ptr<V
     connect(&m_monitoringTimer, &QTimer::timeout, this, [this] { getStreamMonitoringInfo(m_streamId); });
     connect(&m_reconnect, &LiveReconnect::attemptRequested, this, &CameraDetailPageState::reopenLiveStream);
     connect(&m_reconnect, &LiveReconnect::reconnectingChanged, this, &CameraDetailPageState::changed);
+    connect(&m_snapshots, &SnapshotTaker::failed, this, &ScreenState::messageRequested);
 }
 
 CameraDetailPageState::~CameraDetailPageState() {
@@ -298,10 +301,10 @@ void CameraDetailPageState::setSelectedDvrPoint(const QDateTime& moment) {
     const QString dvrUrl = StreamHelper::generateDvrPlaybackUrl(liveUrl(), StreamHelper::dvrStartOf(moment));
     qCDebug(lcCamera).noquote() << "dvrUrl :" << dvrUrl;
     emit changed();
-    probeAndPlay(dvrUrl);
+    probeAndPlay(dvrUrl, moment);
 }
 
-QCoro::Task<> CameraDetailPageState::probeAndPlay(QString dvrUrl) {
+QCoro::Task<> CameraDetailPageState::probeAndPlay(QString dvrUrl, QDateTime moment) {
     QPointer<CameraDetailPageState> self(this);
     const quint64 goLivePresses = m_goLivePresses;
     const std::optional<bool> available = co_await streamUrlIsAvailable(dvrUrl);
@@ -310,6 +313,7 @@ QCoro::Task<> CameraDetailPageState::probeAndPlay(QString dvrUrl) {
     if (*available) {
         m_player->open(dvrUrl);
         endPause();
+        m_recordedStart = moment;
         session().isLiveMode = false;
     } else {
         openLiveStream();
@@ -328,6 +332,7 @@ void CameraDetailPageState::openLiveStream() {
         if (m_timeline)
             m_timeline->setPlaybackSpeed(1);
     }
+    m_recordedStart.reset();
     m_player->open(liveUrl());
     endPause();
 }
@@ -387,6 +392,17 @@ void CameraDetailPageState::goLive() {
     session().isLiveMode = true;
     m_reconnect.setLive(true);
     emit changed();
+}
+
+void CameraDetailPageState::takeSnapshot() {
+    QString name;
+    if (const auto& camera = view().streamResponse; camera && camera->model && camera->model->liveStream)
+        name = camera->model->liveStream->displayName.value_or(QString());
+    // The recording starts at the moment picked, and the player counts from there.
+    const QDateTime moment = !view().isLiveMode && m_recordedStart
+                                 ? m_recordedStart->addMSecs(std::llround(m_player->position() * 1000))
+                                 : QDateTime::currentDateTime();
+    m_snapshots.take(snapshotCameraLabel(name, m_streamId), moment);
 }
 
 void CameraDetailPageState::showPanels(bool info, bool clipCreator, bool clipList) {

@@ -5,6 +5,7 @@
 #include "state/camera_view_session.h"
 #include "state/live_reconnect.h"
 #include "state/screen_state.h"
+#include "state/snapshot_taker.h"
 #include "state/timeline_widget_state.h"
 
 #include <QCoroTask>
@@ -92,6 +93,11 @@ public:
     void toggleFullScreen() { emit fullScreenToggleRequested(); }
     void requestBack() { emit backRequested(); }
 
+    // Saves the frame on display, named by the camera and the moment it shows: the recorded moment
+    // in recorded playback, the current time live.
+    void takeSnapshot();
+    SnapshotTaker& snapshots() { return m_snapshots; }
+
     // The bottom buttons open one panel and close the other two; "Clips" also reloads the list.
     void showClipCreator();
     void showClipList();
@@ -149,7 +155,7 @@ private:
     void onPlayerError(const QString& message);
     void reopenLiveStream();
     QCoro::Task<> offerGoLive();
-    QCoro::Task<> probeAndPlay(QString dvrUrl);
+    QCoro::Task<> probeAndPlay(QString dvrUrl, QDateTime moment);
     // Opens the live stream at 1x: the player keeps its rate from one stream to the next.
     void openLiveStream();
     // The player plays every stream it opens: a pause ends with it.
@@ -161,6 +167,7 @@ private:
 
     QString m_streamId;
     std::unique_ptr<VideoPlayer> m_player;
+    SnapshotTaker m_snapshots;
     CommandDialogs& m_dialogs;
     Timings m_timings;
     StreamProbe m_probe;
@@ -176,6 +183,8 @@ private:
     quint64 m_goLivePresses = 0;
     QDateTime m_selectedDvrDay;
     QDateTime m_clipDate;
+    // The moment the recording in the player starts at; none while live.
+    std::optional<QDateTime> m_recordedStart;
     // Playing reports wait for the next video-parameters report to be applied.
     std::optional<bool> m_pendingPlaying;
     bool m_started = false;

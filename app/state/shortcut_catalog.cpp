@@ -98,6 +98,11 @@ void addCameraViewShortcuts(ShortcutRegistry& registry, CameraDetailPageState& s
                    text(&Languages::shortcutFullScreen),
                    {},
                    [&state] { state.toggleFullScreen(); }});
+    add(registry, {QStringLiteral("snapshot"),
+                   {QKeySequence(Qt::Key_S)},
+                   text(&Languages::shortcutSnapshot),
+                   {},
+                   [&state] { state.takeSnapshot(); }});
     addSpeeds(registry, state, recorded);
     add(registry,
         {QStringLiteral("zoomIn"),
@@ -159,6 +164,11 @@ void addClipPlayerShortcuts(ShortcutRegistry& registry, WatchClipScreenState& st
                    text(&Languages::shortcutFullScreen),
                    {},
                    [&state] { state.toggleFullScreen(); }});
+    add(registry, {QStringLiteral("snapshot"),
+                   {QKeySequence(Qt::Key_S)},
+                   text(&Languages::shortcutSnapshot),
+                   playing,
+                   [&state] { state.takeSnapshot(); }});
     addSpeeds(registry, state, playing);
     add(registry, {QStringLiteral("seekBack"),
                    {QKeySequence(Qt::Key_Left)},

@@ -1,8 +1,13 @@
 #include "state/watch_clip_screen_state.h"
 
 #include "state/player_disposal.h"
+#include "state/snapshot_naming.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QUrl>
+
+#include <cmath>
 
 #include <algorithm>
 #include <utility>
@@ -17,7 +22,10 @@ Q_LOGGING_CATEGORY(lcClip, "merova.clip", QtWarningMsg)
 
 WatchClipScreenState::WatchClipScreenState(QString fileUrl, std::unique_ptr<VideoPlayer> player,
                                            QObject* parent)
-    : ScreenState(Connectivity(), parent), m_fileUrl(std::move(fileUrl)), m_player(std::move(player)) {}
+    : ScreenState(Connectivity(), parent), m_fileUrl(std::move(fileUrl)), m_player(std::move(player)),
+      m_snapshots(*m_player, this) {
+    connect(&m_snapshots, &SnapshotTaker::failed, this, &ScreenState::messageRequested);
+}
 
 WatchClipScreenState::~WatchClipScreenState() {
     disposePlayerLater(std::move(m_player), this,
@@ -75,6 +83,19 @@ void WatchClipScreenState::seekBy(double seconds) {
     const double to = std::clamp(from + seconds, 0.0, std::max(0.0, m_player->duration()));
     if (to != from)
         m_player->seek(to);
+}
+
+void WatchClipScreenState::setClipOrigin(const QString& cameraName, const QDateTime& clipStart) {
+    m_cameraName = cameraName;
+    m_clipStart = clipStart;
+}
+
+void WatchClipScreenState::takeSnapshot() {
+    const QDateTime moment = m_clipStart.isValid()
+                                 ? m_clipStart.addMSecs(std::llround(m_player->position() * 1000))
+                                 : QDateTime::currentDateTime();
+    const QString clipName = QFileInfo(QUrl(m_fileUrl).path()).completeBaseName();
+    m_snapshots.take(snapshotCameraLabel(m_cameraName, clipName), moment);
 }
 
 } // namespace merova

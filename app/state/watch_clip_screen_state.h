@@ -2,6 +2,9 @@
 
 #include "engine/video_player.h"
 #include "state/screen_state.h"
+#include "state/snapshot_taker.h"
+
+#include <QDateTime>
 
 #include <QString>
 
@@ -35,6 +38,12 @@ public:
     // Asks the screen to switch full screen, or to close as Escape does.
     void toggleFullScreen() { emit fullScreenToggleRequested(); }
     void requestBack() { emit backRequested(); }
+    // Whose clip this is and the moment it starts, for the names of snapshots.
+    void setClipOrigin(const QString& cameraName, const QDateTime& clipStart);
+    // Saves the frame on display, named by the camera and the moment it shows: the clip's start plus
+    // the position in the clip (the current time when the start is unknown).
+    void takeSnapshot();
+    SnapshotTaker& snapshots() { return m_snapshots; }
 
     QString fileUrl() const { return m_fileUrl; }
     VideoPlayer& player() const { return *m_player; }
@@ -50,6 +59,9 @@ private:
 
     QString m_fileUrl;
     std::unique_ptr<VideoPlayer> m_player;
+    SnapshotTaker m_snapshots;
+    QString m_cameraName;
+    QDateTime m_clipStart;
     bool m_isClipPlaying = false;
     double m_clipPlaybackSpeed = 1.0;
     // A playing report waits for the player's next video-parameters report.

@@ -4,9 +4,11 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace merova {
 
@@ -23,6 +25,14 @@ SnackBar* SnackBar::show(QWidget* context, const QString& text, int milliseconds
     delete currentBar().data();
     auto* bar = new SnackBar(context->window(), text, milliseconds);
     currentBar() = bar;
+    return bar;
+}
+
+SnackBar* SnackBar::show(QWidget* context, const QString& text, const QString& actionLabel,
+                         std::function<void()> action, int milliseconds) {
+    SnackBar* bar = show(context, text, milliseconds);
+    if (bar)
+        bar->addAction(actionLabel, std::move(action));
     return bar;
 }
 
@@ -47,6 +57,22 @@ SnackBar::SnackBar(QWidget* window, const QString& text, int milliseconds)
     // Above the pages and above the dialogs drawn over them.
     OverlayLayer::of(window).addMessage(this);
     QTimer::singleShot(std::max(0, milliseconds), this, &QObject::deleteLater);
+}
+
+void SnackBar::addAction(const QString& label, std::function<void()> action) {
+    m_action = new QPushButton(label, this);
+    m_action->setObjectName(QStringLiteral("snackBarAction"));
+    m_action->setFlat(true);
+    m_action->setCursor(Qt::PointingHandCursor);
+    m_action->setStyleSheet(QStringLiteral("QPushButton { color: #90CAF9; font-size: 14px; font-weight: 700;"
+                                           " border: none; padding: 0 8px; }"));
+    connect(m_action, &QPushButton::clicked, this, [this, action = std::move(action)] {
+        if (action)
+            action();
+        deleteLater();
+    });
+    layout()->addWidget(m_action);
+    placeAtBottom();
 }
 
 bool SnackBar::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,7 @@ class DesktopUrlLauncher final : public UrlLauncher {
 public:
     using UrlLauncher::UrlLauncher;
     bool launch(const QUrl& url) override;
+    bool openFolder(const QString& path) override;
 };
 
 } // namespace merova

@@ -17,6 +17,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcVideo, "merova.video", QtWarningMsg)
 
+// Reply ids of snapshot commands start above every other request's id (0 for the rest).
+constexpr std::uint64_t kFirstSnapshotReply = 1000;
+
 enum Observed : std::uint64_t {
     kPause = 1,
     kEofReached,
@@ -67,12 +70,13 @@ MpvHandle createCore(const MpvApi* api, const MpvPlayer::Outputs& outputs) {
     }
     const QByteArray vo = outputs.video.toUtf8();
     const QByteArray ao = outputs.audio.toUtf8();
-    const std::array<std::pair<const char*, const char*>, 7> options{{
+    const std::array<std::pair<const char*, const char*>, 8> options{{
         {"ytdl", "no"},
         {"config", "no"},
         {"input-default-bindings", "no"},
         {"hwdec", "auto-safe"},
         {"keep-open", "yes"},
+        {"screenshot-format", "png"},
         {"vo", vo.constData()},
         {"ao", ao.constData()},
     }};
@@ -164,6 +168,17 @@ bool MpvPlayer::handleEvent(const mpv_event& event) {
         return true;
     }
     case MPV_EVENT_COMMAND_REPLY:
+        if (const auto snapshot = m_pendingSnapshots.find(event.reply_userdata);
+            snapshot != m_pendingSnapshots.end()) {
+            const QString path = snapshot->second;
+            m_pendingSnapshots.erase(snapshot);
+            if (event.error < 0)
+                qCDebug(lcVideo) << "snapshot failed:" << m_api->errorString(event.error);
+            QPointer<MpvPlayer> self(this);
+            emit snapshotFinished(path, event.error >= 0);
+            return self && m_handle;
+        }
+        [[fallthrough]];
     case MPV_EVENT_SET_PROPERTY_REPLY:
         if (event.error < 0)
             qCWarning(lcVideo) << "mpv request failed:" << m_api->errorString(event.error);
@@ -318,6 +333,22 @@ void MpvPlayer::seek(double seconds) {
         qCWarning(lcVideo) << "seek refused:" << m_api->errorString(error);
 }
 
+void MpvPlayer::takeSnapshot(const QString& pngPath) {
+    if (!m_handle || !m_fileLoaded) {
+        reportSnapshotLater(pngPath);
+        return;
+    }
+    const std::uint64_t id = kFirstSnapshotReply + m_snapshotsAsked++;
+    const QByteArray target = pngPath.toUtf8();
+    const char* command[] = {"screenshot-to-file", target.constData(), "video", nullptr};
+    if (const int error = m_api->commandAsync(m_handle.get(), id, command); error < 0) {
+        qCWarning(lcVideo) << "snapshot refused:" << m_api->errorString(error);
+        reportSnapshotLater(pngPath);
+        return;
+    }
+    m_pendingSnapshots.emplace(id, pngPath);
+}
+
 void MpvPlayer::setRate(double rate) {
     if (!std::isfinite(rate) || rate <= 0.0)
         return;
@@ -332,6 +363,7 @@ void MpvPlayer::dispose() {
     m_api->setWakeupCallback(m_handle.get(), nullptr, nullptr);
     m_handle.reset();
     m_pendingUrl.reset();
+    m_pendingSnapshots.clear();
     m_fileLoaded = false;
     m_playing = false;
     m_seekable = false;
@@ -355,6 +387,16 @@ void MpvPlayer::reportLater(const QString& error) {
         [this, error] {
             if (!m_disposed)
                 emit errorOccurred(error);
+        },
+        Qt::QueuedConnection);
+}
+
+void MpvPlayer::reportSnapshotLater(const QString& pngPath) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, pngPath] {
+            if (!m_disposed)
+                emit snapshotFinished(pngPath, false);
         },
         Qt::QueuedConnection);
 }

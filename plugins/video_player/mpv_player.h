@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <optional>
 
 namespace merova {
@@ -54,6 +55,9 @@ public:
     void seek(double seconds) override;
     // Releases the core; no report follows. Safe to call more than once.
     void dispose() override;
+    // libmpv's "screenshot-to-file" of the decoded frame, whatever draws it; runs on libmpv's own
+    // threads. The format follows the file's extension, so `pngPath` must end in ".png".
+    void takeSnapshot(const QString& pngPath) override;
 
     // The core, for a render context; nullptr when creation failed or after dispose().
     mpv_handle* handle() const { return m_handle.get(); }
@@ -83,6 +87,7 @@ private:
     void setDouble(const char* name, double value);
     void setFlag(const char* name, bool value);
     void reportLater(const QString& error);
+    void reportSnapshotLater(const QString& pngPath);
 
     const MpvApi* m_api;
     // Why there is no core, for the error open() reports.
@@ -104,6 +109,9 @@ private:
     bool m_coreSeekable = false;
     bool m_cacheSeekableOnly = false;
     bool m_seekable = false;
+    // The snapshots libmpv is writing, by the reply id of their command.
+    std::map<std::uint64_t, QString> m_pendingSnapshots;
+    std::uint64_t m_snapshotsAsked = 0;
 };
 
 } // namespace merova

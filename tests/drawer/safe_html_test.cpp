@@ -22,6 +22,7 @@ public:
         launched.append(url);
         return true;
     }
+    bool openFolder(const QString&) override { return false; }
     QList<QUrl> launched;
 };
 

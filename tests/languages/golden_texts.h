@@ -171,6 +171,11 @@ inline constexpr GoldenText kGoldenTexts[] = {
     {"searchCameras", "Search cameras", "Kamera ara"},
     {"reconnecting", "Reconnecting...", "Yeniden bağlanılıyor..."},
     {"recordingPlaybackFailed", "The recording could not be played.", "Kayıt oynatılamadı."},
+    {"snapshotSaved", "Snapshot saved", "Anlık görüntü kaydedildi"},
+    {"snapshotOpenFolder", "Open folder", "Klasörü aç"},
+    {"snapshotFailed", "The snapshot could not be taken.", "Anlık görüntü alınamadı."},
+    {"snapshotFolderNotWritable", "The snapshot could not be saved: %1 cannot be written to.",
+     "Anlık görüntü kaydedilemedi: %1 klasörüne yazılamıyor."},
 };
 
 } // namespace merova::test

@@ -2,6 +2,10 @@
 #include "plugins/registration.h"
 #include "plugins/url_launcher/url_scheme_policy.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace merova {
@@ -49,6 +53,23 @@ TEST(UrlLauncherPluginTest, RefusesWhatThePolicyRefuses) {
             EXPECT_FALSE(launcher->launch(QUrl(QString::fromUtf8(c.url)))) << c.url;
         }
     }
+}
+
+// Only what is not an existing folder goes through here: a folder would open the file manager.
+TEST(UrlLauncherPluginTest, OpensNothingButAnExistingFolder) {
+    PluginRegistrar registrar;
+    registerUrlLauncherPlugin(registrar);
+    auto* launcher = registrar.find<UrlLauncher>();
+    ASSERT_NE(launcher, nullptr);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("run.exe")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const QString& path :
+         {QString(), file.fileName(), QDir(folder.path()).filePath(QStringLiteral("missing")),
+          QStringLiteral("https://example.com")})
+        EXPECT_FALSE(launcher->openFolder(path)) << path.toStdString();
 }
 
 } // namespace

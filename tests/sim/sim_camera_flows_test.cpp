@@ -6,8 +6,10 @@
 // short).
 
 #include "sim_process.h"
+#include "snapshot_picture.h"
 
 #include "engine/plugin_registrar.h"
+#include "engine/url_launcher.h"
 #include "helpers/secure_storage_helper.h"
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
@@ -28,6 +30,7 @@
 #include "widgets/clip_save_dialog.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/navigator.h"
+#include "widgets/snack_bar.h"
 #include "widgets/time_picker_dialog.h"
 #include "widgets/timeline/timeline_widget.h"
 #include "widgets/video_plugins.h"
@@ -530,6 +533,49 @@ TEST_F(SimCameraFlowsTest, ReadyClipSavesItsBytesAndACancelOrACutShortAnswerLeav
     EXPECT_FALSE(QFile::exists(dropped));
     EXPECT_EQ(filesIn(), QStringList{QStringLiteral("clip.mp4")});
     setClipFileFault("");
+}
+
+// Remembers the links it is asked to open instead of opening them.
+class RecordingLauncher final : public UrlLauncher {
+public:
+    bool launch(const QUrl& url) override {
+        launched << url;
+        return true;
+    }
+    bool openFolder(const QString& path) override {
+        folders << path;
+        return true;
+    }
+    QList<QUrl> launched;
+    QStringList folders;
+};
+
+TEST_F(SimCameraFlowsTest, ALiveSnapshotIsSavedWithAMessageWhoseActionOpensTheFolder) {
+    startSim();
+    CameraDetailPage* page = openPage();
+    ASSERT_FALSE(HasFailure());
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    const QString folder = QDir(pictures.path()).filePath(QStringLiteral("Merova"));
+    page->state().snapshots().setFolder(folder);
+    RecordingLauncher launcher;
+    AppContext::instance().setLinkLauncher(&launcher);
+
+    page->state().takeSnapshot();
+    MEROVA_TRY_VERIFY(SnackBar::current() && SnackBar::current()->actionButton(), kWaitMs);
+    QPointer<SnackBar> bar = SnackBar::current();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->text(), "Snapshot saved");
+    EXPECT_EQ(bar->actionButton()->text(), "Open folder");
+    const QStringList files = QDir(folder).entryList({QStringLiteral("Entrance *.png")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
+    EXPECT_TRUE(test::isPictureFile(QDir(folder).filePath(files.front()), QSize(640, 360)));
+
+    QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+    EXPECT_EQ(launcher.folders, QStringList{folder});
+    EXPECT_TRUE(launcher.launched.isEmpty());
+    MEROVA_TRY_VERIFY(bar.isNull(), kWaitMs);
+    AppContext::instance().setLinkLauncher(nullptr);
 }
 
 } // namespace

@@ -16,6 +16,11 @@
 #include "support/fake_video_player.h"
 #include "support/held_answer.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -817,6 +822,76 @@ TEST_F(DvrProbeTest, GoLiveWhileNotPlayingLeavesTheRate) {
     EXPECT_TRUE(view().isLiveMode);
 }
 
+// Snapshots.
+
+class SnapshotTest : public DvrProbeTest {
+protected:
+    void SetUp() override {
+        DvrProbeTest::SetUp();
+        ASSERT_TRUE(m_pictures.isValid());
+    }
+    std::unique_ptr<CameraDetailPageState> snapshotState() {
+        auto state = loadedState(quick());
+        state->snapshots().setFolder(m_pictures.path());
+        return state;
+    }
+    // The moment in the name of the snapshot file the player was asked for last.
+    QDateTime lastSnapshotMoment() const {
+        const QString name = QFileInfo(m_calls->snapshots.value(m_calls->snapshots.size() - 1)).fileName();
+        EXPECT_TRUE(name.startsWith("Gate ") && name.endsWith(".png")) << name.toStdString();
+        return QDateTime::fromString(name.mid(5, 19), "yyyy-MM-dd HH-mm-ss");
+    }
+    static QDateTime wholeSecond(QDateTime moment) { return moment.addMSecs(-moment.time().msec()); }
+
+    QTemporaryDir m_pictures;
+};
+
+TEST_F(SnapshotTest, NamedByTheCameraAndTheMomentOnDisplayLiveRecordedAndLiveAgain) {
+    m_server.answer(dvrRouteFor(m_moment), {200, "#EXTM3U\n"});
+    auto state = snapshotState();
+    const auto expectNow = [&](const char* when) {
+        const QDateTime before = wholeSecond(QDateTime::currentDateTime());
+        state->takeSnapshot();
+        const QDateTime after = QDateTime::currentDateTime();
+        const QDateTime moment = lastSnapshotMoment();
+        EXPECT_TRUE(moment >= before && moment <= after) << when << ": " << moment.toString().toStdString();
+    };
+    expectNow("live");
+
+    state->setSelectedDvrPoint(m_moment);
+    MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+    m_player->reportPosition(42.6);
+    state->takeSnapshot();
+    EXPECT_EQ(lastSnapshotMoment(), QDateTime(QDate(2026, 12, 15), QTime(10, 30, 57)));
+    EXPECT_EQ(QFileInfo(m_calls->snapshots.last()).absolutePath(),
+              QFileInfo(m_pictures.path()).absoluteFilePath());
+
+    state->goLive();
+    expectNow("live again");
+    EXPECT_EQ(m_calls->snapshots.size(), 3);
+}
+
+TEST_F(SnapshotTest, AFailureAsksForTheMessageAndAClosedViewHearsNothing) {
+    auto state = snapshotState();
+    test::IntentLog intents(*state);
+    state->takeSnapshot();
+    emit m_player->snapshotFinished(m_calls->snapshots.value(0), false);
+    EXPECT_EQ(intents.entries(), QStringList{"message: " + Languages::of().snapshotFailed()});
+
+    state->takeSnapshot();
+    const QString path = m_calls->snapshots.value(1);
+    QPointer<test::FakeVideoPlayer> player = m_player;
+    state.reset();
+    ASSERT_TRUE(player) << "the player waits for its disposal";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("png") == 3);
+    file.close();
+    emit player->snapshotFinished(path, true);
+    emit player->snapshotFinished(path, false);
+    EXPECT_EQ(intents.entries().size(), 1);
+    MEROVA_TRY_VERIFY(m_calls->destroyed, 5000);
+}
+
 // Panels.
 
 TEST_F(CameraDetailStateTest, PanelButtonsOpenOneAndOnlyClipsReloads) {
@@ -1309,6 +1384,13 @@ TEST_F(DvrProbeTest, EveryKeyOfTheViewReachesItsAction) {
     press(QKeySequence(Qt::Key_K));
     EXPECT_TRUE(view().isClipListOpen);
     MEROVA_TRY_COMPARE(m_server.requests(kClipsRoute).size(), clipsAsked + 1, 5000);
+
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    state->snapshots().setFolder(pictures.path());
+    press(QKeySequence(Qt::Key_S));
+    ASSERT_EQ(m_calls->snapshots.size(), 1);
+    EXPECT_TRUE(m_calls->snapshots.front().startsWith(pictures.path()));
 
     QSignalSpy fullScreen(state.get(), &CameraDetailPageState::fullScreenToggleRequested);
     QSignalSpy back(state.get(), &CameraDetailPageState::backRequested);

@@ -11,6 +11,7 @@
 #include "support/fake_video_player.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -132,11 +133,12 @@ TEST(ShortcutCatalogTest, ClipPlayerKeysReachTheClipState) {
     QSignalSpy back(&clip, &WatchClipScreenState::backRequested);
 
     // Before the clip plays, the playback keys do nothing.
-    for (Qt::Key key : {Qt::Key_Space, Qt::Key_3, Qt::Key_Left, Qt::Key_Right})
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_3, Qt::Key_Left, Qt::Key_Right, Qt::Key_S})
         EXPECT_FALSE(keys.trigger(QKeySequence(key)));
     EXPECT_EQ(calls->pauses, 0);
     EXPECT_TRUE(calls->rates.isEmpty());
     EXPECT_TRUE(calls->seeks.isEmpty());
+    EXPECT_TRUE(calls->snapshots.isEmpty());
 
     clip.start();
     QCoreApplication::processEvents();
@@ -163,6 +165,13 @@ TEST(ShortcutCatalogTest, ClipPlayerKeysReachTheClipState) {
     player->reportPosition(4);
     keys.trigger(QKeySequence(Qt::Key_Left));
     EXPECT_EQ(calls->seeks.last(), 0);
+
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    clip.snapshots().setFolder(pictures.path());
+    keys.trigger(QKeySequence(Qt::Key_S));
+    ASSERT_EQ(calls->snapshots.size(), 1);
+    EXPECT_TRUE(calls->snapshots.front().startsWith(pictures.path()));
 
     keys.trigger(QKeySequence(Qt::Key_F));
     keys.trigger(QKeySequence(Qt::Key_Escape));

@@ -22,6 +22,7 @@ public:
         QList<double> volumes;
         QList<double> rates;
         QList<double> seeks;
+        QStringList snapshots;
         bool disposed = false;
         bool destroyed = false;
     };
@@ -50,6 +51,8 @@ public:
     bool isSeekable() const override { return m_seekable; }
     void seek(double seconds) override { m_calls->seeks << seconds; }
     void dispose() override { m_calls->disposed = true; }
+    // Only recorded: the test writes the file, if any, and emits snapshotFinished().
+    void takeSnapshot(const QString& pngPath) override { m_calls->snapshots << pngPath; }
 
     // What the player reports once a media is open: its length and whether it can seek.
     void reportMedia(double duration, bool seekable) {

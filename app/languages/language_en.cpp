@@ -261,4 +261,41 @@ QString LanguageEn::recordingPlaybackFailed() const {
     return QStringLiteral("The recording could not be played.");
 }
 
+QString LanguageEn::addToWall() const {
+    return QStringLiteral("Add to wall");
+}
+QString LanguageEn::openWall() const {
+    return QStringLiteral("Open wall");
+}
+QString LanguageEn::addedToWall() const {
+    return QStringLiteral("Added to the wall.");
+}
+QString LanguageEn::alreadyOnWall() const {
+    return QStringLiteral("This camera is already on the wall.");
+}
+QString LanguageEn::wallFull() const {
+    return QStringLiteral("The wall already shows nine cameras.");
+}
+QString LanguageEn::liveWall() const {
+    return QStringLiteral("Live wall");
+}
+QString LanguageEn::wallLayoutSingle() const {
+    return QStringLiteral("Single");
+}
+QString LanguageEn::wallLayoutFour() const {
+    return QStringLiteral("2×2");
+}
+QString LanguageEn::wallLayoutNine() const {
+    return QStringLiteral("3×3");
+}
+QString LanguageEn::wallConnecting() const {
+    return QStringLiteral("Connecting...");
+}
+QString LanguageEn::wallTileFailed() const {
+    return QStringLiteral("Camera unavailable");
+}
+QString LanguageEn::wallEmpty() const {
+    return QStringLiteral("No cameras to show.");
+}
+
 } // namespace merova

@@ -104,7 +104,20 @@ class QObject;
     X(clipSaveRunningQuestion)                                                                               \
     X(searchCameras)                                                                                         \
     X(reconnecting)                                                                                          \
-    X(recordingPlaybackFailed)
+    X(recordingPlaybackFailed)                                                                           \
+    /* Live wall. */                                                                                     \
+    X(addToWall)                                                                                         \
+    X(openWall)                                                                                          \
+    X(addedToWall)                                                                                       \
+    X(alreadyOnWall)                                                                                     \
+    X(wallFull)                                                                                          \
+    X(liveWall)                                                                                          \
+    X(wallLayoutSingle)                                                                                  \
+    X(wallLayoutFour)                                                                                    \
+    X(wallLayoutNine)                                                                                    \
+    X(wallConnecting)                                                                                    \
+    X(wallTileFailed)                                                                                    \
+    X(wallEmpty)
 
 namespace merova {
 

@@ -151,6 +151,20 @@ inline constexpr GoldenText kGoldenTexts[] = {
     {"searchCameras", "Search cameras", "Kamera ara"},
     {"reconnecting", "Reconnecting...", "Yeniden bağlanılıyor..."},
     {"recordingPlaybackFailed", "The recording could not be played.", "Kayıt oynatılamadı."},
+
+    // Live wall; our wording.
+    {"addToWall", "Add to wall", "Duvara ekle"},
+    {"openWall", "Open wall", "Duvarı aç"},
+    {"addedToWall", "Added to the wall.", "Duvara eklendi."},
+    {"alreadyOnWall", "This camera is already on the wall.", "Bu kamera zaten duvarda."},
+    {"wallFull", "The wall already shows nine cameras.", "Duvarda zaten dokuz kamera var."},
+    {"liveWall", "Live wall", "Canlı duvar"},
+    {"wallLayoutSingle", "Single", "Tekli"},
+    {"wallLayoutFour", "2×2", "2×2"},
+    {"wallLayoutNine", "3×3", "3×3"},
+    {"wallConnecting", "Connecting...", "Bağlanılıyor..."},
+    {"wallTileFailed", "Camera unavailable", "Kamera kullanılamıyor"},
+    {"wallEmpty", "No cameras to show.", "Gösterilecek kamera yok."},
 };
 
 } // namespace merova::test

@@ -104,19 +104,19 @@ class QObject;
     X(clipSaveRunningQuestion)                                                                               \
     X(searchCameras)                                                                                         \
     X(reconnecting)                                                                                          \
-    X(recordingPlaybackFailed)                                                                           \
-    /* Live wall. */                                                                                     \
-    X(addToWall)                                                                                         \
-    X(openWall)                                                                                          \
-    X(addedToWall)                                                                                       \
-    X(alreadyOnWall)                                                                                     \
-    X(wallFull)                                                                                          \
-    X(liveWall)                                                                                          \
-    X(wallLayoutSingle)                                                                                  \
-    X(wallLayoutFour)                                                                                    \
-    X(wallLayoutNine)                                                                                    \
-    X(wallConnecting)                                                                                    \
-    X(wallTileFailed)                                                                                    \
+    X(recordingPlaybackFailed)                                                                               \
+    /* Live wall. */                                                                                         \
+    X(addToWall)                                                                                             \
+    X(openWall)                                                                                              \
+    X(addedToWall)                                                                                           \
+    X(alreadyOnWall)                                                                                         \
+    X(wallFull)                                                                                              \
+    X(liveWall)                                                                                              \
+    X(wallLayoutSingle)                                                                                      \
+    X(wallLayoutFour)                                                                                        \
+    X(wallLayoutNine)                                                                                        \
+    X(wallConnecting)                                                                                        \
+    X(wallTileFailed)                                                                                        \
     X(wallEmpty)
 
 namespace merova {

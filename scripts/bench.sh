@@ -6,7 +6,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${MEROVA_BENCH_BUILD:-$here/build-bench}"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" records_bench bench_startup service_bench bench_camera_view bench_timeline merova-sim
+ninja -C "$build" records_bench bench_startup service_bench bench_camera_view bench_timeline bench_wall merova-sim
 "$build/bin/records_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 # Start-up to the first frame, against a trivial Qt window; needs a display (a virtual one here).
@@ -28,6 +28,14 @@ if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
     xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/bench_camera_view" "${MEROVA_CAMERA_VIEW_RUNS:-3}" 20
 else
     "$build/bin/bench_camera_view" "${MEROVA_CAMERA_VIEW_RUNS:-3}" 20
+fi
+
+# A 2x2 live wall of four sim cameras against four times bare libmpv playing one of them into one
+# widget of a tile's size (same render path): CPU with the X server, UI-thread lateness, dropped frames.
+if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/bench_wall" "${MEROVA_WALL_RUNS:-3}" 20
+else
+    "$build/bin/bench_wall" "${MEROVA_WALL_RUNS:-3}" 20
 fi
 
 # The DVR timeline's paint with a day of 1000 ranges at zoom 1, 4, 12 and 20 against a bare QPainter

@@ -135,6 +135,9 @@ QString LanguageEn::shortcutBack() const {
     return QStringLiteral("Back");
 }
 
+QString LanguageEn::shortcutWallLayout() const {
+    return QStringLiteral("Wall layout %1");
+}
 QString LanguageEn::pleaseWait() const {
     return QStringLiteral("Please wait...");
 }
@@ -327,6 +330,42 @@ QString LanguageEn::snapshotFailed() const {
 }
 QString LanguageEn::snapshotFolderNotWritable() const {
     return QStringLiteral("The snapshot could not be saved: %1 cannot be written to.");
+}
+QString LanguageEn::addToWall() const {
+    return QStringLiteral("Add to wall");
+}
+QString LanguageEn::openWall() const {
+    return QStringLiteral("Open wall");
+}
+QString LanguageEn::addedToWall() const {
+    return QStringLiteral("Added to the wall.");
+}
+QString LanguageEn::alreadyOnWall() const {
+    return QStringLiteral("This camera is already on the wall.");
+}
+QString LanguageEn::wallFull() const {
+    return QStringLiteral("The wall already shows nine cameras.");
+}
+QString LanguageEn::liveWall() const {
+    return QStringLiteral("Live wall");
+}
+QString LanguageEn::wallLayoutSingle() const {
+    return QStringLiteral("Single");
+}
+QString LanguageEn::wallLayoutFour() const {
+    return QStringLiteral("2×2");
+}
+QString LanguageEn::wallLayoutNine() const {
+    return QStringLiteral("3×3");
+}
+QString LanguageEn::wallConnecting() const {
+    return QStringLiteral("Connecting...");
+}
+QString LanguageEn::wallTileFailed() const {
+    return QStringLiteral("Camera unavailable");
+}
+QString LanguageEn::wallEmpty() const {
+    return QStringLiteral("No cameras to show.");
 }
 
 } // namespace merova

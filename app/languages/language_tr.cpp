@@ -135,6 +135,9 @@ QString LanguageTr::shortcutBack() const {
     return QStringLiteral("Geri");
 }
 
+QString LanguageTr::shortcutWallLayout() const {
+    return QStringLiteral("Duvar düzeni %1");
+}
 QString LanguageTr::pleaseWait() const {
     return QStringLiteral("Lütfen bekleyiniz...");
 }
@@ -327,6 +330,42 @@ QString LanguageTr::snapshotFailed() const {
 }
 QString LanguageTr::snapshotFolderNotWritable() const {
     return QStringLiteral("Anlık görüntü kaydedilemedi: %1 klasörüne yazılamıyor.");
+}
+QString LanguageTr::addToWall() const {
+    return QStringLiteral("Duvara ekle");
+}
+QString LanguageTr::openWall() const {
+    return QStringLiteral("Duvarı aç");
+}
+QString LanguageTr::addedToWall() const {
+    return QStringLiteral("Duvara eklendi.");
+}
+QString LanguageTr::alreadyOnWall() const {
+    return QStringLiteral("Bu kamera zaten duvarda.");
+}
+QString LanguageTr::wallFull() const {
+    return QStringLiteral("Duvarda zaten dokuz kamera var.");
+}
+QString LanguageTr::liveWall() const {
+    return QStringLiteral("Canlı duvar");
+}
+QString LanguageTr::wallLayoutSingle() const {
+    return QStringLiteral("Tekli");
+}
+QString LanguageTr::wallLayoutFour() const {
+    return QStringLiteral("2×2");
+}
+QString LanguageTr::wallLayoutNine() const {
+    return QStringLiteral("3×3");
+}
+QString LanguageTr::wallConnecting() const {
+    return QStringLiteral("Bağlanılıyor...");
+}
+QString LanguageTr::wallTileFailed() const {
+    return QStringLiteral("Kamera kullanılamıyor");
+}
+QString LanguageTr::wallEmpty() const {
+    return QStringLiteral("Gösterilecek kamera yok.");
 }
 
 } // namespace merova

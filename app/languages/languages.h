@@ -65,6 +65,7 @@ class QObject;
     X(shortcutClipCreator)                                                                                   \
     X(shortcutClipList)                                                                                      \
     X(shortcutBack)                                                                                          \
+    X(shortcutWallLayout)                                                                                    \
     /* Camera view: video overlay, bottom bar and information panel. */                                      \
     X(goLive)                                                                                                \
     X(startOfRecording)                                                                                      \
@@ -127,7 +128,20 @@ class QObject;
     X(snapshotSaved)                                                                                         \
     X(snapshotOpenFolder)                                                                                    \
     X(snapshotFailed)                                                                                        \
-    X(snapshotFolderNotWritable)
+    X(snapshotFolderNotWritable)                                                                             \
+    /* Live wall. */                                                                                         \
+    X(addToWall)                                                                                             \
+    X(openWall)                                                                                              \
+    X(addedToWall)                                                                                           \
+    X(alreadyOnWall)                                                                                         \
+    X(wallFull)                                                                                              \
+    X(liveWall)                                                                                              \
+    X(wallLayoutSingle)                                                                                      \
+    X(wallLayoutFour)                                                                                        \
+    X(wallLayoutNine)                                                                                        \
+    X(wallConnecting)                                                                                        \
+    X(wallTileFailed)                                                                                        \
+    X(wallEmpty)
 
 namespace merova {
 

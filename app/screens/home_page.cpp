@@ -4,6 +4,8 @@
 #include "languages/localization_scope.h"
 #include "screens/camera_detail_page.h"
 #include "screens/screen_routes.h"
+#include "screens/wall_page.h"
+#include "state/app_context.h"
 #include "state/camera_catalog.h"
 #include "state/camera_search.h"
 #include "state/home_page_state.h"
@@ -19,12 +21,14 @@
 #include "widgets/navigator.h"
 #include "widgets/pick_only_combo_box.h"
 #include "widgets/shortcut_keys.h"
+#include "widgets/snack_bar.h"
 #include "widgets/thumbnail_loader.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -55,6 +59,7 @@ HomePage::HomePage(QString title, QWidget* parent)
     connect(&CameraCatalog::instance(), &CameraCatalog::camerasChanged, this, &HomePage::refreshCameras);
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this, &HomePage::retranslate);
     connect(m_grid, &CameraGrid::playRequested, this, &HomePage::goToDetailPage);
+    connect(m_grid, &CameraGrid::tileMenuRequested, this, &HomePage::showTileMenu);
     connect(m_categories, &QComboBox::activated, this, [this](int index) {
         const QString value = m_categories->itemData(index).toString();
         m_state->chooseCategory(value);
@@ -65,6 +70,7 @@ HomePage::HomePage(QString title, QWidget* parent)
     connect(m_state, &HomePageState::cameraOpenRequested, this, &HomePage::goToDetailPage);
     connect(m_state, &HomePageState::searchRequested, this, [this] { typeIntoSearch(QString()); });
     connect(m_state, &HomePageState::searchClearRequested, this, &HomePage::endSearch);
+    connect(m_state, &HomePageState::wallRequested, this, &HomePage::openWall);
     addHomeShortcuts(*m_shortcuts, *m_state);
     installShortcuts(*m_shortcuts, *this);
     showHelpOnRequest(*m_shortcuts, *this);
@@ -217,6 +223,38 @@ void HomePage::goToDetailPage(const QString& cameraId) {
         return;
     if (auto* navigator = Navigator::of(this))
         navigator->pushDialogPage(std::make_unique<CameraDetailPage>(cameraId));
+}
+
+void HomePage::openWall() {
+    if (auto* navigator = Navigator::of(this))
+        navigator->pushDialogPage(std::make_unique<WallPage>());
+}
+
+void HomePage::showTileMenu(const QString& cameraId, const QPoint& globalPosition) {
+    const Languages& texts = Languages::of(this);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("tileMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(texts.addToWall(), this, [this, cameraId] { addToWall(cameraId); })
+        ->setObjectName(QStringLiteral("addToWallAction"));
+    menu->addAction(texts.openWall(), this, &HomePage::openWall)
+        ->setObjectName(QStringLiteral("openWallAction"));
+    menu->popup(globalPosition);
+}
+
+void HomePage::addToWall(const QString& cameraId) {
+    const Languages& texts = Languages::of(this);
+    switch (AppContext::instance().wall().add(cameraId)) {
+    case WallSelection::AddResult::Added:
+        SnackBar::show(this, texts.addedToWall());
+        break;
+    case WallSelection::AddResult::AlreadyOnWall:
+        SnackBar::show(this, texts.alreadyOnWall());
+        break;
+    case WallSelection::AddResult::WallFull:
+        SnackBar::show(this, texts.wallFull());
+        break;
+    }
 }
 
 DrawerMenu* HomePage::drawer() const {

@@ -38,6 +38,8 @@ public:
     void closeDrawer();
     // Opens the page of the camera over the home screen; nothing for an empty id.
     void goToDetailPage(const QString& cameraId);
+    // Opens the live wall over the home screen with the wall's cameras, or the grid's first ones.
+    void openWall();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,6 +54,9 @@ private:
     void retranslate();
     void typeIntoSearch(const QString& text);
     void endSearch();
+    // The tile's menu: add its camera to the wall, open the wall.
+    void showTileMenu(const QString& cameraId, const QPoint& globalPosition);
+    void addToWall(const QString& cameraId);
 
     QString m_title;
     HomePageState* m_state;

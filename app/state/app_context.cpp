@@ -47,10 +47,13 @@ AppContext& AppContext::instance() {
 bool AppContext::openStore(const QString& folder) {
     closeStore();
     m_store = KeyValueStore::open(folder);
+    m_wall.attach(m_store.get());
     return m_store != nullptr;
 }
 
 void AppContext::closeStore() {
+    if (m_store)
+        m_wall.attach(nullptr);
     m_store.reset();
 }
 

@@ -7,6 +7,7 @@
 #include "state/camera_catalog.h"
 #include "state/camera_view_session.h"
 #include "state/timeline_session.h"
+#include "state/wall_selection.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,9 +22,10 @@ class KeyValueStore;
 class LocaleRoot;
 
 // Everything the running application shares between its screens: the local store, the locale and
-// its text table, the home screen's lists, what the camera view shows, the bundled assets, the version, the
-// link opener, the reachability plug-in, and the objects of the widget layer hung under it (picture loader,
-// progress dialog). The root owns the one context of a run; a test builds a fresh one for each case.
+// its text table, the home screen's lists, what the camera view shows, the live wall's choice, the bundled
+// assets, the version, the link opener, the reachability plug-in, and the objects of the widget layer hung
+// under it (picture loader, progress dialog). The root owns the one context of a run; a test builds a fresh
+// one for each case.
 //
 // A new context is the one in force for its lifetime; when it ends, the newest context still alive
 // takes over again, so that the static helpers (SecureStorageHelper, CameraCatalog::instance, ...)
@@ -52,6 +54,8 @@ public:
     CameraViewSession& cameraView() { return m_cameraView; }
     // The DVR timeline's zoom, marker, width, speed and timer.
     TimelineSession& timeline() { return m_timeline; }
+    // The live wall's cameras and layout, kept in the open store.
+    WallSelection& wall() { return m_wall; }
 
     void setAssetsRoot(const QString& folder) { m_assetsRoot = folder; }
     QString assetsRoot() const { return m_assetsRoot; }
@@ -91,6 +95,7 @@ private:
     CameraCatalog m_catalog;
     CameraViewSession m_cameraView;
     TimelineSession m_timeline;
+    WallSelection m_wall;
     QString m_assetsRoot;
     QString m_credentialKey;
     LocaleRoot* m_localeRoot = nullptr;

@@ -4,6 +4,7 @@
 #include "state/camera_detail_page_state.h"
 #include "state/home_page_state.h"
 #include "state/shortcut_registry.h"
+#include "state/wall_page_state.h"
 #include "state/watch_clip_screen_state.h"
 
 #include <QDebug>
@@ -180,6 +181,30 @@ void addClipPlayerShortcuts(ShortcutRegistry& registry, WatchClipScreenState& st
                    text(&Languages::shortcutSeekForward),
                    playing,
                    [&state] { state.seekBy(kSeekStepSeconds); }});
+    add(registry, {QStringLiteral("back"),
+                   {QKeySequence(Qt::Key_Escape)},
+                   text(&Languages::shortcutBack),
+                   {},
+                   [&state] { state.requestBack(); }});
+}
+
+void addWallShortcuts(ShortcutRegistry& registry, WallPageState& state) {
+    addHelp(registry);
+    // 1, 2 and 3 pick the layouts in the order of the layout switch.
+    constexpr std::array digits = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
+    const QVector<WallLayout> layouts = WallLayout::all();
+    const std::array<Label, 3> names = {&Languages::wallLayoutSingle, &Languages::wallLayoutFour,
+                                        &Languages::wallLayoutNine};
+    for (std::size_t i = 0; i < digits.size() && i < static_cast<std::size_t>(layouts.size()); ++i) {
+        const WallLayout layout = layouts[static_cast<qsizetype>(i)];
+        const Label name = names[i];
+        add(registry,
+            {QStringLiteral("layout%1").arg(layout.tileCount()),
+             {QKeySequence(digits[i]), QKeySequence(Qt::KeypadModifier | digits[i])},
+             [name](const Languages& texts) { return texts.shortcutWallLayout().arg((texts.*name)()); },
+             {},
+             [&state, layout] { state.setLayout(layout); }});
+    }
     add(registry, {QStringLiteral("back"),
                    {QKeySequence(Qt::Key_Escape)},
                    text(&Languages::shortcutBack),

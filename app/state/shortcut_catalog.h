@@ -5,6 +5,7 @@ namespace merova {
 class CameraDetailPageState;
 class HomePageState;
 class ShortcutRegistry;
+class WallPageState;
 class WatchClipScreenState;
 
 // Every keyboard shortcut of the program, screen by screen: its name, default keys, label, when it
@@ -12,5 +13,6 @@ class WatchClipScreenState;
 void addHomeShortcuts(ShortcutRegistry& registry, HomePageState& state);
 void addCameraViewShortcuts(ShortcutRegistry& registry, CameraDetailPageState& state);
 void addClipPlayerShortcuts(ShortcutRegistry& registry, WatchClipScreenState& state);
+void addWallShortcuts(ShortcutRegistry& registry, WallPageState& state);
 
 } // namespace merova

@@ -5,6 +5,7 @@
 #include "widgets/drag_scrolling.h"
 #include "widgets/thumbnail_loader.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -335,6 +336,21 @@ void CameraGrid::mouseReleaseEvent(QMouseEvent* event) {
         press(index);
     }
     m_pressed = -1;
+    event->accept();
+}
+
+void CameraGrid::contextMenuEvent(QContextMenuEvent* event) {
+    const bool byKey = event->reason() == QContextMenuEvent::Keyboard;
+    const int index =
+        byKey ? m_current
+              : layoutMath().indexAt(event->pos().x(), event->pos().y() + verticalScrollBar()->value());
+    if (index < 0 || index >= m_tiles.size() || m_tiles[index].id.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    const QPoint at =
+        byKey ? viewport()->mapToGlobal(viewportTileRect(index).center().toPoint()) : event->globalPos();
+    emit tileMenuRequested(m_tiles[index].id, at);
     event->accept();
 }
 

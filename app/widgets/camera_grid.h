@@ -59,6 +59,9 @@ signals:
     void playRequested(const QString& id);
     // The camera of the current tile changed (empty: no current tile).
     void currentCameraChanged(const QString& id);
+    // The context menu of the tile with this camera id is wanted at this point of the screen: a
+    // right click on the tile, or the menu key on the current tile.
+    void tileMenuRequested(const QString& id, const QPoint& globalPosition);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,6 +71,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

@@ -77,6 +77,7 @@ inline constexpr GoldenText kGoldenTexts[] = {
     {"shortcutClipCreator", "Clip creation panel", "Klip oluşturma paneli"},
     {"shortcutClipList", "Clips panel", "Klipler paneli"},
     {"shortcutBack", "Back", "Geri"},
+    {"shortcutWallLayout", "Wall layout %1", "Duvar düzeni %1"},
 
     // Progress and network dialogs.
     {"pleaseWait", "Please wait...", "Lütfen bekleyiniz..."},
@@ -176,6 +177,20 @@ inline constexpr GoldenText kGoldenTexts[] = {
     {"snapshotFailed", "The snapshot could not be taken.", "Anlık görüntü alınamadı."},
     {"snapshotFolderNotWritable", "The snapshot could not be saved: %1 cannot be written to.",
      "Anlık görüntü kaydedilemedi: %1 klasörüne yazılamıyor."},
+
+    // Live wall; our wording.
+    {"addToWall", "Add to wall", "Duvara ekle"},
+    {"openWall", "Open wall", "Duvarı aç"},
+    {"addedToWall", "Added to the wall.", "Duvara eklendi."},
+    {"alreadyOnWall", "This camera is already on the wall.", "Bu kamera zaten duvarda."},
+    {"wallFull", "The wall already shows nine cameras.", "Duvarda zaten dokuz kamera var."},
+    {"liveWall", "Live wall", "Canlı duvar"},
+    {"wallLayoutSingle", "Single", "Tekli"},
+    {"wallLayoutFour", "2×2", "2×2"},
+    {"wallLayoutNine", "3×3", "3×3"},
+    {"wallConnecting", "Connecting...", "Bağlanılıyor..."},
+    {"wallTileFailed", "Camera unavailable", "Kamera kullanılamıyor"},
+    {"wallEmpty", "No cameras to show.", "Gösterilecek kamera yok."},
 };
 
 } // namespace merova::test

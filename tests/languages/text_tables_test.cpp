@@ -42,7 +42,8 @@ static_assert(std::size(test::kGoldenTexts) == kEntryCount,
               "every text of Languages needs exactly one row in tests/languages/golden_texts.h");
 
 // The few texts that read the same in Turkish and English.
-const std::set<std::string> kSameInBothLanguages = {"productName", "activateInternetConnection", "codec"};
+const std::set<std::string> kSameInBothLanguages = {"productName", "activateInternetConnection", "codec",
+                                                    "wallLayoutFour", "wallLayoutNine"};
 
 const Entry* findEntry(const std::string& name) {
     const auto it = std::find_if(kEntries.begin(), kEntries.end(),

@@ -1,0 +1,153 @@
+#include "widgets/wall_tile.h"
+
+#include "languages/languages.h"
+#include "utilities/app_assets.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace merova {
+
+namespace {
+
+constexpr int kEdgeWidth = 1;
+constexpr int kBadgeSize = 20;
+constexpr int kInset = 8;
+
+// The asset's picture in one colour, as a mark of the badge size (drawn at twice the pixels).
+QLabel* badgeLabel(const QString& asset, const QColor& colour, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFixedSize(kBadgeSize, kBadgeSize);
+    QPixmap picture = AppAssets::picture(asset);
+    if (!picture.isNull()) {
+        QPixmap badge =
+            picture.scaled(kBadgeSize * 2, kBadgeSize * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(&badge);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(badge.rect(), colour);
+        painter.end();
+        badge.setDevicePixelRatio(2.0);
+        label->setPixmap(badge);
+    }
+    return label;
+}
+
+void addDarkShadow(QWidget* widget) {
+    auto* shadow = new QGraphicsDropShadowEffect(widget);
+    shadow->setColor(QColor(0, 0, 0, 220));
+    shadow->setBlurRadius(6);
+    shadow->setOffset(1, 1);
+    widget->setGraphicsEffect(shadow);
+}
+
+} // namespace
+
+WallTile::WallTile(QWidget* parent)
+    : QFrame(parent), m_badges(new QWidget(this)), m_name(new QLabel(this)), m_note(new QLabel(this)) {
+    setObjectName(QStringLiteral("wallTile"));
+    setContentsMargins(kEdgeWidth, kEdgeWidth, kEdgeWidth, kEdgeWidth);
+    m_badges->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_liveBadge = badgeLabel(QStringLiteral("live.png"), QColor(0x03, 0xA9, 0xF4), m_badges);
+    m_liveBadge->setObjectName(QStringLiteral("liveBadge"));
+    m_recordingBadge = badgeLabel(QStringLiteral("rec.png"), QColor(0xF4, 0x43, 0x36), m_badges);
+    m_recordingBadge->setObjectName(QStringLiteral("recordingBadge"));
+    auto* badgeRow = new QHBoxLayout(m_badges);
+    badgeRow->setContentsMargins(0, 0, 0, 0);
+    badgeRow->setSpacing(6);
+    badgeRow->addWidget(m_liveBadge);
+    badgeRow->addWidget(m_recordingBadge);
+
+    m_name->setObjectName(QStringLiteral("wallTileName"));
+    m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_name->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 14px; }"));
+    addDarkShadow(m_name);
+
+    m_note->setObjectName(QStringLiteral("wallTileNote"));
+    m_note->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_note->setAlignment(Qt::AlignCenter);
+    m_note->setStyleSheet(QStringLiteral(
+        "QLabel { color: white; font-size: 14px; background: rgba(0, 0, 0, 140); border-radius: 6px;"
+        " padding: 6px 14px; }"));
+}
+
+void WallTile::setSurface(std::unique_ptr<QWidget> surface) {
+    m_surface = surface.release();
+    m_surface->setParent(this);
+    m_surface->installEventFilter(this);
+    m_surface->show();
+    placeLayers();
+}
+
+void WallTile::render(const WallTileView& view) {
+    const Languages& texts = Languages::of(this);
+    m_fullName = view.name;
+    m_liveBadge->setVisible(view.marks.live);
+    m_recordingBadge->setVisible(view.marks.recording);
+    m_badges->adjustSize();
+    switch (view.picture) {
+    case WallTileView::Picture::Connecting:
+        m_note->setText(texts.wallConnecting());
+        break;
+    case WallTileView::Picture::Failed:
+        m_note->setText(texts.wallTileFailed());
+        break;
+    case WallTileView::Picture::Playing:
+        break;
+    }
+    m_note->setVisible(view.picture != WallTileView::Picture::Playing);
+    placeLayers();
+}
+
+void WallTile::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    placeLayers();
+}
+
+void WallTile::placeLayers() {
+    const QRect inner = contentsRect();
+    if (m_surface) {
+        m_surface->setGeometry(inner);
+        m_surface->lower();
+    }
+    m_badges->move(inner.right() + 1 - kInset - m_badges->width(), inner.top() + kInset);
+    const int nameRight = m_badges->x() - kInset;
+    const int nameWidth = std::max(0, nameRight - (inner.left() + kInset));
+    m_name->setText(m_name->fontMetrics().elidedText(m_fullName, Qt::ElideRight, nameWidth));
+    m_name->setGeometry(inner.left() + kInset, inner.top() + kInset, nameWidth, m_name->sizeHint().height());
+    m_note->adjustSize();
+    m_note->move(inner.center() - m_note->rect().center());
+    for (QWidget* layer : {m_badges, static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_note)})
+        layer->raise();
+}
+
+void WallTile::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit doubleClicked();
+        event->accept();
+        return;
+    }
+    QFrame::mouseDoubleClickEvent(event);
+}
+
+bool WallTile::eventFilter(QObject* watched, QEvent* event) {
+    // The surface takes the clicks over its area.
+    if (watched == m_surface && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        emit doubleClicked();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void WallTile::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    painter.setPen(QPen(QColor(255, 255, 255, 70), kEdgeWidth));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+} // namespace merova

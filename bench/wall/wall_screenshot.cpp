@@ -1,0 +1,102 @@
+// Saves a picture of the live wall filled from a running service, with the real video plug-ins,
+// once every tile shows its picture or its failure:
+// wall_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER OUT.png CAMERA_ID...
+// The cameras go on the wall in the order given; four make a 2x2 wall. Exits with 3 when a tile is
+// still connecting after the wait.
+#include "engine/plugin_registrar.h"
+#include "helpers/secure_storage_helper.h"
+#include "languages/localization_scope.h"
+#include "plugins/registration.h"
+#include "screens/wall_page.h"
+#include "state/app_context.h"
+#include "state/home_page_state.h"
+#include "utilities/app_assets.h"
+#include "utilities/app_constants.h"
+#include "widgets/navigator.h"
+#include "widgets/video_plugins.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using Picture = merova::WallTileView::Picture;
+
+// Runs the event loop until the condition holds or the time is up.
+bool settleUntil(const std::function<bool()>& condition, int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+void settle(int milliseconds) {
+    settleUntil([] { return false; }, milliseconds);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 7) {
+        std::fputs("usage: wall_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER OUT.png CAMERA_ID...\n",
+                   stderr);
+        return 2;
+    }
+    merova::AppContext context;
+    QTemporaryDir store;
+    merova::SecureStorageHelper::initialize(store.path());
+    merova::SecureStorageHelper::saveValue(merova::StoreKeys::userToken, arguments[2]);
+    merova::AppConstants::baseUrl = arguments[1];
+    merova::AppConstants::languageCode = arguments[3];
+    merova::AppAssets::setRoot(arguments[4]);
+    merova::LocalizationScope::instance().setLocale(QLocale(arguments[3]));
+
+    merova::PluginRegistrar registrar;
+    merova::registerVideoPlayerPlugin(registrar);
+    merova::registerVideoOutputPlugin(registrar);
+    merova::VideoPlugins::instance().use(registrar);
+
+    // The home screen's load, which the wall takes its cameras from.
+    merova::HomePageState home{merova::Connectivity()};
+    home.openingLoad();
+    if (!settleUntil([] { return !merova::AppContext::instance().catalog().cameras().isEmpty(); }, 20000)) {
+        std::fputs("wall_screenshot: the camera list did not arrive\n", stderr);
+        return 3;
+    }
+    merova::WallSelection& wall = merova::AppContext::instance().wall();
+    wall.setLayout(merova::WallLayout::single());
+    for (const QString& id : arguments.mid(6))
+        wall.add(id);
+
+    merova::Navigator navigator;
+    navigator.resize(1280, 720);
+    navigator.replace(std::make_unique<QWidget>());
+    auto owned = std::make_unique<merova::WallPage>();
+    merova::WallPage* page = owned.get();
+    navigator.pushDialogPage(std::move(owned));
+    navigator.show();
+    const auto settled = [page] {
+        for (int index = 0; index < page->state().tileCount(); ++index) {
+            if (page->state().tile(index).picture == Picture::Connecting)
+                return false;
+        }
+        return true;
+    };
+    const bool reached = settleUntil(settled, 30000);
+    settle(1500);
+    const bool saved = navigator.grab().save(arguments[5]);
+    if (!reached)
+        std::fputs("wall_screenshot: a tile was still connecting\n", stderr);
+    return reached ? (saved ? 0 : 1) : 3;
+}

@@ -10,12 +10,14 @@
 #include <QDebug>
 
 #include <array>
+#include <tuple>
 
 namespace merova {
 
 namespace {
 
 using Label = QString (Languages::*)() const;
+using Enabled = std::function<bool()>;
 
 constexpr double kSeekStepSeconds = 10;
 
@@ -38,8 +40,7 @@ void addHelp(ShortcutRegistry& registry) {
 }
 
 // The digits 1 to 5 pick the speeds in the order of the speed buttons.
-template <typename State>
-void addSpeeds(ShortcutRegistry& registry, State& state, std::function<bool()> enabled) {
+template <typename State> void addSpeeds(ShortcutRegistry& registry, State& state, Enabled enabled) {
     constexpr std::array digits = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5};
     static_assert(std::size(State::kPlaybackSpeeds) == digits.size());
     for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -52,6 +53,52 @@ void addSpeeds(ShortcutRegistry& registry, State& state, std::function<bool()> e
                        enabled,
                        [&state, rate] { state.setPlaybackSpeed(rate); }});
     }
+}
+
+// When the keys of a video screen may run: pausing, taking a snapshot, and the rest of playback
+// (speeds and 10 s steps). Empty: always.
+struct PlaybackConditions {
+    Enabled pause;
+    Enabled snapshot;
+    Enabled playback;
+};
+
+// The keys both video screens share.
+template <typename State>
+void addPlaybackKeys(ShortcutRegistry& registry, State& state, const PlaybackConditions& when) {
+    add(registry, {QStringLiteral("pauseResume"),
+                   {QKeySequence(Qt::Key_Space)},
+                   text(&Languages::shortcutPauseResume),
+                   when.pause,
+                   [&state] { state.togglePause(); }});
+    add(registry, {QStringLiteral("fullScreen"),
+                   {QKeySequence(Qt::Key_F)},
+                   text(&Languages::shortcutFullScreen),
+                   {},
+                   [&state] { state.toggleFullScreen(); }});
+    add(registry, {QStringLiteral("snapshot"),
+                   {QKeySequence(Qt::Key_S)},
+                   text(&Languages::shortcutSnapshot),
+                   when.snapshot,
+                   [&state] { state.takeSnapshot(); }});
+    addSpeeds(registry, state, when.playback);
+    for (const auto& [name, key, label, seconds] :
+         {std::tuple(QStringLiteral("seekBack"), Qt::Key_Left, &Languages::shortcutSeekBack,
+                     -kSeekStepSeconds),
+          std::tuple(QStringLiteral("seekForward"), Qt::Key_Right, &Languages::shortcutSeekForward,
+                     kSeekStepSeconds)}) {
+        add(registry, {name, {QKeySequence(key)}, text(label), when.playback, [&state, seconds = seconds] {
+                           state.seekBy(seconds);
+                       }});
+    }
+}
+
+template <typename State> void addBack(ShortcutRegistry& registry, State& state) {
+    add(registry, {QStringLiteral("back"),
+                   {QKeySequence(Qt::Key_Escape)},
+                   text(&Languages::shortcutBack),
+                   {},
+                   [&state] { state.requestBack(); }});
 }
 
 } // namespace
@@ -85,26 +132,11 @@ void addCameraViewShortcuts(ShortcutRegistry& registry, CameraDetailPageState& s
     const auto recorded = [&state] { return !state.view().isLiveMode; };
     const auto timeline = [&state] { return state.showsTimeline(); };
     addHelp(registry);
-    add(registry, {QStringLiteral("pauseResume"),
-                   {QKeySequence(Qt::Key_Space)},
-                   text(&Languages::shortcutPauseResume),
-                   recorded,
-                   [&state] { state.togglePause(); }});
+    addPlaybackKeys(registry, state, {recorded, {}, recorded});
     add(registry,
         {QStringLiteral("goLive"), {QKeySequence(Qt::Key_L)}, text(&Languages::goLive), recorded, [&state] {
              state.goLive();
          }});
-    add(registry, {QStringLiteral("fullScreen"),
-                   {QKeySequence(Qt::Key_F)},
-                   text(&Languages::shortcutFullScreen),
-                   {},
-                   [&state] { state.toggleFullScreen(); }});
-    add(registry, {QStringLiteral("snapshot"),
-                   {QKeySequence(Qt::Key_S)},
-                   text(&Languages::shortcutSnapshot),
-                   {},
-                   [&state] { state.takeSnapshot(); }});
-    addSpeeds(registry, state, recorded);
     add(registry,
         {QStringLiteral("zoomIn"),
          {QKeySequence(Qt::ControlModifier | Qt::Key_Plus), QKeySequence(Qt::ControlModifier | Qt::Key_Equal),
@@ -118,16 +150,6 @@ void addCameraViewShortcuts(ShortcutRegistry& registry, CameraDetailPageState& s
                    text(&Languages::shortcutZoomOut),
                    timeline,
                    [&state] { state.zoomTimeline(false); }});
-    add(registry, {QStringLiteral("seekBack"),
-                   {QKeySequence(Qt::Key_Left)},
-                   text(&Languages::shortcutSeekBack),
-                   recorded,
-                   [&state] { state.seekBy(-kSeekStepSeconds); }});
-    add(registry, {QStringLiteral("seekForward"),
-                   {QKeySequence(Qt::Key_Right)},
-                   text(&Languages::shortcutSeekForward),
-                   recorded,
-                   [&state] { state.seekBy(kSeekStepSeconds); }});
     add(registry,
         {QStringLiteral("infoPanel"),
          {QKeySequence(Qt::Key_I)},
@@ -145,47 +167,15 @@ void addCameraViewShortcuts(ShortcutRegistry& registry, CameraDetailPageState& s
                    text(&Languages::shortcutClipList),
                    {},
                    [&state] { state.view().isClipListOpen ? state.flipClipList() : state.showClipList(); }});
-    add(registry, {QStringLiteral("back"),
-                   {QKeySequence(Qt::Key_Escape)},
-                   text(&Languages::shortcutBack),
-                   {},
-                   [&state] { state.requestBack(); }});
+    addBack(registry, state);
 }
 
 void addClipPlayerShortcuts(ShortcutRegistry& registry, WatchClipScreenState& state) {
     const auto playing = [&state] { return state.isClipPlaying(); };
     addHelp(registry);
-    add(registry, {QStringLiteral("pauseResume"),
-                   {QKeySequence(Qt::Key_Space)},
-                   text(&Languages::shortcutPauseResume),
-                   [&state] { return state.isClipPlaying() || state.isPaused(); },
-                   [&state] { state.togglePause(); }});
-    add(registry, {QStringLiteral("fullScreen"),
-                   {QKeySequence(Qt::Key_F)},
-                   text(&Languages::shortcutFullScreen),
-                   {},
-                   [&state] { state.toggleFullScreen(); }});
-    add(registry, {QStringLiteral("snapshot"),
-                   {QKeySequence(Qt::Key_S)},
-                   text(&Languages::shortcutSnapshot),
-                   playing,
-                   [&state] { state.takeSnapshot(); }});
-    addSpeeds(registry, state, playing);
-    add(registry, {QStringLiteral("seekBack"),
-                   {QKeySequence(Qt::Key_Left)},
-                   text(&Languages::shortcutSeekBack),
-                   playing,
-                   [&state] { state.seekBy(-kSeekStepSeconds); }});
-    add(registry, {QStringLiteral("seekForward"),
-                   {QKeySequence(Qt::Key_Right)},
-                   text(&Languages::shortcutSeekForward),
-                   playing,
-                   [&state] { state.seekBy(kSeekStepSeconds); }});
-    add(registry, {QStringLiteral("back"),
-                   {QKeySequence(Qt::Key_Escape)},
-                   text(&Languages::shortcutBack),
-                   {},
-                   [&state] { state.requestBack(); }});
+    addPlaybackKeys(registry, state,
+                    {[&state] { return state.isClipPlaying() || state.isPaused(); }, playing, playing});
+    addBack(registry, state);
 }
 
 void addWallShortcuts(ShortcutRegistry& registry, WallPageState& state) {
@@ -205,11 +195,7 @@ void addWallShortcuts(ShortcutRegistry& registry, WallPageState& state) {
              {},
              [&state, layout] { state.setLayout(layout); }});
     }
-    add(registry, {QStringLiteral("back"),
-                   {QKeySequence(Qt::Key_Escape)},
-                   text(&Languages::shortcutBack),
-                   {},
-                   [&state] { state.requestBack(); }});
+    addBack(registry, state);
 }
 
 } // namespace merova

@@ -312,6 +312,9 @@ QString LanguageEn::clipSaveRunningQuestion() const {
 QString LanguageEn::searchCameras() const {
     return QStringLiteral("Search cameras");
 }
+QString LanguageEn::searchNoMatch() const {
+    return QStringLiteral("No camera matches the search.");
+}
 QString LanguageEn::reconnecting() const {
     return QStringLiteral("Reconnecting...");
 }

@@ -312,6 +312,9 @@ QString LanguageTr::clipSaveRunningQuestion() const {
 QString LanguageTr::searchCameras() const {
     return QStringLiteral("Kamera ara");
 }
+QString LanguageTr::searchNoMatch() const {
+    return QStringLiteral("Aramayla eşleşen kamera yok.");
+}
 QString LanguageTr::reconnecting() const {
     return QStringLiteral("Yeniden bağlanılıyor...");
 }

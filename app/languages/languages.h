@@ -123,6 +123,7 @@ class QObject;
     X(clipSaveCancelled)                                                                                     \
     X(clipSaveRunningQuestion)                                                                               \
     X(searchCameras)                                                                                         \
+    X(searchNoMatch)                                                                                         \
     X(reconnecting)                                                                                          \
     X(recordingPlaybackFailed)                                                                               \
     X(snapshotSaved)                                                                                         \

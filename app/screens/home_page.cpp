@@ -46,7 +46,7 @@ HomePage::HomePage(QString title, QWidget* parent)
       m_shortcuts(new ShortcutRegistry(this)), m_menu(new QToolButton(this)),
       m_categories(new PickOnlyComboBox(this)), m_grid(new CameraGrid(ThumbnailLoader::shared(), this)),
       m_search(new CameraSearchState(CameraCatalog::instance(), this)),
-      m_searchField(new CameraSearchField(this)) {
+      m_searchField(new CameraSearchField(this)), m_noMatch(new QLabel(this)) {
     setObjectName(QStringLiteral("homePage"));
     build();
     m_drawerPanel = new DrawerPanel(this, m_menu);
@@ -74,7 +74,10 @@ HomePage::HomePage(QString title, QWidget* parent)
     addHomeShortcuts(*m_shortcuts, *m_state);
     installShortcuts(*m_shortcuts, *this);
     showHelpOnRequest(*m_shortcuts, *this);
-    connect(m_search, &CameraSearchState::changed, this, [this] { m_grid->showOnly(m_search->matches()); });
+    connect(m_search, &CameraSearchState::changed, this, [this] {
+        m_grid->showOnly(m_search->matches());
+        m_noMatch->setVisible(m_search->matches() && m_search->matches()->isEmpty());
+    });
     retranslate();
     refreshCategories();
     refreshCameras();
@@ -130,12 +133,17 @@ void HomePage::build() {
 
     // A hidden field takes no room, so the page looks as before until a search starts.
     m_searchField->hide();
+    m_noMatch->setObjectName(QStringLiteral("searchNoMatch"));
+    m_noMatch->setStyleSheet(
+        QStringLiteral("QLabel { color: #B0B0B0; font-family: Roboto; font-size: 16px; }"));
+    m_noMatch->hide();
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 12, 10, 0);
     body->setSpacing(16);
     body->addWidget(m_categories, 0, Qt::AlignHCenter);
     body->addWidget(m_searchField, 0, Qt::AlignHCenter);
+    body->addWidget(m_noMatch, 0, Qt::AlignHCenter);
     body->addWidget(m_grid, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -178,6 +186,7 @@ void HomePage::retranslate() {
     m_menu->setAccessibleName(texts.drawerHome());
     m_searchField->setPlaceholderText(texts.searchCameras());
     m_searchField->setAccessibleName(texts.searchCameras());
+    m_noMatch->setText(texts.searchNoMatch());
 }
 
 void HomePage::showEvent(QShowEvent* event) {
@@ -215,6 +224,10 @@ void HomePage::typeIntoSearch(const QString& text) {
 void HomePage::endSearch() {
     m_searchField->clear();
     m_searchField->hide();
+    m_noMatch->setObjectName(QStringLiteral("searchNoMatch"));
+    m_noMatch->setStyleSheet(
+        QStringLiteral("QLabel { color: #B0B0B0; font-family: Roboto; font-size: 16px; }"));
+    m_noMatch->hide();
     m_grid->setFocus(Qt::OtherFocusReason);
 }
 

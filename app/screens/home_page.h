@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QToolButton;
 
 namespace merova {
@@ -31,6 +32,8 @@ public:
     CameraGrid* grid() const { return m_grid; }
     // Hidden while no search runs.
     CameraSearchField* searchField() const { return m_searchField; }
+    // Says that the search found no camera.
+    QLabel* noMatchLabel() const { return m_noMatch; }
     QToolButton* menuButton() const { return m_menu; }
     DrawerMenu* drawer() const;
 
@@ -66,6 +69,7 @@ private:
     CameraGrid* m_grid;
     CameraSearchState* m_search;
     CameraSearchField* m_searchField;
+    QLabel* m_noMatch;
     DrawerPanel* m_drawerPanel = nullptr;
     bool m_loadStarted = false;
 };

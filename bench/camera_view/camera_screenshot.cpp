@@ -24,12 +24,9 @@
 //                 admin route and cleared again after the picture) until "Reconnecting..." shows
 //   help          recorded playback with the list of keyboard shortcuts open (F1)
 // Exits with 3 when the view did not get where the mode asks.
+#include "client_session.h"
 #include "service_clips.h"
 
-#include "engine/plugin_registrar.h"
-#include "helpers/secure_storage_helper.h"
-#include "languages/localization_scope.h"
-#include "plugins/registration.h"
 #include "screens/camera_bottom_bar.h"
 #include "screens/camera_detail_page.h"
 #include "screens/camera_info_panel.h"
@@ -37,11 +34,8 @@
 #include "screens/clip_creator_panel.h"
 #include "screens/clips_table.h"
 #include "screens/watch_clip_screen.h"
-#include "state/app_context.h"
 #include "state/clip_creator_state.h"
 #include "state/shortcut_registry.h"
-#include "utilities/app_assets.h"
-#include "utilities/app_constants.h"
 #include "widgets/camera_view/date_button.h"
 #include "widgets/clip_save_dialog.h"
 #include "widgets/navigator.h"
@@ -49,7 +43,6 @@
 #include "widgets/shortcut_help_overlay.h"
 #include "widgets/side_panel.h"
 #include "widgets/timeline/timeline_widget.h"
-#include "widgets/video_plugins.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -63,7 +56,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <chrono>
@@ -279,19 +271,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    merova::AppContext context;
-    QTemporaryDir store;
-    merova::SecureStorageHelper::initialize(store.path());
-    merova::SecureStorageHelper::saveValue(merova::StoreKeys::userToken, arguments[2]);
-    merova::AppConstants::baseUrl = arguments[1];
-    merova::AppConstants::languageCode = arguments[3];
-    merova::AppAssets::setRoot(arguments[4]);
-    merova::LocalizationScope::instance().setLocale(QLocale(arguments[3]));
-
-    merova::PluginRegistrar registrar;
-    merova::registerVideoPlayerPlugin(registrar);
-    merova::registerVideoOutputPlugin(registrar);
-    merova::VideoPlugins::instance().use(registrar);
+    merova::bench::ClientSession session;
+    session.signIn(arguments[1], arguments[2], arguments[3], arguments[4]);
+    session.useVideoPlugins();
 
     merova::Navigator navigator;
     navigator.resize(1280, 720);
@@ -356,7 +338,7 @@ int main(int argc, char** argv) {
              if (!openClips(*page, 1))
                  return false;
              auto* card =
-                 merova::startClipSave(page, QUrl(*readyClip), store.filePath(QStringLiteral("clip.mp4")));
+                 merova::startClipSave(page, QUrl(*readyClip), session.filePath(QStringLiteral("clip.mp4")));
              settle(1500);
              return card && card->isVisible() && card->progressBar()->isVisible();
          }},

@@ -16,45 +16,29 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 
+#include "demo_service.h"
+#include "process_figures.h"
 #include "service_clips.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr const char* kCamera = "cam-entrance";
+using namespace merova::bench;
 
-// Processor time of a process in seconds (user + system), from /proc.
-std::optional<double> cpuSeconds(qint64 pid) {
-    if (pid <= 0)
-        return std::nullopt;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray text = stat.readAll();
-    // Fields after the command name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return std::nullopt;
-    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return (fields[11].toLongLong() + fields[12].toLongLong()) / ticks; // utime, stime
-}
+constexpr const char* kCamera = "cam-entrance";
 
 // Proportional set size in MB, from /proc.
 std::optional<double> pssMegabytes(qint64 pid) {
@@ -68,113 +52,24 @@ std::optional<double> pssMegabytes(qint64 pid) {
     return std::nullopt;
 }
 
-// The Xvfb serving $DISPLAY, or 0.
-qint64 xServerPid() {
-    const QByteArray display = qgetenv("DISPLAY");
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool numeric = false;
-        const qint64 pid = entry.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!cmdline.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> arguments = cmdline.readAll().split('\0');
-        if (!arguments.isEmpty() && arguments[0].endsWith("Xvfb") && arguments.contains(display))
-            return pid;
-    }
-    return 0;
-}
-
-struct Sample {
+struct Sample : SideFigures {
     std::optional<double> firstFrameMs;
     std::optional<double> recordedFirstFrameMs;
-    std::optional<double> cpuPercent; // process + X server, 100 = one core
-    std::optional<double> latenessMeanMs;
-    std::optional<double> latenessMaxMs;
-    std::optional<double> droppedFrames;
     std::optional<double> pssMb;
-    QString renderPath;
 };
-
-struct CpuMark {
-    double process = 0;
-    double server = 0;
-    QElapsedTimer wall;
-};
-
-std::optional<CpuMark> markCpu(qint64 pid, qint64 server) {
-    const auto process = cpuSeconds(pid);
-    if (!process)
-        return std::nullopt;
-    CpuMark mark{*process, cpuSeconds(server).value_or(0.0), {}};
-    mark.wall.start();
-    return mark;
-}
-
-std::optional<double> cpuSince(const std::optional<CpuMark>& start, qint64 pid, qint64 server) {
-    const auto process = cpuSeconds(pid);
-    if (!start || !process)
-        return std::nullopt;
-    const double used =
-        *process - start->process + cpuSeconds(server).value_or(start->server) - start->server;
-    return 100.0 * used / (start->wall.nsecsElapsed() / 1e9);
-}
-
-void stop(QProcess& process) {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-}
 
 // One run of a camera_view_* program, which reports its own steps on stdout.
 Sample runSide(const QString& program, const QStringList& arguments, int seconds, qint64 server) {
     Sample sample;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    std::optional<CpuMark> start;
-    QByteArray pending;
-    QDeadlineTimer deadline((120 + seconds) * 1000);
-    while (!deadline.hasExpired()) {
-        if (!process.waitForReadyRead(500) && process.state() == QProcess::NotRunning)
-            break;
-        pending += process.readAllStandardOutput();
-        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
-            const QByteArray line = pending.left(end).trimmed();
-            pending.remove(0, end + 1);
-            const qsizetype colon = line.indexOf(':');
-            const QByteArray key = colon < 0 ? line : line.left(colon);
-            const QByteArray value = colon < 0 ? QByteArray() : line.mid(colon + 1).trimmed();
-            bool isNumber = false;
-            const double number = value.toDouble(&isNumber);
-            auto numberOrNothing = isNumber ? std::optional(number) : std::nullopt;
-            if (key == "measure-start") {
-                start = markCpu(process.processId(), server);
-            } else if (key == "measure-end") {
-                sample.cpuPercent = cpuSince(start, process.processId(), server);
-                sample.pssMb = pssMegabytes(process.processId());
-            } else if (key == "render_path") {
-                sample.renderPath = QString::fromUtf8(value);
-            } else if (key == "first_frame_ms") {
-                sample.firstFrameMs = numberOrNothing;
-            } else if (key == "recorded_first_frame_ms") {
-                sample.recordedFirstFrameMs = numberOrNothing;
-            } else if (key == "lateness_mean_ms") {
-                sample.latenessMeanMs = numberOrNothing;
-            } else if (key == "lateness_max_ms") {
-                sample.latenessMaxMs = numberOrNothing;
-            } else if (key == "dropped_frames") {
-                sample.droppedFrames = numberOrNothing;
-            }
-        }
-    }
-    if (!process.waitForFinished(10000))
-        stop(process);
+    measureSide(sample, program, arguments, seconds, server,
+                [&](QProcess& process, const ReportedLine& line) {
+                    if (line.key == "measure-end")
+                        sample.pssMb = pssMegabytes(process.processId());
+                    else if (line.key == "first_frame_ms")
+                        sample.firstFrameMs = line.number();
+                    else if (line.key == "recorded_first_frame_ms")
+                        sample.recordedFirstFrameMs = line.number();
+                });
     return sample;
 }
 
@@ -222,32 +117,6 @@ Sample runMpvX11(const QString& url, int seconds, qint64 server) {
     return sample;
 }
 
-std::optional<double> median(std::vector<Sample>& samples, std::optional<double> Sample::*field) {
-    std::vector<double> values;
-    for (const Sample& sample : samples) {
-        if (sample.*field)
-            values.push_back(*(sample.*field));
-    }
-    if (values.empty())
-        return std::nullopt;
-    std::sort(values.begin(), values.end());
-    const auto middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-void print(const QByteArray& name, std::optional<double> value, int decimals = 1) {
-    if (value)
-        std::printf("%s: %.*f\n", name.constData(), decimals, *value);
-    else
-        std::printf("%s: n/a\n", name.constData());
-}
-
-std::optional<double> ratio(std::optional<double> top, std::optional<double> bottom) {
-    if (!top || !bottom || *bottom <= 0)
-        return std::nullopt;
-    return *top / *bottom;
-}
-
 struct Service {
     std::string token;
     QString liveUrl;
@@ -271,18 +140,15 @@ std::optional<qint64> recordedMoment(int port, const std::string& token) {
     }
 }
 
-std::optional<Service> signIn(int port) {
+// The demo user's token and the camera's live playlist.
+std::optional<Service> signInToCamera(int port) {
+    const auto token = signIn(port);
+    if (!token)
+        return std::nullopt;
     httplib::Client client("127.0.0.1", port);
     client.set_connection_timeout(5);
     client.set_read_timeout(15);
-    const nlohmann::json body = {{"email", "demo@merova.local"}, {"password", "merova-demo"}};
-    const auto login = client.Post("/api/v1/Users/login", body.dump(), "application/json");
-    if (!login || login->status != 200)
-        return std::nullopt;
-    const auto answer = nlohmann::json::parse(login->body, nullptr, false);
-    if (!answer.is_object() || !answer.contains("model") || !answer["model"].contains("token"))
-        return std::nullopt;
-    Service service{answer["model"]["token"].get<std::string>(), {}};
+    Service service{*token, {}};
     const auto camera = client.Get(std::string("/api/v1/Stream/") + kCamera,
                                    httplib::Headers{{"Authorization", "Bearer " + service.token}});
     if (!camera || camera->status != 200)
@@ -295,27 +161,6 @@ std::optional<Service> signIn(int port) {
         return std::nullopt;
     }
     return service;
-}
-
-std::optional<int> startSimulator(QProcess& sim, const QString& program, const QString& cache) {
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Full HD at 25 frames, as cameras send; clips are ready as soon as they are asked for.
-    sim.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cache"), cache,
-                        QStringLiteral("--picture"), QStringLiteral("1920x1080@25"),
-                        QStringLiteral("--clip-ready-delay"), QStringLiteral("0")});
-    // A cold cache costs some ten seconds of ffmpeg per camera at this size.
-    QDeadlineTimer deadline(600000);
-    QByteArray output;
-    while (!deadline.hasExpired() && sim.state() != QProcess::NotRunning) {
-        sim.waitForReadyRead(200);
-        output += sim.readAllStandardOutput();
-        if (const qsizetype end = output.indexOf('\n'); end >= 0) {
-            const QByteArray line = output.left(end).trimmed();
-            const QByteArray prefix = "listening on 127.0.0.1:";
-            return line.startsWith(prefix) ? std::optional(line.mid(prefix.size()).toInt()) : std::nullopt;
-        }
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -336,8 +181,11 @@ int main(int argc, char** argv) {
     const qint64 server = xServerPid();
 
     QProcess sim;
-    const auto port = startSimulator(sim, simProgram, bin.filePath(QStringLiteral("../sim-test-cache")));
-    const auto service = port ? signIn(*port) : std::nullopt;
+    // Full HD at 25 frames, as cameras send; clips are ready as soon as they are asked for.
+    const auto port = startSimulator(sim, simProgram, bin.filePath(QStringLiteral("../sim-test-cache")),
+                                     {QStringLiteral("--picture"), QStringLiteral("1920x1080@25"),
+                                      QStringLiteral("--clip-ready-delay"), QStringLiteral("0")});
+    const auto service = port ? signInToCamera(*port) : std::nullopt;
     if (!service) {
         std::fprintf(stderr, "bench_camera_view: merova-sim did not start or sign in\n");
         stop(sim);

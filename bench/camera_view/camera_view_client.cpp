@@ -3,31 +3,16 @@
 // and the video plug-ins registered as the host registers them. With a clip's file, the clip player
 // instead, pushed as the clips table's play button pushes it.
 #include "camera_view_run.h"
+#include "client_session.h"
 #include "playback_restart_watch.h"
 
-#include "engine/plugin_registrar.h"
-#include "engine/video_player.h"
-#include "helpers/secure_storage_helper.h"
-#include "languages/localization_scope.h"
-#include "plugins/registration.h"
 #include "plugins/video_player/mpv_player.h"
 #include "screens/camera_detail_page.h"
 #include "screens/watch_clip_screen.h"
-#include "state/app_context.h"
-#include "utilities/app_assets.h"
-#include "utilities/app_constants.h"
 #include "widgets/navigator.h"
-#include "widgets/video_plugins.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QLabel>
-#include <QLayout>
 #include <QLibrary>
-#include <QTemporaryDir>
-
-#include <cstdint>
 
 namespace {
 
@@ -48,25 +33,7 @@ MpvClientCalls mpvClientCalls() {
 class CameraPageSide final : public CameraSide {
 public:
     void prepare(QWidget& window, const CameraTarget& target) override {
-        SecureStorageHelper::initialize(m_store.path());
-        SecureStorageHelper::saveValue(StoreKeys::userToken, QString::fromUtf8(target.token));
-        AppConstants::baseUrl = target.apiBase;
-        AppConstants::languageCode = QStringLiteral("en");
-        AppAssets::setRoot(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/assets")));
-        LocalizationScope::instance().setLocale(QLocale(QStringLiteral("en")));
-        registerVideoPlayerPlugin(m_registrar);
-        registerVideoOutputPlugin(m_registrar);
-        VideoPlugins::instance().use(m_registrar);
-        // As the host does after its first frame: libmpv loads while the program settles.
-        if (auto* library = m_registrar.find<VideoPlayerLibrary>())
-            library->ensureInitialized();
-
-        m_navigator = new Navigator(&window);
-        // The home screen's stand-in shows a text, as the home screen does long before a tile is
-        // pressed: the font database is not the camera page's to load.
-        m_navigator->replace(std::make_unique<QLabel>(QStringLiteral("Cameras")));
-        window.layout()->addWidget(m_navigator);
+        m_navigator = m_session.startForRun(window, target.apiBase, QString::fromUtf8(target.token));
     }
 
     void open(QWidget&, const CameraTarget& target, Shown shown, Failed failed) override {
@@ -100,22 +67,10 @@ public:
     bool playsPickedMedia() override { return m_restartWatch && m_restartWatch->restarted(); }
 
     std::optional<long long> droppedFrames() const override {
-        if (!m_player || !m_player->handle())
-            return std::nullopt;
-        long long total = 0;
-        for (const char* name : {"frame-drop-count", "decoder-frame-drop-count"}) {
-            std::int64_t count = 0;
-            if (m_player->mpv()->getProperty(m_player->handle(), name, MPV_FORMAT_INT64, &count) < 0)
-                return std::nullopt;
-            total += count;
-        }
-        return total;
+        return m_player ? merova::bench::droppedFrames(*m_player) : std::nullopt;
     }
 
-    QString renderPath() const override {
-        VideoOutput* output = VideoPlugins::instance().output();
-        return output ? output->renderPath() : QStringLiteral("none");
-    }
+    QString renderPath() const override { return merova::bench::videoRenderPath(); }
 
     ~CameraPageSide() override {
         if (m_restartWatch)
@@ -135,9 +90,7 @@ private:
         shown(*screen->surface());
     }
 
-    AppContext m_context;
-    QTemporaryDir m_store;
-    PluginRegistrar m_registrar;
+    merova::bench::ClientSession m_session;
     // Owned by the window.
     QPointer<Navigator> m_navigator;
     QPointer<CameraDetailPage> m_page;

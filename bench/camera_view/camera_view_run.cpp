@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace merova::bench {
 
@@ -230,6 +231,14 @@ int runCameraView(int argc, char** argv, std::unique_ptr<CameraSide> (*makeSide)
     QTimer::singleShot(90000 + seconds * 1000, &application, [&] { finish(3, "no picture in time"); });
     application.exec();
     return exitCode;
+}
+
+int runCameraViewAfter(int own, int argc, char** argv, std::unique_ptr<CameraSide> (*makeSide)()) {
+    std::vector<char*> rest{argv[0]};
+    rest.insert(rest.end(), argv + 1 + own, argv + argc);
+    rest.push_back(nullptr);
+    int count = argc - own;
+    return runCameraView(count, rest.data(), makeSide);
 }
 
 } // namespace merova::bench

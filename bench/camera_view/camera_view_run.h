@@ -54,6 +54,9 @@ public:
 // Arguments: API_BASE TOKEN CAMERA_ID SECONDS RECORDED_MOMENT [CLIP_URL].
 int runCameraView(int argc, char** argv, std::unique_ptr<CameraSide> (*makeSide)());
 
+// runCameraView for a program that reads its first `own` arguments itself: the run reads the rest.
+int runCameraViewAfter(int own, int argc, char** argv, std::unique_ptr<CameraSide> (*makeSide)());
+
 // The floor's one getSingleStream request: calls back with the camera's live playlist, or nothing.
 void requestLiveUrl(QNetworkAccessManager& network, const CameraTarget& target, QObject* context,
                     std::function<void(std::optional<QString>)> done);

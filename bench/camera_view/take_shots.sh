@@ -11,25 +11,7 @@ modes=("$@")
                                   date-picker clip-creator time-picker clips clip-player saving reconnecting help)
 cache=$(realpath -m "$bin/../sim-test-cache")
 mkdir -p "$out" "$cache"
-sims=()
-stop_sims() { for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done; }
-trap stop_sims EXIT
-
-# Starts a service with the extra options; sets $port, $token and $sim_log.
-start_sim() {
-    sim_log=$(mktemp)
-    "$bin/merova-sim" --port 0 --cache "$cache" "$@" >"$sim_log" 2>&1 &
-    sims+=($!)
-    for _ in $(seq 1 600); do
-        port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$sim_log" | head -1)
-        [ -n "$port" ] && break
-        sleep 0.3
-    done
-    [ -n "$port" ] || { echo "merova-sim did not start" >&2; exit 1; }
-    token=$(curl -s -X POST -H 'Content-Type: application/json' \
-        -d '{"email":"demo@merova.local","password":"merova-demo"}' \
-        "http://127.0.0.1:$port/api/v1/Users/login" | python3 -c 'import json,sys; print(json.load(sys.stdin)["model"]["token"])')
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/start_sim.sh"
 
 # The clips of one camera need time to be cut (clips shows one ready and one being cut); the saving
 # card needs a download still under way when the picture is taken, from a service of its own whose

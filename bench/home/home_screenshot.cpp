@@ -1,9 +1,6 @@
-#include "helpers/secure_storage_helper.h"
-#include "languages/localization_scope.h"
+#include "client_session.h"
+
 #include "screens/home_page.h"
-#include "state/app_context.h"
-#include "utilities/app_assets.h"
-#include "utilities/app_constants.h"
 #include "widgets/camera_grid.h"
 #include "widgets/loading_indicator_dialog.h"
 #include "widgets/navigator.h"
@@ -12,7 +9,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -23,14 +19,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: home_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER OUT.png [SEARCH]\n");
         return 2;
     }
-    merova::AppContext context;
-    QTemporaryDir store;
-    merova::SecureStorageHelper::initialize(store.path());
-    merova::SecureStorageHelper::saveValue(merova::StoreKeys::userToken, arguments[2]);
-    merova::AppConstants::baseUrl = arguments[1];
-    merova::AppConstants::languageCode = arguments[3];
-    merova::AppAssets::setRoot(arguments[4]);
-    merova::LocalizationScope::instance().setLocale(QLocale(arguments[3]));
+    merova::bench::ClientSession session;
+    session.signIn(arguments[1], arguments[2], arguments[3], arguments[4]);
 
     merova::Navigator navigator;
     navigator.resize(1280, 720);

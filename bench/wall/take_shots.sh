@@ -9,20 +9,8 @@ bin=${1:?bin folder}
 out=${2:?output folder}
 cache=$(realpath -m "$bin/../sim-test-cache")
 mkdir -p "$out" "$cache"
-sim_log=$(mktemp)
-"$bin/merova-sim" --port 0 --cache "$cache" >"$sim_log" 2>&1 &
-sim=$!
-trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null; rm -f "$sim_log"' EXIT
-port=
-for _ in $(seq 1 600); do
-    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$sim_log" | head -1)
-    [ -n "$port" ] && break
-    sleep 0.3
-done
-[ -n "$port" ] || { echo "merova-sim did not start" >&2; exit 1; }
-token=$(curl -s -X POST -H 'Content-Type: application/json' \
-    -d '{"email":"demo@merova.local","password":"merova-demo"}' \
-    "http://127.0.0.1:$port/api/v1/Users/login" | python3 -c 'import json,sys; print(json.load(sys.stdin)["model"]["token"])')
+source "$(dirname "${BASH_SOURCE[0]}")/../support/start_sim.sh"
+start_sim
 
 status=0
 for mode in live failed; do

@@ -6,17 +6,12 @@
 // against four floors of the same run (medians over the runs).
 //
 // bench_wall [RUNS] [SECONDS] [PICTURE] [PATH_TO_MEROVA_SIM]   (PICTURE as merova-sim's --picture)
+#include "demo_service.h"
+#include "process_figures.h"
+
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-
-#include <httplib.h>
-#include <nlohmann/json.hpp>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,185 +21,24 @@
 
 namespace {
 
+using namespace merova::bench;
+
 // Four cameras the service broadcasts.
 constexpr const char* kCameras = "cam-entrance,cam-garden,cam-office-desk,cam-office-door";
 constexpr const char* kFloorCamera = "cam-entrance";
 
-// Processor time of a process in seconds (user + system), from /proc.
-std::optional<double> cpuSeconds(qint64 pid) {
-    if (pid <= 0)
-        return std::nullopt;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray text = stat.readAll();
-    // Fields after the command name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return std::nullopt;
-    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return (fields[11].toLongLong() + fields[12].toLongLong()) / ticks; // utime, stime
-}
-
-// The Xvfb serving $DISPLAY, or 0.
-qint64 xServerPid() {
-    const QByteArray display = qgetenv("DISPLAY");
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool numeric = false;
-        const qint64 pid = entry.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!cmdline.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> arguments = cmdline.readAll().split('\0');
-        if (!arguments.isEmpty() && arguments[0].endsWith("Xvfb") && arguments.contains(display))
-            return pid;
-    }
-    return 0;
-}
-
-struct Sample {
-    std::optional<double> cpuPercent; // process + X server, 100 = one core
-    std::optional<double> latenessMeanMs;
-    std::optional<double> latenessMaxMs;
-    std::optional<double> droppedFrames;
-    QString renderPath;
+struct Sample : SideFigures {
     QString tileSize;
 };
-
-struct CpuMark {
-    double process = 0;
-    double server = 0;
-    QElapsedTimer wall;
-};
-
-std::optional<CpuMark> markCpu(qint64 pid, qint64 server) {
-    const auto process = cpuSeconds(pid);
-    if (!process)
-        return std::nullopt;
-    CpuMark mark{*process, cpuSeconds(server).value_or(0.0), {}};
-    mark.wall.start();
-    return mark;
-}
-
-std::optional<double> cpuSince(const std::optional<CpuMark>& start, qint64 pid, qint64 server) {
-    const auto process = cpuSeconds(pid);
-    if (!start || !process)
-        return std::nullopt;
-    const double used =
-        *process - start->process + cpuSeconds(server).value_or(start->server) - start->server;
-    return 100.0 * used / (start->wall.nsecsElapsed() / 1e9);
-}
-
-void stop(QProcess& process) {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-}
 
 // One run of a wall program, which reports its own steps on stdout.
 Sample runSide(const QString& program, const QStringList& arguments, int seconds, qint64 server) {
     Sample sample;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    std::optional<CpuMark> start;
-    QByteArray pending;
-    QDeadlineTimer deadline((120 + seconds) * 1000);
-    while (!deadline.hasExpired()) {
-        if (!process.waitForReadyRead(500) && process.state() == QProcess::NotRunning)
-            break;
-        pending += process.readAllStandardOutput();
-        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
-            const QByteArray line = pending.left(end).trimmed();
-            pending.remove(0, end + 1);
-            const qsizetype colon = line.indexOf(':');
-            const QByteArray key = colon < 0 ? line : line.left(colon);
-            const QByteArray value = colon < 0 ? QByteArray() : line.mid(colon + 1).trimmed();
-            bool isNumber = false;
-            const double number = value.toDouble(&isNumber);
-            const auto numberOrNothing = isNumber ? std::optional(number) : std::nullopt;
-            if (key == "measure-start") {
-                start = markCpu(process.processId(), server);
-            } else if (key == "measure-end") {
-                sample.cpuPercent = cpuSince(start, process.processId(), server);
-            } else if (key == "render_path") {
-                sample.renderPath = QString::fromUtf8(value);
-            } else if (key == "tile_size") {
-                sample.tileSize = QString::fromUtf8(value);
-            } else if (key == "lateness_mean_ms") {
-                sample.latenessMeanMs = numberOrNothing;
-            } else if (key == "lateness_max_ms") {
-                sample.latenessMaxMs = numberOrNothing;
-            } else if (key == "dropped_frames") {
-                sample.droppedFrames = numberOrNothing;
-            }
-        }
-    }
-    if (!process.waitForFinished(10000))
-        stop(process);
+    measureSide(sample, program, arguments, seconds, server, [&](QProcess&, const ReportedLine& line) {
+        if (line.key == "tile_size")
+            sample.tileSize = QString::fromUtf8(line.value);
+    });
     return sample;
-}
-
-std::optional<double> median(const std::vector<Sample>& samples, std::optional<double> Sample::*field) {
-    std::vector<double> values;
-    for (const Sample& sample : samples) {
-        if (sample.*field)
-            values.push_back(*(sample.*field));
-    }
-    if (values.empty())
-        return std::nullopt;
-    std::sort(values.begin(), values.end());
-    const auto middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-void print(const char* name, std::optional<double> value, int decimals = 1) {
-    if (value)
-        std::printf("%s: %.*f\n", name, decimals, *value);
-    else
-        std::printf("%s: n/a\n", name);
-}
-
-std::optional<std::string> signIn(int port) {
-    httplib::Client client("127.0.0.1", port);
-    client.set_connection_timeout(5);
-    client.set_read_timeout(15);
-    const nlohmann::json body = {{"email", "demo@merova.local"}, {"password", "merova-demo"}};
-    const auto login = client.Post("/api/v1/Users/login", body.dump(), "application/json");
-    if (!login || login->status != 200)
-        return std::nullopt;
-    const auto answer = nlohmann::json::parse(login->body, nullptr, false);
-    try {
-        return answer.at("model").at("token").get<std::string>();
-    } catch (const nlohmann::json::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<int> startSimulator(QProcess& sim, const QString& program, const QString& cache,
-                                  const QString& picture) {
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cache"), cache,
-                        QStringLiteral("--picture"), picture});
-    // A cold cache costs some seconds of ffmpeg per camera.
-    QDeadlineTimer deadline(600000);
-    QByteArray output;
-    while (!deadline.hasExpired() && sim.state() != QProcess::NotRunning) {
-        sim.waitForReadyRead(200);
-        output += sim.readAllStandardOutput();
-        if (const qsizetype end = output.indexOf('\n'); end >= 0) {
-            const QByteArray line = output.left(end).trimmed();
-            const QByteArray prefix = "listening on 127.0.0.1:";
-            return line.startsWith(prefix) ? std::optional(line.mid(prefix.size()).toInt()) : std::nullopt;
-        }
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -226,8 +60,8 @@ int main(int argc, char** argv) {
     const qint64 server = xServerPid();
 
     QProcess sim;
-    const auto port =
-        startSimulator(sim, simProgram, bin.filePath(QStringLiteral("../sim-test-cache")), picture);
+    const auto port = startSimulator(sim, simProgram, bin.filePath(QStringLiteral("../sim-test-cache")),
+                                     {QStringLiteral("--picture"), picture});
     const auto token = port ? signIn(*port) : std::nullopt;
     if (!token) {
         std::fprintf(stderr, "bench_wall: merova-sim did not start or sign in\n");
@@ -266,8 +100,7 @@ int main(int argc, char** argv) {
     print("wall_client_cpu_percent", clientCpu);
     print("wall_floor_cpu_percent", floorCpu);
     print("wall_cpu_ratio_client_to_4_floors",
-          clientCpu && floorCpu && *floorCpu > 0 ? std::optional(*clientCpu / (4 * *floorCpu)) : std::nullopt,
-          2);
+          ratio(clientCpu, floorCpu ? std::optional(4 * *floorCpu) : std::nullopt), 2);
     print("wall_client_lateness_mean_ms", median(client, &S::latenessMeanMs), 2);
     print("wall_client_lateness_max_ms", median(client, &S::latenessMaxMs), 2);
     print("wall_floor_lateness_mean_ms", median(floor, &S::latenessMeanMs), 2);

@@ -5,29 +5,16 @@
 // of a tile ("tile_size: WxH") for the floor to play at.
 // wall_client API_BASE TOKEN CAMERA_IDS SECONDS RECORDED_MOMENT
 #include "camera_view_run.h"
+#include "client_session.h"
 
-#include "engine/plugin_registrar.h"
-#include "engine/video_player.h"
-#include "helpers/secure_storage_helper.h"
-#include "languages/localization_scope.h"
-#include "plugins/registration.h"
 #include "plugins/video_player/mpv_player.h"
 #include "screens/wall_page.h"
-#include "state/app_context.h"
 #include "state/home_page_state.h"
-#include "utilities/app_assets.h"
-#include "utilities/app_constants.h"
 #include "widgets/navigator.h"
-#include "widgets/video_plugins.h"
 #include "widgets/wall_tile.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QLabel>
-#include <QLayout>
-#include <QTemporaryDir>
 
-#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -39,22 +26,7 @@ using merova::bench::CameraTarget;
 class WallPageSide final : public CameraSide {
 public:
     void prepare(QWidget& window, const CameraTarget& target) override {
-        SecureStorageHelper::initialize(m_store.path());
-        SecureStorageHelper::saveValue(StoreKeys::userToken, QString::fromUtf8(target.token));
-        AppConstants::baseUrl = target.apiBase;
-        AppConstants::languageCode = QStringLiteral("en");
-        AppAssets::setRoot(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/assets")));
-        LocalizationScope::instance().setLocale(QLocale(QStringLiteral("en")));
-        registerVideoPlayerPlugin(m_registrar);
-        registerVideoOutputPlugin(m_registrar);
-        VideoPlugins::instance().use(m_registrar);
-        if (auto* library = m_registrar.find<VideoPlayerLibrary>())
-            library->ensureInitialized();
-
-        m_navigator = new Navigator(&window);
-        m_navigator->replace(std::make_unique<QLabel>(QStringLiteral("Cameras")));
-        window.layout()->addWidget(m_navigator);
+        m_navigator = m_session.startForRun(window, target.apiBase, QString::fromUtf8(target.token));
         // The home screen has its camera list long before the wall is opened.
         m_home.openingLoad();
     }
@@ -90,27 +62,18 @@ public:
         long long total = 0;
         for (int index = 0; index < m_page->state().tileCount(); ++index) {
             auto* player = qobject_cast<MpvPlayer*>(&m_page->state().player(index));
-            if (!player || !player->handle())
+            const auto dropped = player ? merova::bench::droppedFrames(*player) : std::nullopt;
+            if (!dropped)
                 return std::nullopt;
-            for (const char* name : {"frame-drop-count", "decoder-frame-drop-count"}) {
-                std::int64_t count = 0;
-                if (player->mpv()->getProperty(player->handle(), name, MPV_FORMAT_INT64, &count) < 0)
-                    return std::nullopt;
-                total += count;
-            }
+            total += *dropped;
         }
         return total;
     }
 
-    QString renderPath() const override {
-        VideoOutput* output = VideoPlugins::instance().output();
-        return output ? output->renderPath() : QStringLiteral("none");
-    }
+    QString renderPath() const override { return merova::bench::videoRenderPath(); }
 
 private:
-    AppContext m_context;
-    QTemporaryDir m_store;
-    PluginRegistrar m_registrar;
+    merova::bench::ClientSession m_session;
     HomePageState m_home{Connectivity()};
     // Owned by the window.
     QPointer<Navigator> m_navigator;

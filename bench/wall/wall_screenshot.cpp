@@ -3,21 +3,15 @@
 // wall_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER OUT.png CAMERA_ID...
 // The cameras go on the wall in the order given; four make a 2x2 wall. Exits with 3 when a tile is
 // still connecting after the wait.
-#include "engine/plugin_registrar.h"
-#include "helpers/secure_storage_helper.h"
-#include "languages/localization_scope.h"
-#include "plugins/registration.h"
+#include "client_session.h"
+
 #include "screens/wall_page.h"
 #include "state/app_context.h"
 #include "state/home_page_state.h"
-#include "utilities/app_assets.h"
-#include "utilities/app_constants.h"
 #include "widgets/navigator.h"
-#include "widgets/video_plugins.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QTemporaryDir>
 
 #include <clocale>
 #include <cstdio>
@@ -53,19 +47,9 @@ int main(int argc, char** argv) {
                    stderr);
         return 2;
     }
-    merova::AppContext context;
-    QTemporaryDir store;
-    merova::SecureStorageHelper::initialize(store.path());
-    merova::SecureStorageHelper::saveValue(merova::StoreKeys::userToken, arguments[2]);
-    merova::AppConstants::baseUrl = arguments[1];
-    merova::AppConstants::languageCode = arguments[3];
-    merova::AppAssets::setRoot(arguments[4]);
-    merova::LocalizationScope::instance().setLocale(QLocale(arguments[3]));
-
-    merova::PluginRegistrar registrar;
-    merova::registerVideoPlayerPlugin(registrar);
-    merova::registerVideoOutputPlugin(registrar);
-    merova::VideoPlugins::instance().use(registrar);
+    merova::bench::ClientSession session;
+    session.signIn(arguments[1], arguments[2], arguments[3], arguments[4]);
+    session.useVideoPlugins();
 
     // The home screen's load, which the wall takes its cameras from.
     merova::HomePageState home{merova::Connectivity()};

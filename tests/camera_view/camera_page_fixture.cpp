@@ -1,16 +1,13 @@
 #include "camera_page_fixture.h"
 
-#include "helpers/secure_storage_helper.h"
-#include "languages/localization_scope.h"
 #include "utilities/app_assets.h"
-#include "utilities/app_constants.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/video_plugins.h"
 
+#include "support/english_session.h"
 #include "support/wait.h"
 
 #include <QApplication>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -29,15 +26,7 @@ CannedAnswer ok(nlohmann::json model) {
 }
 
 void CameraPageFixture::SetUp() {
-    QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(m_storeDir.isValid());
-    ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
-    SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("token"));
-    AppConstants::resetForTests();
-    ASSERT_TRUE(m_service.isRunning());
-    AppConstants::baseUrl = m_service.apiBase();
-    AppConstants::languageCode = QStringLiteral("en");
-    LocalizationScope::instance().setLocale(QLocale(QLocale::English));
+    ASSERT_TRUE(startEnglishSession(m_storeDir, m_service));
     ConnectivityHelper::setReachability(&m_reachability);
     auto library = std::make_unique<FakeVideoPlayerLibrary>();
     m_library = library.get();

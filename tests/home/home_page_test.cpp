@@ -1,6 +1,5 @@
 #include "camera_service.h"
 
-#include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
 #include "screens/camera_detail_page.h"
 #include "screens/home_page.h"
@@ -17,12 +16,14 @@
 #include "widgets/thumbnail_loader.h"
 
 #include "support/await_task.h"
+#include "support/english_session.h"
 #include "support/fake_reachability.h"
 #include "support/wait.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -53,15 +54,7 @@ int openNetworkDialogs(QWidget* window) {
 class HomeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
-        ASSERT_TRUE(m_storeDir.isValid());
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
-        SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("token"));
-        AppConstants::resetForTests();
-        ASSERT_TRUE(m_service.isRunning());
-        AppConstants::baseUrl = m_service.apiBase();
-        AppConstants::languageCode = QStringLiteral("en");
-        LocalizationScope::instance().setLocale(QLocale(QLocale::English));
+        ASSERT_TRUE(test::startEnglishSession(m_storeDir, m_service));
         ConnectivityHelper::setReachability(&m_reachability);
         m_window.resize(1200, 900);
         m_window.show();
@@ -288,6 +281,7 @@ TEST_F(CameraSearchTest, TypingFiltersTheTilesAndEscapeRestoresTheScreen) {
         EXPECT_EQ(field->text(), typed);
         EXPECT_EQ(shownNames(*grid), c.shown);
         EXPECT_EQ(grid->currentIndex(), c.shown.isEmpty() ? -1 : 0);
+        EXPECT_EQ(page->noMatchLabel()->isVisible(), c.shown.isEmpty());
         // The field sits above the grid.
         MEROVA_TRY_VERIFY(grid->geometry().top() > gridBefore.top(), kWaitMs);
 
@@ -296,6 +290,7 @@ TEST_F(CameraSearchTest, TypingFiltersTheTilesAndEscapeRestoresTheScreen) {
         EXPECT_TRUE(field->text().isEmpty());
         EXPECT_TRUE(grid->hasFocus());
         EXPECT_EQ(shownNames(*grid), all);
+        EXPECT_FALSE(page->noMatchLabel()->isVisible());
         MEROVA_TRY_COMPARE(grid->geometry(), gridBefore, kWaitMs);
         EXPECT_EQ(page->categoryBox()->geometry(), categoriesBefore);
     }

@@ -170,6 +170,7 @@ inline constexpr GoldenText kGoldenTexts[] = {
     {"clipSaveRunningQuestion", "A clip is still being saved. Do you want to stop saving it and close?",
      "Bir klip hâlâ kaydediliyor. Kaydı durdurup kapatmak istiyor musunuz?"},
     {"searchCameras", "Search cameras", "Kamera ara"},
+    {"searchNoMatch", "No camera matches the search.", "Aramayla eşleşen kamera yok."},
     {"reconnecting", "Reconnecting...", "Yeniden bağlanılıyor..."},
     {"recordingPlaybackFailed", "The recording could not be played.", "Kayıt oynatılamadı."},
     {"snapshotSaved", "Snapshot saved", "Anlık görüntü kaydedildi"},

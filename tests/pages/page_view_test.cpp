@@ -3,7 +3,6 @@
 // and Qt's own Turkish texts shipped with the application.
 #include "../home/camera_service.h"
 
-#include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
 #include "screens/about_us_page.h"
 #include "screens/home_page.h"
@@ -18,6 +17,7 @@
 #include "widgets/loading_indicator_dialog.h"
 #include "widgets/pick_only_combo_box.h"
 
+#include "support/english_session.h"
 #include "support/wait.h"
 
 #include <QAbstractItemView>
@@ -29,7 +29,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -49,15 +48,7 @@ constexpr int kWait = 10000;
 class PageViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
-        ASSERT_TRUE(m_storeDir.isValid());
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
-        SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("token"));
-        AppConstants::resetForTests();
-        ASSERT_TRUE(m_service.isRunning());
-        AppConstants::baseUrl = m_service.apiBase();
-        AppConstants::languageCode = QStringLiteral("en");
-        LocalizationScope::instance().setLocale(QLocale(QLocale::English));
+        ASSERT_TRUE(test::startEnglishSession(m_storeDir, m_service));
         ConnectivityHelper::setReachability(nullptr);
         AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
     }

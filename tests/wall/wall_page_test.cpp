@@ -11,7 +11,6 @@
 #include "screens/wall_page.h"
 #include "state/app_context.h"
 #include "utilities/app_assets.h"
-#include "utilities/app_constants.h"
 #include "widgets/camera_grid.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/navigator.h"
@@ -20,6 +19,7 @@
 #include "widgets/video_plugins.h"
 #include "widgets/wall_tile.h"
 
+#include "support/english_session.h"
 #include "support/fake_reachability.h"
 #include "support/fake_video_player.h"
 #include "support/wait.h"
@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -69,15 +68,7 @@ QString liveUrl(int index) {
 class WallPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
-        ASSERT_TRUE(m_storeDir.isValid());
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
-        SecureStorageHelper::saveValue(StoreKeys::userToken, QStringLiteral("token"));
-        AppConstants::resetForTests();
-        ASSERT_TRUE(m_service.isRunning());
-        AppConstants::baseUrl = m_service.apiBase();
-        AppConstants::languageCode = QStringLiteral("en");
-        LocalizationScope::instance().setLocale(QLocale(QLocale::English));
+        ASSERT_TRUE(test::startEnglishSession(m_storeDir, m_service));
         ConnectivityHelper::setReachability(&m_reachability);
         auto library = std::make_unique<RecordingPlayerLibrary>();
         m_library = library.get();

@@ -4,11 +4,10 @@
 #include "languages/localization_scope.h"
 #include "screens/camera_info_panel.h"
 #include "state/camera_detail_page_state.h"
-#include "utilities/app_assets.h"
 #include "widgets/side_panel.h"
+#include "widgets/video_badges.h"
 
 #include <QDateTime>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,39 +22,6 @@ namespace {
 constexpr int kEdgeWidth = 2;
 constexpr int kBadgeSize = 24;
 constexpr int kBlinkMs = 1500;
-const QColor kLightBlue(0x03, 0xA9, 0xF4);
-const QColor kRed(0xF4, 0x43, 0x36);
-
-// The picture of the asset drawn in one colour, as a badge of the given side.
-QPixmap tintedBadge(const QString& name, const QColor& colour) {
-    QPixmap picture = AppAssets::picture(name);
-    if (picture.isNull())
-        return {};
-    QPixmap badge =
-        picture.scaled(kBadgeSize * 2, kBadgeSize * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPainter painter(&badge);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(badge.rect(), colour);
-    painter.end();
-    badge.setDevicePixelRatio(2.0);
-    return badge;
-}
-
-QLabel* badgeLabel(const QString& name, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setFixedSize(kBadgeSize, kBadgeSize);
-    label->setAlignment(Qt::AlignCenter);
-    label->setPixmap(tintedBadge(name, colour));
-    return label;
-}
-
-void addDarkShadow(QWidget* widget) {
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setColor(QColor(0, 0, 0, 220));
-    shadow->setBlurRadius(6);
-    shadow->setOffset(1, 1);
-    widget->setGraphicsEffect(shadow);
-}
 
 QLabel* spanLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -89,9 +55,9 @@ CameraVideoCard::CameraVideoCard(QWidget* parent)
     // Badges: the live one, a gap of 10, the recording one.
     m_badges->setObjectName(QStringLiteral("statusBadges"));
     m_badges->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_liveBadge = badgeLabel(QStringLiteral("live.png"), kLightBlue, m_badges);
+    m_liveBadge = liveBadgeLabel(kBadgeSize, m_badges);
     m_liveBadge->setObjectName(QStringLiteral("liveBadge"));
-    m_recordingBadge = badgeLabel(QStringLiteral("rec.png"), kRed, m_badges);
+    m_recordingBadge = recordingBadgeLabel(kBadgeSize, m_badges);
     m_recordingBadge->setObjectName(QStringLiteral("recordingBadge"));
     auto* badgeRow = new QHBoxLayout(m_badges);
     badgeRow->setContentsMargins(0, 0, 0, 0);

@@ -1,10 +1,9 @@
 #include "widgets/wall_tile.h"
 
 #include "languages/languages.h"
-#include "utilities/app_assets.h"
+#include "widgets/video_badges.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,32 +17,6 @@ constexpr int kEdgeWidth = 1;
 constexpr int kBadgeSize = 20;
 constexpr int kInset = 8;
 
-// The asset's picture in one colour, as a mark of the badge size (drawn at twice the pixels).
-QLabel* badgeLabel(const QString& asset, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setFixedSize(kBadgeSize, kBadgeSize);
-    QPixmap picture = AppAssets::picture(asset);
-    if (!picture.isNull()) {
-        QPixmap badge =
-            picture.scaled(kBadgeSize * 2, kBadgeSize * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QPainter painter(&badge);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(badge.rect(), colour);
-        painter.end();
-        badge.setDevicePixelRatio(2.0);
-        label->setPixmap(badge);
-    }
-    return label;
-}
-
-void addDarkShadow(QWidget* widget) {
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setColor(QColor(0, 0, 0, 220));
-    shadow->setBlurRadius(6);
-    shadow->setOffset(1, 1);
-    widget->setGraphicsEffect(shadow);
-}
-
 } // namespace
 
 WallTile::WallTile(QWidget* parent)
@@ -51,9 +24,9 @@ WallTile::WallTile(QWidget* parent)
     setObjectName(QStringLiteral("wallTile"));
     setContentsMargins(kEdgeWidth, kEdgeWidth, kEdgeWidth, kEdgeWidth);
     m_badges->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_liveBadge = badgeLabel(QStringLiteral("live.png"), QColor(0x03, 0xA9, 0xF4), m_badges);
+    m_liveBadge = liveBadgeLabel(kBadgeSize, m_badges);
     m_liveBadge->setObjectName(QStringLiteral("liveBadge"));
-    m_recordingBadge = badgeLabel(QStringLiteral("rec.png"), QColor(0xF4, 0x43, 0x36), m_badges);
+    m_recordingBadge = recordingBadgeLabel(kBadgeSize, m_badges);
     m_recordingBadge->setObjectName(QStringLiteral("recordingBadge"));
     auto* badgeRow = new QHBoxLayout(m_badges);
     badgeRow->setContentsMargins(0, 0, 0, 0);

@@ -64,14 +64,24 @@ protected:
         return state;
     }
 
-    // Every player of the listed tiles shows its picture and moves on from where it is now.
+    // Every player of the listed tiles shows its picture and plays on for a second. A reopened live
+    // stream counts its positions anew, from below or above the old ones: a jump starts the count over.
     void expectAdvancing(const WallPageState& state, const std::vector<int>& tiles) {
         for (const int tile : tiles) {
             SCOPED_TRACE(tile);
             MEROVA_TRY_VERIFY(state.tile(tile).picture == Picture::Playing, kWaitMs);
-            const double start = m_players[tile]->position();
-            MEROVA_TRY_VERIFY(m_players[tile]->isPlaying() && m_players[tile]->position() > start + 1.0,
-                              kWaitMs);
+            MpvPlayer& player = *m_players[tile];
+            double start = player.position();
+            double last = start;
+            MEROVA_TRY_VERIFY(
+                [&] {
+                    const double now = player.position();
+                    if (now < last || now > last + 2.0)
+                        start = now;
+                    last = now;
+                    return player.isPlaying() && now > start + 1.0;
+                }(),
+                kWaitMs);
         }
     }
 

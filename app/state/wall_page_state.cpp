@@ -6,9 +6,17 @@
 
 namespace merova {
 
+namespace {
+
+// How long a playing tile may go without its position moving before its stream counts as lost.
+constexpr std::chrono::milliseconds kStallLimit{8000};
+
+} // namespace
+
 WallPageState::WallPageState(WallSelection& selection, const CameraCatalog& catalog, PlayerFactory makePlayer,
-                             QObject* parent)
-    : QObject(parent), m_selection(selection), m_catalog(catalog), m_makePlayer(std::move(makePlayer)) {
+                             std::shared_ptr<TimerSource> timers, QObject* parent)
+    : QObject(parent), m_selection(selection), m_catalog(catalog), m_makePlayer(std::move(makePlayer)),
+      m_timers(timers ? std::move(timers) : qtTimerSource()) {
     buildTiles();
 }
 
@@ -34,6 +42,16 @@ void WallPageState::buildTiles() {
         connect(player, &VideoPlayer::videoParamsChanged, this,
                 [this, player](int width, int height) { onVideoParams(player, width, height); });
         connect(player, &VideoPlayer::errorOccurred, this, [this, player] { onError(player); });
+        if (!tile.liveUrl.isEmpty()) {
+            tile.reconnect = std::make_unique<LiveReconnect>(m_timers, kStallLimit);
+            tile.reconnect->setLive(m_shown);
+            connect(player, &VideoPlayer::positionChanged, tile.reconnect.get(),
+                    &LiveReconnect::positionReported);
+            connect(tile.reconnect.get(), &LiveReconnect::attemptRequested, this, [this, player] {
+                if (const int index = indexOf(player); index >= 0 && m_shown)
+                    startTile(index);
+            });
+        }
         m_tiles.push_back(std::move(tile));
     }
 }
@@ -63,6 +81,8 @@ void WallPageState::setShown(bool shown) {
         return;
     m_shown = shown;
     for (int index = 0; index < tileCount(); ++index) {
+        if (m_tiles[index].reconnect)
+            m_tiles[index].reconnect->setLive(shown);
         if (shown)
             startTile(index);
         else
@@ -106,6 +126,7 @@ void WallPageState::onPlaying(VideoPlayer* player, bool playing) {
         return;
     m_tiles[index].playing = playing;
     setPicture(index);
+    reportPlaying(index);
 }
 
 void WallPageState::onVideoParams(VideoPlayer* player, int width, int height) {
@@ -114,6 +135,13 @@ void WallPageState::onVideoParams(VideoPlayer* player, int width, int height) {
         return;
     m_tiles[index].hasPicture = width > 0 && height > 0;
     setPicture(index);
+    reportPlaying(index);
+}
+
+void WallPageState::reportPlaying(int index) {
+    const Tile& tile = m_tiles[index];
+    if (tile.reconnect)
+        tile.reconnect->playingChanged(tile.playing && tile.hasPicture);
 }
 
 void WallPageState::onError(VideoPlayer* player) {
@@ -122,11 +150,13 @@ void WallPageState::onError(VideoPlayer* player) {
         return;
     m_tiles[index].view.picture = WallTileView::Picture::Failed;
     emit tileChanged(index);
+    if (m_tiles[index].reconnect)
+        m_tiles[index].reconnect->playbackFailed();
 }
 
 void WallPageState::setPicture(int index) {
     Tile& tile = m_tiles[index];
-    // A failed tile stays failed until it is started again.
+    // A failed tile stays failed until its next attempt starts it again.
     if (tile.view.picture == WallTileView::Picture::Failed)
         return;
     const auto picture =

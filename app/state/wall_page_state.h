@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/video_player.h"
+#include "state/live_reconnect.h"
 #include "state/wall_layout.h"
 #include "utilities/tile_marks.h"
 
@@ -27,7 +28,8 @@ struct WallTileView {
 };
 
 // The live wall's data and logic: one muted player per tile on the live playlist of the camera it
-// shows, the layout switch, and the tiles' pictures running only while the page is on screen. It
+// shows, the layout switch, and the tiles' pictures running only while the page is on screen. A
+// tile whose stream fails or stalls opens it again as the camera view's live reconnect does. It
 // owns the players and releases them all when it goes. The page renders it and forwards input.
 class WallPageState final : public QObject {
     Q_OBJECT
@@ -36,8 +38,10 @@ public:
 
     // The tiles are the selection's cameras shown out of the catalog's; their players are made at
     // once and play once the page is shown.
+    // A tile whose stream fails or stalls opens it again on the reconnect's schedule, with wake-ups
+    // from `timers` (Qt's timers when empty).
     WallPageState(WallSelection& selection, const CameraCatalog& catalog, PlayerFactory makePlayer,
-                  QObject* parent = nullptr);
+                  std::shared_ptr<TimerSource> timers = nullptr, QObject* parent = nullptr);
     // Schedules the disposal of every player.
     ~WallPageState() override;
 
@@ -70,6 +74,7 @@ private:
         WallTileView view;
         QString liveUrl;
         std::unique_ptr<VideoPlayer> player;
+        std::unique_ptr<LiveReconnect> reconnect;
         bool playing = false;
         bool hasPicture = false;
     };
@@ -82,10 +87,13 @@ private:
     void onError(VideoPlayer* player);
     int indexOf(const VideoPlayer* player) const;
     void setPicture(int index);
+    // Hands the tile's applied playing state to its reconnect.
+    void reportPlaying(int index);
 
     WallSelection& m_selection;
     const CameraCatalog& m_catalog;
     PlayerFactory m_makePlayer;
+    std::shared_ptr<TimerSource> m_timers;
     std::vector<Tile> m_tiles;
     bool m_shown = false;
 };

@@ -121,7 +121,8 @@ TEST_F(SimWallTest, CameraThatDoesNotBroadcastFailsOnItsTileWhileTheOtherPlays) 
     ASSERT_EQ(state->tileCount(), 2);
     MEROVA_TRY_VERIFY(state->tile(0).picture == Picture::Failed, kWaitMs);
     expectAdvancing(*state, {1});
-    EXPECT_EQ(state->tile(0).picture, Picture::Failed);
+    // It keeps trying, and never shows a picture.
+    EXPECT_NE(state->tile(0).picture, Picture::Playing);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "state/wall_selection.h"
 
 #include "support/fake_video_player.h"
+#include "support/manual_timers.h"
 #include "support/wait.h"
 
 #include <QPointer>
@@ -265,13 +266,16 @@ protected:
         m_catalog.setStreams(answer);
     }
 
-    std::unique_ptr<WallPageState> makeState() {
-        return std::make_unique<WallPageState>(m_selection, m_catalog, [this] {
-            auto player = std::make_unique<test::FakeVideoPlayer>();
-            m_players.push_back(player.get());
-            m_calls.push_back(player->calls());
-            return player;
-        });
+    std::unique_ptr<WallPageState> makeState(std::shared_ptr<TimerSource> timers = nullptr) {
+        return std::make_unique<WallPageState>(
+            m_selection, m_catalog,
+            [this] {
+                auto player = std::make_unique<test::FakeVideoPlayer>();
+                m_players.push_back(player.get());
+                m_calls.push_back(player->calls());
+                return player;
+            },
+            std::move(timers));
     }
 
     static QString urlOf(const char* id) { return *camera(QString::fromLatin1(id)).streamUrl; }
@@ -378,6 +382,62 @@ TEST_F(WallPageStateTest, CameraViewIsAskedForTheTilesCameraOnly) {
     state->openCameraView(4);
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.front().front().toString(), "c3");
+}
+
+// A tile that fails or stalls opens its live playlist again, 1, 2, 4 and 8 s apart and then every
+// 15 s, until it plays; the others are left alone, and nothing is tried while the wall is off screen.
+TEST_F(WallPageStateTest, ALostTileOpensItsStreamAgainOnTheReconnectSchedule) {
+    using namespace std::chrono_literals;
+    m_selection.add("c1");
+    m_selection.add("c2");
+    const auto timers = std::make_shared<test::ManualTimers>();
+    const auto state = makeState(timers);
+    state->setShown(true);
+    const auto opens = [this](int tile) { return m_calls[tile]->opened.size(); };
+    const auto play = [this](int tile) {
+        emit m_players[tile]->playingChanged(true);
+        emit m_players[tile]->videoParamsChanged(640, 360);
+    };
+    // Time passes a second at a time; the tiles listed show that they play on.
+    double position = 0;
+    const auto wait = [&](int seconds, std::initializer_list<int> alive) {
+        for (int second = 0; second < seconds; ++second) {
+            position += 1;
+            for (const int tile : alive)
+                m_players[tile]->reportPosition(position);
+            timers->advance(1s);
+        }
+    };
+    play(0);
+    play(1);
+
+    emit m_players[0]->errorOccurred(QStringLiteral("lost"));
+    EXPECT_EQ(state->tile(0).picture, Picture::Failed);
+    wait(1, {1});
+    EXPECT_EQ(opens(0), 2);
+    EXPECT_EQ(state->tile(0).picture, Picture::Connecting);
+    emit m_players[0]->errorOccurred(QStringLiteral("still lost"));
+    wait(1, {1});
+    EXPECT_EQ(opens(0), 2);
+    wait(1, {1});
+    EXPECT_EQ(opens(0), 3);
+    play(0);
+    EXPECT_EQ(state->tile(0).picture, Picture::Playing);
+    wait(20, {0, 1});
+    EXPECT_EQ(opens(0), 3);
+    EXPECT_EQ(opens(1), 1);
+
+    // A playing tile whose position stands still for 8 s is lost as well.
+    wait(9, {0});
+    EXPECT_EQ(opens(1), 2);
+    EXPECT_EQ(opens(0), 3);
+
+    // Off screen nothing is tried.
+    state->setShown(false);
+    emit m_players[0]->errorOccurred(QStringLiteral("lost off screen"));
+    timers->advance(60s);
+    EXPECT_EQ(opens(0), 3);
+    EXPECT_EQ(opens(1), 2);
 }
 
 // The wall's keys reach its state: 1 to 3 pick the layouts, Escape asks to go back.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/about_us_page_state.h"
+#include "state/settings/about_us_page_state.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/login_page_state.h"
+#include "state/account/login_page_state.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/settings_page_state.h"
+#include "state/settings/settings_page_state.h"
 
 #include <QWidget>
 

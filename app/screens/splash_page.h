@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/splash_page_state.h"
+#include "state/account/splash_page_state.h"
 
 #include <QPixmap>
 #include <QVariantAnimation>

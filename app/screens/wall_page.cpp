@@ -2,7 +2,7 @@
 
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
-#include "screens/camera_detail_page.h"
+#include "screens/camera_view/camera_detail_page.h"
 #include "state/app_context.h"
 #include "state/shortcut_catalog.h"
 #include "state/shortcut_registry.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/watch_clip_screen_state.h"
+#include "state/clips/watch_clip_screen_state.h"
 #include "widgets/logo_title_bar.h"
 #include "widgets/window_full_screen.h"
 

@@ -4,10 +4,10 @@
 #include "engine/url_launcher.h"
 #include "languages/localization_scope.h"
 #include "services/clip_download.h"
-#include "state/camera_catalog.h"
 #include "state/camera_view_session.h"
+#include "state/home/camera_catalog.h"
 #include "state/timeline_session.h"
-#include "state/wall_selection.h"
+#include "state/wall/wall_selection.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,11 +1,11 @@
 #include "state/shortcut_catalog.h"
 
 #include "languages/languages.h"
-#include "state/camera_detail_page_state.h"
-#include "state/home_page_state.h"
+#include "state/camera_view/camera_detail_page_state.h"
+#include "state/clips/watch_clip_screen_state.h"
+#include "state/home/home_page_state.h"
 #include "state/shortcut_registry.h"
-#include "state/wall_page_state.h"
-#include "state/watch_clip_screen_state.h"
+#include "state/wall/wall_page_state.h"
 
 #include <QDebug>
 

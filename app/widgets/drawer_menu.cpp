@@ -2,7 +2,7 @@
 
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
-#include "state/authentication_helper.h"
+#include "state/account/authentication_helper.h"
 #include "utilities/app_constants.h"
 #include "widgets/line_icon.h"
 

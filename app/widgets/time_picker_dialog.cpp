@@ -1,6 +1,6 @@
 #include "widgets/time_picker_dialog.h"
 
-#include "state/clip_creator_state.h"
+#include "state/clips/clip_creator_state.h"
 #include "widgets/wheel_column.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/recording_days.h"
+#include "state/camera_view/recording_days.h"
 #include "widgets/wheel_picker_card.h"
 
 #include <QTime>

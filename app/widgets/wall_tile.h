@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/wall_page_state.h"
+#include "state/wall/wall_page_state.h"
 
 #include <QFrame>
 

@@ -7,7 +7,7 @@
 #include "playback_restart_watch.h"
 
 #include "plugins/video_player/mpv_player.h"
-#include "screens/camera_detail_page.h"
+#include "screens/camera_view/camera_detail_page.h"
 #include "screens/watch_clip_screen.h"
 #include "widgets/navigator.h"
 

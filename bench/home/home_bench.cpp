@@ -4,7 +4,7 @@
 #include "helpers/secure_storage_helper.h"
 #include "screens/home_page.h"
 #include "state/app_context.h"
-#include "state/camera_catalog.h"
+#include "state/home/camera_catalog.h"
 #include "utilities/app_constants.h"
 #include "widgets/camera_grid.h"
 #include "widgets/camera_search_field.h"

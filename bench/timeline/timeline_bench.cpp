@@ -7,7 +7,7 @@
 // Prints "name: value" lines; nothing here asserts on time.
 #include "helpers/secure_storage_helper.h"
 #include "state/app_context.h"
-#include "widgets/timeline/timeline_widget.h"
+#include "widgets/camera_view/timeline/timeline_widget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

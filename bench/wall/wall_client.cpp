@@ -9,7 +9,7 @@
 
 #include "plugins/video_player/mpv_player.h"
 #include "screens/wall_page.h"
-#include "state/home_page_state.h"
+#include "state/home/home_page_state.h"
 #include "widgets/navigator.h"
 #include "widgets/wall_tile.h"
 

@@ -7,7 +7,7 @@
 
 #include "screens/wall_page.h"
 #include "state/app_context.h"
-#include "state/home_page_state.h"
+#include "state/home/home_page_state.h"
 #include "widgets/navigator.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // texts, a reachable network, fake players and a 1280x800 window with a navigator.
 
 #include "engine/plugin_registrar.h"
-#include "screens/camera_detail_page.h"
+#include "screens/camera_view/camera_detail_page.h"
 #include "widgets/navigator.h"
 
 #include "support/fake_reachability.h"

@@ -4,8 +4,8 @@
 #include "../state/state_test_support.h"
 
 #include "state/app_context.h"
-#include "state/camera_detail_page_state.h"
-#include "state/clip_creator_state.h"
+#include "state/camera_view/camera_detail_page_state.h"
+#include "state/clips/clip_creator_state.h"
 #include "state/command_dialogs.h"
 
 #include "support/await_task.h"

@@ -2,11 +2,11 @@
 // fed by a camera service on 127.0.0.1, driven by keyboard.
 
 #include "languages/localization_scope.h"
-#include "screens/camera_bottom_bar.h"
-#include "screens/camera_detail_page.h"
-#include "screens/camera_video_card.h"
-#include "screens/clip_creator_panel.h"
-#include "screens/clips_table.h"
+#include "screens/camera_view/camera_bottom_bar.h"
+#include "screens/camera_view/camera_detail_page.h"
+#include "screens/camera_view/camera_video_card.h"
+#include "screens/camera_view/clip_creator_panel.h"
+#include "screens/camera_view/clips_table.h"
 #include "screens/watch_clip_screen.h"
 #include "services/clip_download.h"
 #include "state/app_context.h"

@@ -1,6 +1,6 @@
 // Runs with TZ=Europe/Istanbul (UTC+3 all year), so the epoch values below fall on known local
 // days and hours.
-#include "state/recording_days.h"
+#include "state/camera_view/recording_days.h"
 
 #include "utilities/app_constants.h"
 

@@ -1,10 +1,10 @@
 #include "camera_service.h"
 
 #include "languages/localization_scope.h"
-#include "screens/camera_detail_page.h"
+#include "screens/camera_view/camera_detail_page.h"
 #include "screens/home_page.h"
-#include "state/camera_catalog.h"
-#include "state/home_page_state.h"
+#include "state/home/camera_catalog.h"
+#include "state/home/home_page_state.h"
 #include "utilities/app_constants.h"
 #include "widgets/camera_grid.h"
 #include "widgets/camera_search_field.h"

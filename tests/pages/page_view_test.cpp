@@ -8,7 +8,7 @@
 #include "screens/home_page.h"
 #include "screens/login_page.h"
 #include "screens/settings_page.h"
-#include "state/camera_catalog.h"
+#include "state/home/camera_catalog.h"
 #include "utilities/app_assets.h"
 #include "utilities/app_constants.h"
 #include "utilities/app_version.h"

@@ -11,7 +11,7 @@
 #include "screens/login_page.h"
 #include "screens/screen_routes.h"
 #include "screens/splash_page.h"
-#include "state/authentication_helper.h"
+#include "state/account/authentication_helper.h"
 #include "utilities/app_constants.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/loading_indicator_dialog.h"

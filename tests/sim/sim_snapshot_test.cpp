@@ -9,9 +9,9 @@
 #include "plugins/video_player/mpv_player.h"
 #include "plugins/video_player/mpv_video_player_library.h"
 #include "state/app_context.h"
-#include "state/camera_detail_page_state.h"
+#include "state/camera_view/camera_detail_page_state.h"
+#include "state/clips/watch_clip_screen_state.h"
 #include "state/command_dialogs.h"
-#include "state/watch_clip_screen_state.h"
 #include "utilities/app_constants.h"
 
 #include "support/await_task.h"

@@ -8,8 +8,8 @@
 #include "plugins/video_player/mpv_player.h"
 #include "plugins/video_player/mpv_video_player_library.h"
 #include "state/app_context.h"
-#include "state/home_page_state.h"
-#include "state/wall_page_state.h"
+#include "state/home/home_page_state.h"
+#include "state/wall/wall_page_state.h"
 #include "utilities/app_constants.h"
 
 #include "support/await_task.h"

@@ -3,8 +3,8 @@
 
 #include "state_test_support.h"
 
-#include "state/about_us_page_state.h"
-#include "state/settings_page_state.h"
+#include "state/settings/about_us_page_state.h"
+#include "state/settings/settings_page_state.h"
 #include "utilities/app_version.h"
 
 #include "support/await_task.h"
@@ -73,8 +73,7 @@ void PrintTo(const TermsCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class AboutStateTest : public test::StateTest, public ::testing::WithParamInterface<TermsCase> {
-};
+class AboutStateTest : public test::StateTest, public ::testing::WithParamInterface<TermsCase> {};
 
 TEST_P(AboutStateTest, KeepsTheTextOnlyFromASuccessfulAnswer) {
     const TermsCase& c = GetParam();

@@ -2,7 +2,7 @@
 // end of its life.
 #include "helpers/secure_storage_helper.h"
 #include "state/app_context.h"
-#include "state/camera_catalog.h"
+#include "state/home/camera_catalog.h"
 
 #include <QTemporaryDir>
 

@@ -6,9 +6,9 @@
 #include "helpers/stream_helper.h"
 #include "languages/languages.h"
 #include "state/app_context.h"
-#include "state/camera_detail_page_state.h"
+#include "state/camera_view/camera_detail_page_state.h"
+#include "state/camera_view/live_reconnect.h"
 #include "state/command_dialogs.h"
-#include "state/live_reconnect.h"
 #include "state/shortcut_catalog.h"
 #include "state/shortcut_registry.h"
 

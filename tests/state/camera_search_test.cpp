@@ -1,5 +1,5 @@
-#include "state/camera_catalog.h"
-#include "state/camera_search.h"
+#include "state/home/camera_catalog.h"
+#include "state/home/camera_search.h"
 
 #include <QSignalSpy>
 

@@ -3,8 +3,8 @@
 #include "camera_service.h"
 #include "state_test_support.h"
 
-#include "state/camera_catalog.h"
-#include "state/home_page_state.h"
+#include "state/home/camera_catalog.h"
+#include "state/home/home_page_state.h"
 
 #include "support/await_task.h"
 #include "support/held_answer.h"

@@ -3,7 +3,7 @@
 
 #include "state_test_support.h"
 
-#include "state/login_page_state.h"
+#include "state/account/login_page_state.h"
 
 #include "support/await_task.h"
 #include "support/held_answer.h"

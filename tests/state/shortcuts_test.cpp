@@ -3,10 +3,10 @@
 
 #include "languages/language_en.h"
 #include "languages/language_tr.h"
-#include "state/home_page_state.h"
+#include "state/clips/watch_clip_screen_state.h"
+#include "state/home/home_page_state.h"
 #include "state/shortcut_catalog.h"
 #include "state/shortcut_registry.h"
-#include "state/watch_clip_screen_state.h"
 
 #include "support/fake_video_player.h"
 

@@ -3,9 +3,9 @@
 
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
+#include "state/clips/watch_clip_screen_state.h"
 #include "state/snapshot_naming.h"
 #include "state/snapshot_taker.h"
-#include "state/watch_clip_screen_state.h"
 
 #include "support/fake_video_player.h"
 #include "support/scoped_time_zone.h"

@@ -4,7 +4,7 @@
 #include "helpers/crypto_helper.h"
 #include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
-#include "state/splash_page_state.h"
+#include "state/account/splash_page_state.h"
 #include "utilities/app_constants.h"
 
 #include "state_test_support.h"

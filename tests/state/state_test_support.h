@@ -3,7 +3,7 @@
 #include "helpers/crypto_helper.h"
 #include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
-#include "state/camera_catalog.h"
+#include "state/home/camera_catalog.h"
 #include "state/screen_state.h"
 #include "utilities/app_constants.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/timeline/timeline_painter.h"
+#include "widgets/camera_view/timeline/timeline_painter.h"
 
 #include "recording_paint_device.h"
 #include "support/scoped_time_zone.h"

@@ -3,7 +3,7 @@
 // (UTC+3 all year); the width is set so that one minute is one pixel at zoom 1.
 
 #include "state/app_context.h"
-#include "state/timeline_widget_state.h"
+#include "state/camera_view/timeline_widget_state.h"
 
 #include "support/wait.h"
 

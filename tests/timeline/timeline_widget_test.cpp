@@ -3,10 +3,10 @@
 // Europe/Istanbul; the width is set so that a minute is one pixel at zoom 1.
 
 #include "languages/localization_scope.h"
-#include "screens/camera_bottom_bar.h"
-#include "screens/camera_detail_page.h"
+#include "screens/camera_view/camera_bottom_bar.h"
+#include "screens/camera_view/camera_detail_page.h"
 #include "state/app_context.h"
-#include "widgets/timeline/timeline_widget.h"
+#include "widgets/camera_view/timeline/timeline_widget.h"
 
 #include "../camera_view/camera_page_fixture.h"
 #include "support/wait.h"

@@ -1,12 +1,12 @@
 // The live wall's core: the layout's tile geometry, the choice of cameras kept in a real store
 // file, and the page state's players (fakes) following the page on and off screen.
 #include "helpers/key_value_store.h"
-#include "state/camera_catalog.h"
+#include "state/home/camera_catalog.h"
 #include "state/shortcut_catalog.h"
 #include "state/shortcut_registry.h"
-#include "state/wall_layout.h"
-#include "state/wall_page_state.h"
-#include "state/wall_selection.h"
+#include "state/wall/wall_layout.h"
+#include "state/wall/wall_page_state.h"
+#include "state/wall/wall_selection.h"
 
 #include "support/fake_video_player.h"
 #include "support/manual_timers.h"

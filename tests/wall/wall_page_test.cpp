@@ -6,7 +6,7 @@
 #include "engine/plugin_registrar.h"
 #include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
-#include "screens/camera_detail_page.h"
+#include "screens/camera_view/camera_detail_page.h"
 #include "screens/home_page.h"
 #include "screens/wall_page.h"
 #include "state/app_context.h"

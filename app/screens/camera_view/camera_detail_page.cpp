@@ -1,0 +1,269 @@
+#include "screens/camera_view/camera_detail_page.h"
+
+#include "languages/languages.h"
+#include "languages/localization_scope.h"
+#include "screens/camera_view/camera_bottom_bar.h"
+#include "screens/camera_view/camera_video_card.h"
+#include "screens/camera_view/clip_creator_panel.h"
+#include "screens/camera_view/clips_table.h"
+#include "screens/screen_routes.h"
+#include "screens/watch_clip_screen.h"
+#include "state/app_context.h"
+#include "state/clips/clip_creator_state.h"
+#include "state/shortcut_catalog.h"
+#include "state/shortcut_registry.h"
+#include "utilities/app_assets.h"
+#include "widgets/alert_dialog.h"
+#include "widgets/app_fonts.h"
+#include "widgets/camera_view/date_button.h"
+#include "widgets/camera_view/day_strip.h"
+#include "widgets/camera_view/timeline/timeline_widget.h"
+#include "widgets/clip_save_dialog.h"
+#include "widgets/connectivity_helper.h"
+#include "widgets/dark_style.h"
+#include "widgets/logo_title_bar.h"
+#include "widgets/navigator.h"
+#include "widgets/player_controls.h"
+#include "widgets/shortcut_keys.h"
+#include "widgets/side_panel.h"
+#include "widgets/video_plugins.h"
+#include "widgets/view_icons.h"
+#include "widgets/window_full_screen.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace merova {
+
+CameraDetailPage::CameraDetailPage(QString streamId, QWidget* parent)
+    : CameraDetailPage(std::move(streamId), CameraDetailPageState::Timings(), parent) {}
+
+CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timings timings, QWidget* parent)
+    : QWidget(parent), m_dialogs(std::make_unique<OverlayCommandDialogs>(this)),
+      m_state(std::make_unique<CameraDetailPageState>(std::move(streamId),
+                                                      VideoPlugins::instance().createPlayer(), *m_dialogs,
+                                                      ConnectivityHelper::connectivity(), timings)),
+      m_shortcuts(std::make_unique<ShortcutRegistry>()), m_titleBar(new LogoTitleBar(this)),
+      m_back(m_titleBar->backButton()), m_logo(m_titleBar->logo()), m_card(new CameraVideoCard(this)),
+      m_bottomBar(new CameraBottomBar(this)) {
+    setObjectName(QStringLiteral("cameraDetailPage"));
+    AppFonts::loadBundled();
+    build();
+    m_surface = VideoPlugins::instance().createSurface(m_state->player(), m_card);
+    m_surface->setObjectName(QStringLiteral("videoSurface"));
+    m_surface->installEventFilter(this);
+    m_card->setSurface(m_surface.get());
+    auto* controls = new PlayerControls(m_state->player(), m_card);
+    controls->watch(m_surface.get());
+    connect(controls, &PlayerControls::fullScreenToggled, this, &CameraDetailPage::toggleFullScreen);
+    connect(this, &CameraDetailPage::fullScreenChanged, controls, &PlayerControls::setFullScreen);
+    setPlayerControls(controls);
+
+    bindScreenState(*m_state, this);
+    connect(m_state.get(), &ScreenState::changed, this, &CameraDetailPage::render);
+    // Queued: the state may ask while the page is being shown.
+    connect(m_state.get(), &CameraDetailPageState::closeRequested, this, &CameraDetailPage::closeView,
+            Qt::QueuedConnection);
+    connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this,
+            &CameraDetailPage::render);
+
+    CameraDetailPageState* state = m_state.get();
+    addCameraViewShortcuts(*m_shortcuts, *state);
+    installShortcuts(*m_shortcuts, *this);
+    showHelpOnRequest(*m_shortcuts, *this);
+    connect(state, &CameraDetailPageState::fullScreenToggleRequested, this,
+            &CameraDetailPage::toggleFullScreen);
+    connect(state, &CameraDetailPageState::backRequested, this, &CameraDetailPage::goBack);
+    connect(m_back, &QToolButton::clicked, this, &CameraDetailPage::goBack);
+    connect(m_card, &CameraVideoCard::goLivePressed, state, &CameraDetailPageState::goLive);
+    connect(m_card, &CameraVideoCard::broadcastPressed, state,
+            [state](int index) { state->broadcastCommand(index); });
+    connect(m_card, &CameraVideoCard::recordingPressed, state,
+            [state](int index) { state->recordingCommand(index); });
+    connect(m_card->infoPanel(), &SidePanel::closePressed, state, &CameraDetailPageState::flipInfoPanel);
+    connect(m_card->clipCreatorPanel(), &SidePanel::closePressed, state,
+            &CameraDetailPageState::flipClipCreator);
+    connect(m_card->clipListPanel(), &SidePanel::closePressed, state, &CameraDetailPageState::flipClipList);
+    connect(m_bottomBar, &CameraBottomBar::speedPressed, state, &CameraDetailPageState::setPlaybackSpeed);
+    connect(m_bottomBar, &CameraBottomBar::clipCreatorPressed, state,
+            &CameraDetailPageState::showClipCreator);
+    connect(m_bottomBar, &CameraBottomBar::clipListPressed, state, &CameraDetailPageState::showClipList);
+    connect(m_bottomBar, &CameraBottomBar::cameraInfoPressed, state, &CameraDetailPageState::showCameraInfo);
+    connect(m_bottomBar->dayStrip(), &DayStrip::daySelected, state,
+            &CameraDetailPageState::setSelectedDvrDay);
+    connect(m_bottomBar->dateButton(), &DateButton::dateConfirmed, state,
+            &CameraDetailPageState::setSelectedDvrDay);
+    connect(state, &CameraDetailPageState::dayStripScrollRequested, m_bottomBar->dayStrip(),
+            &DayStrip::scrollToMiddle);
+
+    // The clip tools in their panels; the creator goes with the state.
+    auto* clipCreator = new ClipCreatorState(*state, *m_dialogs, ConnectivityHelper::connectivity(), state);
+    bindScreenState(*clipCreator, this);
+    auto* clipCreatorPanel = new ClipCreatorPanel(*clipCreator, *state);
+    m_card->clipCreatorSlot()->layout()->addWidget(clipCreatorPanel);
+    auto* clipsTable = new ClipsTable;
+    m_card->clipListSlot()->layout()->addWidget(clipsTable);
+    const auto showClips = [clipsTable, state] {
+        if (const auto& camera = state->view().streamResponse;
+            camera && camera->model && camera->model->liveStream)
+            clipsTable->setCameraName(camera->model->liveStream->displayName.value_or(QString()));
+        clipsTable->setVisible(state->view().clipList.has_value());
+        clipsTable->setClipList(state->view().clipList);
+    };
+    connect(state, &ScreenState::changed, clipsTable, showClips);
+    connect(clipsTable, &ClipsTable::watchClipRequested, this,
+            [this, clipsTable](const QString& fileUrl, const QString& saveName, const QDateTime& clipStart) {
+                auto* navigator = Navigator::of(this);
+                if (!navigator)
+                    return;
+                auto screen = std::make_unique<WatchClipScreen>(fileUrl, saveName);
+                screen->state().setClipOrigin(clipsTable->cameraName(), clipStart);
+                navigator->pushDialogPage(std::move(screen));
+            });
+    connect(
+        clipsTable, &ClipsTable::saveClipRequested, this,
+        [this](const QString& fileUrl, const QString& saveName) { saveClip(window(), fileUrl, saveName); });
+    connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, clipsTable,
+            [clipsTable, clipCreatorPanel] {
+                clipsTable->retranslate();
+                clipCreatorPanel->render();
+            });
+    showClips();
+    connect(m_bottomBar, &CameraBottomBar::zoomInPressed, state, [state] { state->zoomTimeline(true); });
+    connect(m_bottomBar, &CameraBottomBar::zoomOutPressed, state, [state] { state->zoomTimeline(false); });
+    render();
+}
+
+CameraDetailPage::~CameraDetailPage() {
+    if (m_fullScreen.isOn())
+        setFullScreen(false);
+    m_surface.reset();
+    m_state.reset();
+}
+
+void CameraDetailPage::build() {
+    makeBlackPage(*this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_titleBar);
+    auto* cardMargin = new QVBoxLayout;
+    cardMargin->setContentsMargins(2, 2, 2, 2);
+    cardMargin->addWidget(m_card);
+    layout->addLayout(cardMargin, 1);
+    layout->addWidget(m_bottomBar);
+    // Keeps the rest of the page in its place while the card and the bottom area are hidden.
+    layout->addStretch(0);
+    setFocusProxy(m_back);
+}
+
+void CameraDetailPage::render() {
+    const bool loaded = m_state->view().streamResponse.has_value();
+    // Until the camera record is there the screen is black; the back button stays so that the user
+    // is never held there.
+    m_logo->setVisible(loaded);
+    m_card->setVisible(loaded);
+    m_bottomBar->setVisible(loaded && !m_fullScreen.isOn());
+    m_titleBar->setVisible(!m_fullScreen.isOn());
+    if (loaded) {
+        m_card->render(*m_state);
+        m_bottomBar->render(*m_state);
+        renderTimeline();
+    }
+}
+
+TimelineWidget* CameraDetailPage::timeline() const {
+    return m_timeline;
+}
+
+void CameraDetailPage::renderTimeline() {
+    if (!m_state->showsTimeline() || (m_timeline && m_timelineKey == m_state->timelineKey()))
+        return;
+    // The old timeline goes first, and its timer with it.
+    delete m_timeline.data();
+    m_timelineKey = m_state->timelineKey();
+    QPointer<CameraDetailPageState> state(m_state.get());
+    m_timeline = new TimelineWidget(*m_state->view().dvrDailyResponse, m_state->selectedDvrDay(),
+                                    [state](const QDateTime& moment) {
+                                        if (state)
+                                            state->setSelectedDvrPoint(moment);
+                                    });
+    m_bottomBar->timelineSlot()->layout()->addWidget(m_timeline);
+    m_state->setTimeline(&m_timeline->state());
+}
+
+void CameraDetailPage::setPlayerControls(QWidget* controls) {
+    if (controls)
+        controls->installEventFilter(this);
+    m_card->setPlayerControls(controls);
+}
+
+void CameraDetailPage::setFullScreen(bool fullScreen) {
+    if (!m_fullScreen.set(*this, fullScreen))
+        return;
+    render();
+    if (!fullScreen)
+        m_back->setFocus(Qt::OtherFocusReason);
+    emit fullScreenChanged(fullScreen);
+}
+
+void CameraDetailPage::goBack() {
+    if (m_fullScreen.isOn())
+        setFullScreen(false);
+    else
+        closeAfterAsking();
+}
+
+QCoro::Task<> CameraDetailPage::closeAfterAsking() {
+    // Clip downloads outlive the view; leaving while one runs asks whether to stop them.
+    ClipDownloads& downloads = AppContext::instance().clipDownloads();
+    if (downloads.anyRunning()) {
+        QPointer<CameraDetailPage> self(this);
+        const Languages& texts = Languages::of(this);
+        const bool stop = co_await m_dialogs->confirm(texts.warning(), texts.clipSaveRunningQuestion(),
+                                                      texts.no(), texts.yes());
+        if (!self || !stop)
+            co_return;
+        downloads.cancelAll();
+    }
+    closeView();
+}
+
+void CameraDetailPage::closeView() {
+    if (auto* navigator = Navigator::of(this))
+        navigator->pop();
+}
+
+void CameraDetailPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    m_state->start();
+    if (m_state->streamId().isEmpty())
+        return;
+    // After the first frame; the sequence runs on by itself and stops when the state goes.
+    QTimer::singleShot(0, m_state.get(), [state = m_state.get()] { state->runLoadingSequence(); });
+}
+
+void CameraDetailPage::keyPressEvent(QKeyEvent* event) {
+    if (!runLeftoverKey(*m_shortcuts, *event))
+        QWidget::keyPressEvent(event);
+}
+
+bool CameraDetailPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && m_fullScreen.isOn() &&
+        (watched == m_surface.get() || watched == m_card->playerControls())) {
+        setFullScreen(false);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace merova

@@ -1,0 +1,125 @@
+#include "screens/camera_view/camera_info_panel.h"
+
+#include "languages/languages.h"
+#include "state/camera_view/camera_detail_page_state.h"
+#include "widgets/app_fonts.h"
+#include "widgets/segmented_toggle.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace merova {
+
+namespace {
+
+QLabel* textLabel(QWidget* parent, int pixelSize, bool bold) {
+    auto* label = new QLabel(parent);
+    QFont font(AppFonts::kPoppins);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
+    return label;
+}
+
+QString figure(const std::optional<qint64>& value) {
+    return value ? QString::number(*value) : QStringLiteral("-");
+}
+
+} // namespace
+
+CameraInfoPanel::CameraInfoPanel(QWidget* parent)
+    : QWidget(parent), m_broadcastLabel(textLabel(this, 14, true)),
+      m_broadcastToggle(new SegmentedToggle(this)), m_recordingLabel(textLabel(this, 14, true)),
+      m_recordingToggle(new SegmentedToggle(this)), m_codecLabel(textLabel(this, 12, false)),
+      m_codecValue(textLabel(this, 12, false)), m_resolutionLabel(textLabel(this, 12, false)),
+      m_resolutionValue(textLabel(this, 12, false)), m_uploadLabel(textLabel(this, 12, false)),
+      m_uploadValue(textLabel(this, 12, false)), m_viewersLabel(textLabel(this, 12, false)),
+      m_viewersValue(textLabel(this, 12, false)) {
+    setObjectName(QStringLiteral("cameraInfo"));
+    m_broadcastToggle->setObjectName(QStringLiteral("broadcastToggle"));
+    m_recordingToggle->setObjectName(QStringLiteral("recordingToggle"));
+    m_codecValue->setObjectName(QStringLiteral("codecValue"));
+    m_resolutionValue->setObjectName(QStringLiteral("resolutionValue"));
+    m_uploadValue->setObjectName(QStringLiteral("uploadSpeedValue"));
+    m_viewersValue->setObjectName(QStringLiteral("viewersValue"));
+    for (SegmentedToggle* toggle : {m_broadcastToggle, m_recordingToggle}) {
+        QFont font(AppFonts::kPoppins);
+        font.setPixelSize(12);
+        toggle->setFont(font);
+    }
+    connect(m_broadcastToggle, &SegmentedToggle::segmentPressed, this, &CameraInfoPanel::broadcastPressed);
+    connect(m_recordingToggle, &SegmentedToggle::segmentPressed, this, &CameraInfoPanel::recordingPressed);
+
+    auto* broadcastRow = new QHBoxLayout;
+    broadcastRow->addWidget(m_broadcastLabel);
+    broadcastRow->addStretch(1);
+    broadcastRow->addWidget(m_broadcastToggle);
+    auto* recordingRow = new QHBoxLayout;
+    recordingRow->addWidget(m_recordingLabel);
+    recordingRow->addStretch(1);
+    recordingRow->addWidget(m_recordingToggle);
+
+    auto* divider = new QFrame(this);
+    divider->setObjectName(QStringLiteral("infoDivider"));
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("QFrame { background: white; }"));
+
+    auto* figures = new QGridLayout;
+    figures->setHorizontalSpacing(10);
+    figures->setVerticalSpacing(8);
+    const std::pair<QLabel*, QLabel*> rows[] = {{m_codecLabel, m_codecValue},
+                                                {m_resolutionLabel, m_resolutionValue},
+                                                {m_uploadLabel, m_uploadValue},
+                                                {m_viewersLabel, m_viewersValue}};
+    int row = 0;
+    for (const auto& [label, value] : rows) {
+        figures->addWidget(label, row, 0);
+        figures->addWidget(value, row, 1);
+        ++row;
+    }
+    figures->setColumnStretch(1, 1);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(broadcastRow);
+    column->addSpacing(5);
+    column->addLayout(recordingRow);
+    column->addSpacing(12);
+    column->addWidget(divider);
+    column->addSpacing(12);
+    column->addLayout(figures);
+}
+
+void CameraInfoPanel::render(const CameraDetailPageState& state) {
+    const Languages& texts = Languages::of(this);
+    const CameraViewSession& view = state.view();
+    m_broadcastLabel->setText(texts.liveBroadcast());
+    m_recordingLabel->setText(texts.cloudRecording());
+    const QStringList segments{texts.passive(), texts.active()};
+    m_broadcastToggle->setTexts(segments);
+    m_recordingToggle->setTexts(segments);
+    m_broadcastToggle->setSelected(view.isBroadcastActive ? 1 : 0);
+    m_recordingToggle->setSelected(view.isRecordingActive ? 1 : 0);
+
+    m_codecLabel->setText(texts.codec());
+    m_resolutionLabel->setText(texts.resolution());
+    m_uploadLabel->setText(texts.uploadSpeed());
+    m_viewersLabel->setText(texts.viewers());
+
+    QString codec;
+    if (view.streamResponse && view.streamResponse->model && view.streamResponse->model->liveStream)
+        codec = view.streamResponse->model->liveStream->videoCodec.value_or(QString());
+    m_codecValue->setText(codec);
+    m_resolutionValue->setText(view.videoResolution);
+    const auto* figures =
+        view.monitoringInfo && view.monitoringInfo->model ? &*view.monitoringInfo->model : nullptr;
+    m_uploadValue->setText(figure(figures ? figures->bytesIn : std::nullopt) + QStringLiteral(" Kbps"));
+    m_viewersValue->setText(figure(figures ? figures->totalConnections : std::nullopt));
+}
+
+} // namespace merova

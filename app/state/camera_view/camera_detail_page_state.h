@@ -1,0 +1,194 @@
+#pragma once
+
+#include "engine/video_player.h"
+#include "services/stream_probe.h"
+#include "state/camera_view/live_reconnect.h"
+#include "state/camera_view/timeline_widget_state.h"
+#include "state/camera_view_session.h"
+#include "state/screen_state.h"
+#include "state/snapshot_taker.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace merova {
+
+class CommandDialogs;
+
+// The camera view's waits; tests shorten them.
+struct CameraViewTimings {
+    std::chrono::milliseconds monitoringPeriod{15000};
+    std::chrono::milliseconds probeRequestLimit = kProbeRequestLimit;
+    std::chrono::milliseconds probeRetryPause = kProbeRetryPause;
+    // How long a playing live stream may go without its position moving before it counts as lost.
+    std::chrono::milliseconds stallLimit{8000};
+    // The wake-ups of the live reconnect; Qt's timers when empty.
+    std::shared_ptr<TimerSource> reconnectTimers = nullptr;
+};
+
+// The camera view's data and logic: the loading of the camera's records when the view opens, the
+// monitoring refresh, live and recorded playback in one player, the playback speed, the panels and
+// the broadcast and recording commands. What it shows lives in the context's CameraViewSession;
+// the per-view values live here. The page renders it and forwards presses.
+class CameraDetailPageState final : public ScreenState {
+    Q_OBJECT
+public:
+    using Timings = CameraViewTimings;
+
+    // The rates of recorded playback the speed buttons offer.
+    static constexpr double kPlaybackSpeeds[] = {1, 2, 4, 6, 8};
+
+    // `dialogs` must outlive the state (the page owns both).
+    CameraDetailPageState(QString streamId, std::unique_ptr<VideoPlayer> player, CommandDialogs& dialogs,
+                          Connectivity connectivity, Timings timings = {}, QObject* parent = nullptr);
+    // Schedules the player's disposal and stops the monitoring refresh; answers still on their way
+    // change nothing.
+    ~CameraDetailPageState() override;
+
+    // When the view is put on screen: with an empty id it asks to close and does nothing else;
+    // otherwise it resets what the view shows and starts the monitoring refresh. The page then runs
+    // the loading sequence once, after its first frame.
+    void start();
+    QCoro::Task<> runLoadingSequence();
+
+    // Loaders: each checks the network, asks the service and stores the record when it says
+    // "success" true.
+    QCoro::Task<> getSingleStream(QString id);
+    QCoro::Task<> getSingleStreamTotalDvrRecords(QString id);
+    QCoro::Task<> getSingleStreamDvrRanges(QString id, QDateTime day);
+    QCoro::Task<> getStreamMonitoringInfo(QString id);
+    QCoro::Task<> getSingleStreamClipList(QString id);
+
+    // Recorded playback.
+    void setPlaybackSpeed(double rate);
+    // The timeline on screen, whose play position follows the playback speed; the page sets it.
+    void setTimeline(TimelineWidgetState* timeline);
+    // The timeline's callback: probes the hour from the moment and plays it when it is served,
+    // returns to live when it is not.
+    void setSelectedDvrPoint(const QDateTime& moment);
+    // Answers whether the service serves the playlist (see StreamProbe); nothing when the first
+    // request got no answer or the view closed meanwhile.
+    QCoro::Task<std::optional<bool>> streamUrlIsAvailable(QString url);
+    // Changes the displayed recording day and asks for its ranges.
+    void setSelectedDvrDay(const QDateTime& day);
+    // Back from recorded playback to live: normal speed, the live stream, today.
+    void goLive();
+    // Recorded playback only: pauses or resumes the player and the timeline's marker with it. A
+    // newly opened stream plays.
+    void togglePause();
+    bool isPaused() const { return m_paused; }
+    // Recorded playback only: moves the position by the seconds within the recorded hour that is
+    // open, and the timeline's marker by as much.
+    void seekBy(double seconds);
+    // The timeline's zoom, one step in or out, while a timeline shows.
+    void zoomTimeline(bool in);
+    // Asks the page to switch full screen, or to go back as its back button does.
+    void toggleFullScreen() { emit fullScreenToggleRequested(); }
+    void requestBack() { emit backRequested(); }
+
+    // Saves the frame on display, named by the camera and the moment it shows: the recorded moment
+    // in recorded playback, the current time live.
+    void takeSnapshot();
+    SnapshotTaker& snapshots() { return m_snapshots; }
+
+    // The bottom buttons open one panel and close the other two; "Clips" also reloads the list.
+    void showClipCreator();
+    void showClipList();
+    void showCameraInfo();
+    // The close buttons flip their own panel only.
+    void flipInfoPanel();
+    void flipClipCreator();
+    void flipClipList();
+
+    // The toggles of the information panel, with the index of the pressed segment (0 "Passive",
+    // 1 "Active").
+    QCoro::Task<> broadcastCommand(int index);
+    QCoro::Task<> recordingCommand(int index);
+
+    const CameraViewSession& view() const;
+    VideoPlayer& player() const { return *m_player; }
+    QString streamId() const { return m_streamId; }
+    QDateTime selectedDvrDay() const { return m_selectedDvrDay; }
+    QDateTime clipDate() const { return m_clipDate; }
+    // Renewed whenever a day's ranges arrive: the timeline starts over when it changes.
+    quint64 timelineKey() const { return m_timelineKey; }
+    bool monitoringRefreshRuns() const { return m_monitoringTimer.isActive(); }
+    // The live stream was lost and is being opened again.
+    bool reconnecting() const { return m_reconnect.reconnecting(); }
+
+    // Derived from the records.
+    // The live playlist of the camera record, empty without one.
+    QString liveUrl() const;
+    // The camera's first and last recorded moments are both known.
+    bool recordingWindowUsable() const;
+    // Whether the recording span labels show: a total range with "from" > 0.
+    bool showsRecordingSpan() const;
+    bool showsLiveBadge() const;
+    bool showsRecordingBadge() const;
+    bool showsTimeline() const { return view().dvrDailyResponse.has_value() && recordingWindowUsable(); }
+
+    // Today at local midnight.
+    static QDateTime currentDayDateTime();
+
+signals:
+    // The view has nothing to show (empty id): the page closes.
+    void closeRequested();
+    // The displayed day changed: the day strip scrolls its middle into view.
+    void dayStripScrollRequested();
+    void fullScreenToggleRequested();
+    void backRequested();
+
+private:
+    CameraViewSession& session() const;
+    void initController(const QString& liveUrl);
+    void startLiveStream(const QString& liveUrl);
+    void setPlayerMuted();
+    void onPlayingReport(bool playing);
+    void onVideoParams(int width, int height);
+    void onPlayerError(const QString& message);
+    void reopenLiveStream();
+    QCoro::Task<> offerGoLive();
+    QCoro::Task<> probeAndPlay(QString dvrUrl, QDateTime moment);
+    // Opens the live stream at 1x: the player keeps its rate from one stream to the next.
+    void openLiveStream();
+    // The player plays every stream it opens: a pause ends with it.
+    void endPause();
+    enum class Command { StartStreaming, StopStreaming, StartRecording, StopRecording };
+    // The service call shared by the four confirmed commands; on success it sets the command's flag.
+    QCoro::Task<> runCommand(Command command);
+    void showPanels(bool info, bool clipCreator, bool clipList);
+
+    QString m_streamId;
+    std::unique_ptr<VideoPlayer> m_player;
+    SnapshotTaker m_snapshots;
+    CommandDialogs& m_dialogs;
+    Timings m_timings;
+    StreamProbe m_probe;
+    QPointer<TimelineWidgetState> m_timeline;
+    QTimer m_monitoringTimer;
+    LiveReconnect m_reconnect;
+    // The message about a failed recording is on screen; further errors add no second one.
+    bool m_recordingErrorShown = false;
+    quint64 m_timelineKey = 0;
+    // Counts the ranges requests: only the answer to the latest one is kept.
+    quint64 m_rangesRequest = 0;
+    // Counts the presses of "Go Live": a probe under way when it is pressed plays nothing.
+    quint64 m_goLivePresses = 0;
+    QDateTime m_selectedDvrDay;
+    QDateTime m_clipDate;
+    // The moment the recording in the player starts at; none while live.
+    std::optional<QDateTime> m_recordedStart;
+    // Playing reports wait for the next video-parameters report to be applied.
+    std::optional<bool> m_pendingPlaying;
+    bool m_started = false;
+    bool m_paused = false;
+};
+
+} // namespace merova

@@ -1,0 +1,159 @@
+#include "state/camera_view/timeline_widget_state.h"
+
+#include "state/app_context.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace merova {
+
+namespace {
+
+constexpr double kMinutesPerDay = 24 * 60;
+constexpr double kSecondsPerDay = kMinutesPerDay * 60;
+
+} // namespace
+
+TimelineWidgetState::TimelineWidgetState(DvrDailyResponseModel ranges, QDateTime selectedDay,
+                                         PointSelected onDvrPointSelected, WindowWidth windowWidth,
+                                         std::chrono::milliseconds tickInterval, QObject* parent)
+    : QObject(parent), m_session(AppContext::instance().timeline()), m_ranges(std::move(ranges)),
+      // Only the day counts: the play position is measured from its start, where the strip starts.
+      m_selectedDay(selectedDay.date().startOfDay()), m_onDvrPointSelected(std::move(onDvrPointSelected)),
+      m_windowWidth(std::move(windowWidth)), m_selectedDvrPoint(QDateTime::currentDateTime()) {
+    m_session.zoomLevel = 1.0;
+    m_session.currentDay = m_selectedDay;
+    m_session.markerPosition = -1;
+    m_session.timelineHeight = kBandHeight;
+    m_timer.setInterval(tickInterval);
+    connect(&m_timer, &QTimer::timeout, this, &TimelineWidgetState::tick);
+    // The width stays as it was (0 for the first timeline of a run) until the first tick.
+    startTimer(Mode::Refresh);
+}
+
+TimelineWidgetState::~TimelineWidgetState() {
+    m_timer.stop();
+    // A newer timeline may already have put its own timer in the slot.
+    if (m_session.positionTimer == &m_timer)
+        m_session.positionTimer = nullptr;
+}
+
+double TimelineWidgetState::pixelsPerMinute() const {
+    return m_session.baseWidth / kMinutesPerDay * m_session.zoomLevel;
+}
+
+double TimelineWidgetState::pixelsPerSecond() const {
+    return m_session.baseWidth / kSecondsPerDay * m_session.zoomLevel;
+}
+
+double TimelineWidgetState::contentWidth() const {
+    return m_session.baseWidth * m_session.zoomLevel;
+}
+
+std::optional<QDateTime> TimelineWidgetState::momentAt(double contentX) const {
+    const double d = pixelsPerMinute();
+    if (d <= 0 || contentX < 0 || !std::isfinite(contentX))
+        return std::nullopt;
+    const double minutes = contentX / d;
+    const auto hour = static_cast<qint64>(minutes / 60);
+    const auto minute = static_cast<int>(std::fmod(minutes, 60));
+    // Built from the fields, as a calendar would: hour 24 and later fall on the following days.
+    const QDate day = m_session.currentDay.date().addDays(hour / 24);
+    return QDateTime(day, QTime(static_cast<int>(hour % 24), minute));
+}
+
+bool TimelineWidgetState::tapAt(double contentX) {
+    const std::optional<QDateTime> moment = momentAt(contentX);
+    if (!moment || !isClickedPointDateBetweenDvrRanges(*moment, m_ranges))
+        return false;
+    m_session.markerPosition = contentX;
+    QPointer<TimelineWidgetState> self(this);
+    if (m_onDvrPointSelected)
+        m_onDvrPointSelected(*moment);
+    if (!self)
+        return true;
+    if (m_session.positionTimer)
+        m_session.positionTimer->stop();
+    startTimer(Mode::Position);
+    m_selectedDvrPoint = *moment;
+    emit changed();
+    return true;
+}
+
+void TimelineWidgetState::startTimer(Mode mode) {
+    m_mode = mode;
+    m_timer.start();
+    m_session.positionTimer = &m_timer;
+}
+
+void TimelineWidgetState::tick() {
+    if (m_mode == Mode::Refresh) {
+        if (m_windowWidth)
+            m_session.baseWidth = kBaseWidthShare * m_windowWidth();
+    } else if (!m_paused) {
+        const double speed = m_session.playbackSpeed;
+        m_session.markerPosition += pixelsPerSecond() * speed;
+        m_selectedDvrPoint = m_selectedDvrPoint.addMSecs(std::llround(speed * 1000));
+    }
+    emit changed();
+}
+
+void TimelineWidgetState::setPaused(bool paused) {
+    m_paused = paused;
+}
+
+void TimelineWidgetState::shiftPlayPosition(double seconds) {
+    if (m_mode != Mode::Position)
+        return;
+    m_session.markerPosition += pixelsPerSecond() * seconds;
+    m_selectedDvrPoint = m_selectedDvrPoint.addMSecs(std::llround(seconds * 1000));
+    emit changed();
+}
+
+void TimelineWidgetState::zoomIn() {
+    applyZoom(m_session.zoomLevel * 1.1);
+}
+
+void TimelineWidgetState::zoomOut() {
+    applyZoom(m_session.zoomLevel * 0.9);
+}
+
+void TimelineWidgetState::scaleUpdate(double scale) {
+    applyZoom(m_session.zoomLevel * (scale > 1 ? 1.005 : 0.995));
+}
+
+void TimelineWidgetState::applyZoom(double zoomLevel) {
+    m_session.zoomLevel = std::clamp(zoomLevel, kMinZoom, kMaxZoom);
+    // Also shows a hidden marker: before any tap the play position is the timeline's creation.
+    m_session.markerPosition =
+        static_cast<double>(getCurrentDvrDateSecondsDiffrence(m_selectedDvrPoint)) * pixelsPerSecond();
+    emit changed();
+}
+
+void TimelineWidgetState::setPlaybackSpeed(double rate) {
+    m_session.playbackSpeed = rate;
+    emit changed();
+}
+
+qint64 TimelineWidgetState::getCurrentDvrDateSecondsDiffrence(const QDateTime& moment) const {
+    return std::llabs(m_selectedDay.msecsTo(moment) / 1000);
+}
+
+bool TimelineWidgetState::isClickedPointDateBetweenDvrRanges(const QDateTime& moment,
+                                                             const DvrDailyResponseModel& record) {
+    if (!record.model || !record.model->ranges)
+        return false;
+    return std::any_of(record.model->ranges->cbegin(), record.model->ranges->cend(), [&](const auto& range) {
+        // A range without its start or length covers nothing.
+        if (!range.from || !range.duration)
+            return false;
+        const QDateTime start = QDateTime::fromSecsSinceEpoch(*range.from);
+        const QDateTime end = start.addSecs(*range.duration);
+        return start < moment && moment < end;
+    });
+}
+
+} // namespace merova

@@ -1,0 +1,291 @@
+#include "widgets/camera_view/timeline/timeline_painter.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QPainter>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QTimeZone>
+#include <QVector>
+#include <QtNumeric>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace merova {
+namespace {
+
+constexpr int kHoursInDay = 24;
+constexpr int kMinutesInHour = 60;
+constexpr double kHiddenMarker = -1.0;
+
+constexpr double kHourTickLength = 15;
+constexpr double kQuarterTickLength = 10;
+constexpr double kMinuteTickLength = 7;
+constexpr double kMarkerOverhang = 15;
+constexpr double kLabelRaise = 15; // labels start this far above 1.5 band heights
+
+constexpr qreal kHourTickWidth = 3;
+constexpr qreal kQuarterTickWidth = 2;
+constexpr qreal kMinuteTickWidth = 1;
+constexpr qreal kMarkerWidth = 3;
+
+constexpr int kHourLabelPixelSize = 16;
+constexpr int kQuarterLabelPixelSize = 12;
+
+constexpr double kQuarterDetailZoom = 4;
+constexpr double kMinuteDetailZoom = 12;
+
+// How far from its tick a label may reach: more than half the widest time label at 16 pixels.
+constexpr double kLabelReach = 100;
+
+const QColor kMarkerColour(0xE0, 0x40, 0xFB);
+const QColor kRangeColour(0x21, 0x96, 0xF3, 180);
+
+// Flat caps: a tick ends exactly at its length, it does not grow by half its width at each end.
+QPen strokePen(const QColor& colour, qreal width) {
+    return QPen(QBrush(colour), width, Qt::SolidLine, Qt::FlatCap);
+}
+
+QString twoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+QString timeLabel(int hour, int minute) {
+    return twoDigits(hour) + QLatin1Char(':') + twoDigits(minute);
+}
+
+struct Label {
+    double tickX;
+    QString text;
+};
+
+// The stretch of x that the painter can change: its clip's, or everything without a clip. The
+// widget clips to what it repaints, so that a marker tick or a scroll does not lay out the whole day.
+struct VisibleSpan {
+    double left = -std::numeric_limits<double>::infinity();
+    double right = std::numeric_limits<double>::infinity();
+
+    bool reaches(double from, double to) const { return to >= left && from <= right; }
+    bool reachesAround(double x, double margin) const { return reaches(x - margin, x + margin); }
+};
+
+VisibleSpan visibleSpan(const QPainter& painter) {
+    if (!painter.hasClipping())
+        return {};
+    const QRectF clip = painter.clipBoundingRect();
+    return {clip.left(), clip.right()};
+}
+
+// A local moment: the day (days since 1970-01-01) and the second of that day in the machine's zone.
+struct LocalMoment {
+    qint64 day = 0;
+    int secondOfDay = 0;
+
+    int minuteOfDay() const { return secondOfDay / 60; }
+    int dayOfMonth() const { return QDate::fromJulianDay(kJulianDayOfEpoch + day).day(); }
+
+    static constexpr qint64 kJulianDayOfEpoch = 2440588;
+};
+
+// The local moments of many instants at the cost of a few zone lookups: the zone's offset holds from
+// one of its transitions to the next, so it is looked up again only for an instant outside the
+// stretch of the last lookup. A day of a thousand ranges took most of a paint when every instant
+// asked the C library.
+class LocalTimes {
+public:
+    // Nothing where a date-time cannot hold the instant.
+    std::optional<LocalMoment> at(qint64 secondsSinceEpoch) {
+        if (secondsSinceEpoch < -kLatest || secondsSinceEpoch > kLatest)
+            return std::nullopt;
+        if (!m_zone.isValid()) {
+            const QDateTime local = QDateTime::fromSecsSinceEpoch(secondsSinceEpoch);
+            if (!local.isValid())
+                return std::nullopt;
+            return LocalMoment{local.date().toJulianDay() - LocalMoment::kJulianDayOfEpoch,
+                               local.time().msecsSinceStartOfDay() / 1000};
+        }
+        if (secondsSinceEpoch < m_from || secondsSinceEpoch >= m_to)
+            lookUp(secondsSinceEpoch);
+        const qint64 local = secondsSinceEpoch + m_offset;
+        if (local < -kLatest || local > kLatest)
+            return std::nullopt;
+        const qint64 day = local / kSecondsPerDay - (local % kSecondsPerDay < 0 ? 1 : 0);
+        return LocalMoment{day, static_cast<int>(local - day * kSecondsPerDay)};
+    }
+
+private:
+    static constexpr qint64 kSecondsPerDay = 86400;
+    // The furthest instant a date-time holds, in seconds either side of the epoch.
+    static constexpr qint64 kLatest = std::numeric_limits<qint64>::max() / 1000 - kSecondsPerDay;
+
+    void lookUp(qint64 secondsSinceEpoch) {
+        const QDateTime instant = QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::UTC);
+        m_offset = m_zone.offsetFromUtc(instant);
+        m_from = std::numeric_limits<qint64>::min();
+        m_to = std::numeric_limits<qint64>::max();
+        if (!m_zone.hasTransitions()) {
+            // A zone without transitions keeps one offset, unless it has summer time that it cannot
+            // tell the dates of: then the offset holds for this instant only.
+            if (m_zone.hasDaylightTime()) {
+                m_from = secondsSinceEpoch;
+                m_to = secondsSinceEpoch + 1;
+            }
+            return;
+        }
+        // A transition at the instant itself starts its stretch.
+        const QTimeZone::OffsetData before = m_zone.previousTransition(instant.addSecs(1));
+        if (before.atUtc.isValid())
+            m_from = before.atUtc.toSecsSinceEpoch();
+        const QTimeZone::OffsetData after = m_zone.nextTransition(instant);
+        if (after.atUtc.isValid())
+            m_to = after.atUtc.toSecsSinceEpoch();
+    }
+
+    QTimeZone m_zone = QTimeZone::systemTimeZone();
+    qint64 m_from = 1;
+    qint64 m_to = 0;
+    int m_offset = 0;
+};
+
+// The ticks and labels of the scale, collected first so that each paint is set once per kind.
+struct Scale {
+    QVector<QLineF> hourTicks;
+    QVector<QLineF> quarterTicks;
+    QVector<QLineF> minuteTicks;
+    QVector<Label> hourLabels;
+    QVector<Label> quarterLabels;
+};
+
+// Only what reaches the visible span is collected.
+Scale buildScale(double pixelsPerMinute, double bandHeight, double zoomLevel, const VisibleSpan& visible) {
+    Scale scale;
+    const auto addTick = [&](QVector<QLineF>& ticks, double x, double length, qreal width) {
+        if (visible.reachesAround(x, width))
+            ticks.append(QLineF(x, bandHeight, x, bandHeight + length));
+    };
+    const auto addLabel = [&](QVector<Label>& labels, double x, int hour, int minute) {
+        if (visible.reachesAround(x, kLabelReach))
+            labels.append({x, timeLabel(hour, minute)});
+    };
+    for (int hour = 0; hour <= kHoursInDay; ++hour) {
+        const double hourX = hour * kMinutesInHour * pixelsPerMinute;
+        if (zoomLevel < kQuarterDetailZoom) {
+            if (hour % 4 != 0)
+                continue;
+            addTick(scale.hourTicks, hourX, kHourTickLength, kHourTickWidth);
+            addLabel(scale.hourLabels, hourX, hour, 0);
+            continue;
+        }
+        addTick(scale.hourTicks, hourX, kHourTickLength, kHourTickWidth);
+        addLabel(scale.hourLabels, hourX, hour, 0);
+        if (hour == kHoursInDay)
+            break; // the day ends at 24:00
+        if (!visible.reaches(hourX - kLabelReach, hourX + kMinutesInHour * pixelsPerMinute + kLabelReach))
+            continue;
+        const bool everyMinute = zoomLevel >= kMinuteDetailZoom;
+        for (int minute = 1; minute < kMinutesInHour; ++minute) {
+            const double x = hourX + minute * pixelsPerMinute;
+            if (minute % 15 == 0) {
+                addTick(scale.quarterTicks, x, kQuarterTickLength, kQuarterTickWidth);
+                if (everyMinute)
+                    addLabel(scale.quarterLabels, x, hour, minute);
+            } else if (everyMinute) {
+                addTick(scale.minuteTicks, x, kMinuteTickLength, kMinuteTickWidth);
+            }
+        }
+    }
+    return scale;
+}
+
+void drawTicks(QPainter& painter, const QVector<QLineF>& ticks, qreal width) {
+    if (ticks.isEmpty())
+        return;
+    painter.setPen(strokePen(Qt::white, width));
+    painter.drawLines(ticks);
+}
+
+// Each label is centred on its tick with its top at `top`. Its laid-out width is its natural width,
+// at most the canvas width; the time labels have no break opportunity, so a canvas narrower than a
+// label (d = 0 before the width is known) leaves it on one line overflowing to the right of its tick.
+void drawLabels(QPainter& painter, const QVector<Label>& labels, int pixelSize, double top,
+                double canvasWidth) {
+    if (labels.isEmpty())
+        return;
+    QFont font = painter.font();
+    font.setPixelSize(pixelSize);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const QFontMetricsF metrics(font);
+    const double baseline = top + metrics.ascent();
+    for (const Label& label : labels) {
+        const double width =
+            std::clamp(metrics.horizontalAdvance(label.text), 0.0, std::max(canvasWidth, 0.0));
+        painter.drawText(QPointF(label.tickX - width / 2, baseline), label.text);
+    }
+}
+
+// The bar of one recorded range: from its start minute to its end minute of the day, the end held at
+// 23:59 of the start's day when the two fall on different days of the month. Only the time of day
+// counts, so a range of another day is drawn at its time of day.
+std::optional<QRectF> rangeBar(const DvrDailyResponseModel::Ranges& range, double pixelsPerMinute,
+                               double bandHeight, LocalTimes& localTimes) {
+    if (!range.from || !range.duration)
+        return std::nullopt;
+    qint64 endSeconds = 0;
+    if (qAddOverflow(*range.from, *range.duration, &endSeconds))
+        return std::nullopt;
+    const std::optional<LocalMoment> start = localTimes.at(*range.from);
+    const std::optional<LocalMoment> end = localTimes.at(endSeconds);
+    if (!start || !end)
+        return std::nullopt;
+    const bool sameDayOfMonth = start->day == end->day || start->dayOfMonth() == end->dayOfMonth();
+    const int endMinute = sameDayOfMonth ? end->minuteOfDay() : kHoursInDay * kMinutesInHour - 1;
+    const double left = start->minuteOfDay() * pixelsPerMinute;
+    const double right = endMinute * pixelsPerMinute;
+    // A negative duration on the same day gives the bar between the two minutes.
+    return QRectF(QPointF(left, 0), QPointF(right, bandHeight)).normalized();
+}
+
+} // namespace
+
+void paintTimeline(QPainter& painter, const QSizeF& size, double pixelsPerMinute,
+                   const DvrDailyResponseModel& ranges, double markerPosition, double bandHeight,
+                   double zoomLevel) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    if (markerPosition != kHiddenMarker) {
+        painter.setPen(strokePen(kMarkerColour, kMarkerWidth));
+        painter.drawLine(QLineF(markerPosition, 0, markerPosition, size.height() + kMarkerOverhang));
+    }
+
+    const VisibleSpan visible = visibleSpan(painter);
+    const Scale scale = buildScale(pixelsPerMinute, bandHeight, zoomLevel, visible);
+    drawTicks(painter, scale.hourTicks, kHourTickWidth);
+    drawTicks(painter, scale.quarterTicks, kQuarterTickWidth);
+    drawTicks(painter, scale.minuteTicks, kMinuteTickWidth);
+    const double labelTop = 1.5 * bandHeight - kLabelRaise;
+    drawLabels(painter, scale.hourLabels, kHourLabelPixelSize, labelTop, size.width());
+    drawLabels(painter, scale.quarterLabels, kQuarterLabelPixelSize, labelTop, size.width());
+
+    if (ranges.model && ranges.model->ranges) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kRangeColour);
+        LocalTimes localTimes;
+        for (const DvrDailyResponseModel::Ranges& range : *ranges.model->ranges) {
+            const std::optional<QRectF> bar = rangeBar(range, pixelsPerMinute, bandHeight, localTimes);
+            if (bar && visible.reaches(bar->left(), bar->right()))
+                painter.drawRect(*bar);
+        }
+    }
+
+    painter.restore();
+}
+
+} // namespace merova

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "state/camera_view/timeline_widget_state.h"
+
+#include <QAbstractScrollArea>
+#include <QPoint>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace merova {
+
+// The camera view's DVR timeline: one recording day as a strip 50 high (and 10 below it for the
+// scale's ticks) that scrolls sideways, B x Z wide. A click on a recorded moment plays from there.
+// Dragging, the wheel and the arrow keys scroll; Ctrl+wheel, +/- and pinches zoom; hovering tells
+// the time under the pointer and whether it was recorded. It owns its state; a new day's ranges
+// make a new timeline.
+class TimelineWidget final : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int kStripHeight = 50;
+    static constexpr int kGapHeight = 10;
+
+    TimelineWidget(DvrDailyResponseModel ranges, QDateTime selectedDay,
+                   TimelineWidgetState::PointSelected onDvrPointSelected, QWidget* parent = nullptr,
+                   std::chrono::milliseconds tickInterval = std::chrono::milliseconds(1000));
+    ~TimelineWidget() override;
+
+    TimelineWidgetState& state() const { return *m_state; }
+    int scrollOffset() const;
+    void setScrollOffset(int offset);
+
+    // What hovering at the viewport's x tells: the time and whether it was recorded; empty while the
+    // width is unknown.
+    QString toolTipAt(int x) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void onStateChanged();
+    void updateScrollRange();
+    // Zooms keeping the moment at the viewport's x where it is.
+    void zoomAround(double x, bool in);
+    // The viewport's columns that the marker at the content x covers.
+    QRect markerColumn(double markerPosition) const;
+
+    std::unique_ptr<TimelineWidgetState> m_state;
+    std::optional<QPoint> m_pressPosition;
+    // The values of the last change seen: when only the marker moved, only its columns repaint.
+    double m_shownMarker = -1;
+    double m_shownWidth = -1;
+    double m_shownHeight = -1;
+    double m_shownZoom = -1;
+};
+
+} // namespace merova

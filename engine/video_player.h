@@ -23,9 +23,15 @@ public:
     virtual void pause() = 0;
     virtual void setVolume(double percent) = 0; // 0 to 100
     virtual double volume() const = 0;          // 0 to 100
-    virtual void setRate(double rate) = 0;      // 1.0 is normal speed
+    // Setters only ask: what the player does is what it reports afterwards (the getters and the
+    // signals below), which may come later and may differ from what was asked.
+    virtual void setRate(double rate) = 0; // 1.0 is normal speed
+    // The rate the player reported last.
     virtual double rate() const = 0;
     virtual bool isPlaying() const = 0;
+    // Whether the player holds the picture because it was asked to pause; the end of the media is
+    // no pause (endReached() tells it).
+    virtual bool isPaused() const = 0;
     // Current position in seconds from the start of what was opened.
     virtual double position() const = 0;
     // Length of what was opened in seconds, 0 while unknown; for a live stream only the part seen so
@@ -35,6 +41,8 @@ public:
     virtual bool isSeekable() const = 0;
     // Moves the position to `seconds` from the start; ignored when the media is not seekable.
     virtual void seek(double seconds) = 0;
+    // Shows the next (or the previous) frame and pauses there; ignored while nothing is loaded.
+    virtual void stepFrame(bool forward) = 0;
     // Stops playback and releases the decoder; the object stays usable only for destruction.
     virtual void dispose() = 0;
     // Writes the frame on display, at the video's own size, to `pngPath` as a PNG without waiting
@@ -47,6 +55,8 @@ public:
 
 signals:
     void playingChanged(bool playing);
+    void pausedChanged(bool paused);
+    void rateChanged(double rate);
     void videoParamsChanged(int width, int height);
     void errorOccurred(const QString& message);
     void endReached();

@@ -49,11 +49,11 @@ WatchClipScreen::WatchClipScreen(QString fileUrl, QString saveName, QWidget* par
       m_body(new QWidget(this)), m_card(new QWidget(m_body)), m_speedRow(new QWidget(m_card)) {
     setObjectName(QStringLiteral("watchClipScreen"));
     build();
-    m_surface = VideoPlugins::instance().createSurface(m_state->player(), m_card);
+    m_surface = VideoPlugins::instance().createSurface(m_state->playback().surfacePlayer(), m_card);
     m_surface->setObjectName(QStringLiteral("clipSurface"));
     m_surface->installEventFilter(this);
     m_surface->show();
-    m_controls = new PlayerControls(m_state->player(), m_card);
+    m_controls = new PlayerControls(m_state->playback(), m_card);
     m_controls->watch(m_surface.get());
     connect(m_controls, &PlayerControls::fullScreenToggled, this,
             [this] { setFullScreen(!m_fullScreen.isOn()); });

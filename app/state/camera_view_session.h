@@ -14,16 +14,14 @@ namespace merova {
 
 // What the camera view shows, held once per run: only one camera view exists at a time, and each
 // one resets it when it opens. A record is stored only when its answer said "success" true, so a
-// stored record always has it.
+// stored record always has it. What plays (live or recorded, playing, the rate) is the view's
+// playback session's.
 struct CameraViewSession {
     std::optional<DvrDailyResponseModel> dvrDailyResponse;
     std::optional<StreamDvrTotalRangeModel> dvrTotalRange;
     std::optional<StreamMonitoringInfoModel> monitoringInfo;
     std::optional<StreamClipListResponseModel> clipList;
     std::optional<StreamResponseModel> streamResponse;
-    bool isPlaying = false;
-    bool isLiveMode = true;
-    double playbackSpeed = 1.0;
     bool isBroadcastActive = false;
     bool isRecordingActive = false;
     QString videoResolution = QStringLiteral("-");
@@ -32,6 +30,12 @@ struct CameraViewSession {
     bool isClipListOpen = false;
 
     void reset() { *this = CameraViewSession(); }
+    // The camera record's live stream, when there is one.
+    const StreamResponseModel::LiveStream* liveStream() const {
+        if (!streamResponse || !streamResponse->model || !streamResponse->model->liveStream)
+            return nullptr;
+        return &*streamResponse->model->liveStream;
+    }
 };
 
 } // namespace merova

@@ -129,7 +129,7 @@ void addHomeShortcuts(ShortcutRegistry& registry, HomePageState& state) {
 }
 
 void addCameraViewShortcuts(ShortcutRegistry& registry, CameraDetailPageState& state) {
-    const auto recorded = [&state] { return !state.view().isLiveMode; };
+    const auto recorded = [&state] { return !state.isLiveMode(); };
     const auto timeline = [&state] { return state.showsTimeline(); };
     addHelp(registry);
     addPlaybackKeys(registry, state, {recorded, {}, recorded});

@@ -18,9 +18,9 @@ Q_LOGGING_CATEGORY(lcSnapshot, "merova.snapshot", QtWarningMsg)
 
 } // namespace
 
-SnapshotTaker::SnapshotTaker(VideoPlayer& player, QObject* parent)
-    : QObject(parent), m_player(player), m_folder(defaultSnapshotFolder()) {
-    connect(&m_player, &VideoPlayer::snapshotFinished, this, &SnapshotTaker::onSnapshotFinished);
+SnapshotTaker::SnapshotTaker(PlaybackSession& playback, QObject* parent)
+    : QObject(parent), m_playback(playback), m_folder(defaultSnapshotFolder()) {
+    connect(&m_playback, &PlaybackSession::snapshotFinished, this, &SnapshotTaker::onSnapshotFinished);
 }
 
 void SnapshotTaker::take(const QString& cameraLabel, const QDateTime& moment) {
@@ -34,7 +34,7 @@ void SnapshotTaker::take(const QString& cameraLabel, const QDateTime& moment) {
             return m_pending.contains(candidate) || QFileInfo::exists(candidate);
         });
     m_pending.insert(path);
-    m_player.takeSnapshot(path);
+    m_playback.takeSnapshot(path);
 }
 
 void SnapshotTaker::onSnapshotFinished(const QString& pngPath, bool ok) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/video_player.h"
+#include "state/playback_session.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -15,8 +15,8 @@ namespace merova {
 class SnapshotTaker final : public QObject {
     Q_OBJECT
 public:
-    // `player` must outlive the taker.
-    explicit SnapshotTaker(VideoPlayer& player, QObject* parent = nullptr);
+    // `playback` must outlive the taker.
+    explicit SnapshotTaker(PlaybackSession& playback, QObject* parent = nullptr);
 
     // defaultSnapshotFolder() unless set.
     void setFolder(const QString& folder) { m_folder = folder; }
@@ -38,7 +38,7 @@ signals:
 private:
     void onSnapshotFinished(const QString& pngPath, bool ok);
 
-    VideoPlayer& m_player;
+    PlaybackSession& m_playback;
     QString m_folder;
     // Asked of the player and not yet reported: a second snapshot within the same second must not
     // get the same name before the first file exists.

@@ -108,15 +108,27 @@ QToolButton* iconButton(const QString& name, QWidget* parent) {
 
 } // namespace
 
-PlayerControls::PlayerControls(VideoPlayer& player, QWidget* card, std::chrono::milliseconds hideDelay)
-    : QWidget(card), m_player(&player), m_playPause(iconButton(QStringLiteral("playPauseButton"), this)),
+PlayerControls::PlayerControls(PlaybackSession& playback, QWidget* card, std::chrono::milliseconds hideDelay)
+    : QWidget(card), m_playback(&playback), m_playPause(iconButton(QStringLiteral("playPauseButton"), this)),
       m_seekArea(new QWidget(this)), m_position(new QSlider(Qt::Horizontal, m_seekArea)),
       m_time(new QLabel(m_seekArea)), m_volume(new QSlider(Qt::Horizontal, this)),
       m_fullScreenButton(iconButton(QStringLiteral("fullScreenButton"), this)) {
     setObjectName(QStringLiteral("playerControls"));
     setStyleSheet(
         QStringLiteral("QLabel { color: white; } QToolButton { border: none; background: transparent; }"));
+    buildLayout();
+    m_hideTimer.setSingleShot(true);
+    m_hideTimer.setInterval(hideDelay);
+    connect(&m_hideTimer, &QTimer::timeout, this, &PlayerControls::hideUnlessInUse);
+    connectInput();
+    followPlayback();
+    setFullScreen(false);
+    if (card)
+        watch(card);
+    hide();
+}
 
+void PlayerControls::buildLayout() {
     m_position->setObjectName(QStringLiteral("positionSlider"));
     m_position->setFocusPolicy(Qt::NoFocus);
     m_time->setObjectName(QStringLiteral("positionText"));
@@ -140,11 +152,9 @@ PlayerControls::PlayerControls(VideoPlayer& player, QWidget* card, std::chrono::
     layout->addWidget(volumeIconLabel);
     layout->addWidget(m_volume);
     layout->addWidget(m_fullScreenButton);
+}
 
-    m_hideTimer.setSingleShot(true);
-    m_hideTimer.setInterval(hideDelay);
-    connect(&m_hideTimer, &QTimer::timeout, this, &PlayerControls::hideUnlessInUse);
-
+void PlayerControls::connectInput() {
     connect(m_playPause, &QToolButton::clicked, this, &PlayerControls::togglePlaying);
     connect(m_fullScreenButton, &QToolButton::clicked, this, &PlayerControls::fullScreenToggled);
     connect(m_position, &QSlider::sliderMoved, this, [this](int value) { showTime(value / 1000.0); });
@@ -155,24 +165,21 @@ PlayerControls::PlayerControls(VideoPlayer& player, QWidget* card, std::chrono::
             seekToSlider();
     });
     connect(m_volume, &QSlider::valueChanged, this, [this](int value) {
-        if (m_player)
-            m_player->setVolume(value);
+        if (m_playback)
+            m_playback->setVolume(value);
     });
+}
 
-    connect(&player, &VideoPlayer::playingChanged, this, &PlayerControls::setPlaying);
-    connect(&player, &VideoPlayer::positionChanged, this, &PlayerControls::showPosition);
-    connect(&player, &VideoPlayer::durationChanged, this, &PlayerControls::updateSeekArea);
-    connect(&player, &VideoPlayer::seekableChanged, this, &PlayerControls::updateSeekArea);
-    connect(&player, &VideoPlayer::volumeChanged, this, &PlayerControls::showVolume);
-
-    setPlaying(player.isPlaying());
-    setFullScreen(false);
-    showVolume(player.volume());
+void PlayerControls::followPlayback() {
+    PlaybackSession& playback = *m_playback;
+    connect(&playback, &PlaybackSession::pausedChanged, this, &PlayerControls::showPaused);
+    connect(&playback, &PlaybackSession::positionChanged, this, &PlayerControls::showPosition);
+    connect(&playback, &PlaybackSession::durationChanged, this, &PlayerControls::updateSeekArea);
+    connect(&playback, &PlaybackSession::seekableChanged, this, &PlayerControls::updateSeekArea);
+    connect(&playback, &PlaybackSession::volumeChanged, this, &PlayerControls::showVolume);
+    showPaused(playback.isPaused());
+    showVolume(playback.volume());
     updateSeekArea();
-
-    if (card)
-        watch(card);
-    hide();
 }
 
 void PlayerControls::watch(QWidget* surface) {
@@ -218,8 +225,8 @@ void PlayerControls::paintEvent(QPaintEvent*) {
 void PlayerControls::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Position reports are not drawn while hidden; catch up now.
-    if (m_player)
-        showPosition(m_player->position());
+    if (m_playback)
+        showPosition(m_playback->position());
 }
 
 void PlayerControls::enterEvent(QEnterEvent* event) {
@@ -259,25 +266,20 @@ void PlayerControls::placeAtBottom() {
 }
 
 void PlayerControls::togglePlaying() {
-    if (!m_player)
-        return;
-    if (m_playing)
-        m_player->pause();
-    else
-        m_player->play();
+    if (m_playback)
+        m_playback->togglePause();
 }
 
-void PlayerControls::setPlaying(bool playing) {
-    m_playing = playing;
-    m_playPause->setIcon(playing ? pauseIcon() : playIcon());
-    m_playPause->setToolTip(playing ? tr("Pause") : tr("Play"));
+void PlayerControls::showPaused(bool paused) {
+    m_playPause->setIcon(paused ? playIcon() : pauseIcon());
+    m_playPause->setToolTip(paused ? tr("Play") : tr("Pause"));
 }
 
 void PlayerControls::updateSeekArea() {
-    const bool seekable = m_player && m_player->isSeekable() && m_player->duration() > 0;
+    const bool seekable = m_playback && m_playback->isSeekable() && m_playback->duration() > 0;
     if (seekable) {
-        m_position->setRange(0, milliseconds(m_player->duration()));
-        showPosition(m_player->position());
+        m_position->setRange(0, milliseconds(m_playback->duration()));
+        showPosition(m_playback->position());
     }
     m_position->setVisible(seekable);
     m_time->setVisible(seekable);
@@ -291,15 +293,15 @@ void PlayerControls::showPosition(double seconds) {
 }
 
 void PlayerControls::showTime(double seconds) {
-    const double duration = m_player ? m_player->duration() : 0.0;
+    const double duration = m_playback ? m_playback->duration() : 0.0;
     const bool withHours = duration >= 3600;
     // QLabel repaints only when the text differs, so a report per frame costs little.
     m_time->setText(clockText(seconds, withHours) + QStringLiteral(" / ") + clockText(duration, withHours));
 }
 
 void PlayerControls::seekToSlider() {
-    if (m_player)
-        m_player->seek(m_position->sliderPosition() / 1000.0);
+    if (m_playback)
+        m_playback->seekTo(m_position->sliderPosition() / 1000.0);
 }
 
 void PlayerControls::showVolume(double percent) {

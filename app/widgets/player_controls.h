@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/video_player.h"
+#include "state/playback_session.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -19,15 +19,16 @@ namespace merova {
 // a full-screen button. It appears while the mouse moves over the card (or a watched surface inside
 // it) and hides a while after the last move, unless the mouse rests on the bar itself.
 //
-// The position follows the player's reports; nothing polls.
+// Its presses go to the playback session and what it shows follows the session's reports; nothing
+// polls.
 class PlayerControls final : public QWidget {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kDefaultHideDelay{3000};
 
-    // A child of `card`, kept at its bottom edge; starts hidden. The player should outlive the bar;
+    // A child of `card`, kept at its bottom edge; starts hidden. The session should outlive the bar;
     // if it does not, the bar's buttons do nothing.
-    PlayerControls(VideoPlayer& player, QWidget* card,
+    PlayerControls(PlaybackSession& playback, QWidget* card,
                    std::chrono::milliseconds hideDelay = kDefaultHideDelay);
 
     // Mouse moves over `surface` (the video surface covering the card) show the bar too.
@@ -47,21 +48,23 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void buildLayout();
+    void connectInput();
+    void followPlayback();
     void reveal();
     void hideUnlessInUse();
     void placeAtBottom();
     void togglePlaying();
-    void setPlaying(bool playing);
+    void showPaused(bool paused);
     void updateSeekArea();
     void showPosition(double seconds);
     void showTime(double seconds);
     void seekToSlider();
     void showVolume(double percent);
 
-    QPointer<VideoPlayer> m_player;
+    QPointer<PlaybackSession> m_playback;
     QTimer m_hideTimer;
     bool m_hovered = false;
-    bool m_playing = false;
     QToolButton* m_playPause;
     QWidget* m_seekArea;
     QSlider* m_position;

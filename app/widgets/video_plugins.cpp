@@ -19,17 +19,16 @@ public:
     void pause() override {}
     void setVolume(double) override {}
     double volume() const override { return 100.0; }
-    void setRate(double rate) override { m_rate = rate; }
-    double rate() const override { return m_rate; }
+    void setRate(double) override {}
+    double rate() const override { return 1.0; }
     bool isPlaying() const override { return false; }
+    bool isPaused() const override { return false; }
+    void stepFrame(bool) override {}
     double position() const override { return 0.0; }
     double duration() const override { return 0.0; }
     bool isSeekable() const override { return false; }
     void seek(double) override {}
     void dispose() override {}
-
-private:
-    double m_rate = 1.0;
 };
 
 } // namespace

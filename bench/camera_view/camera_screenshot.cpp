@@ -124,14 +124,14 @@ bool askAdmin(const QString& apiBase, const QByteArray& verb, const QString& pat
 // Until the live picture plays with the recording's window known.
 bool waitForLive(CameraDetailPage& page) {
     merova::CameraDetailPageState& state = page.state();
-    return settleUntil([&] { return state.recordingWindowUsable() && state.view().isPlaying; }, 10000);
+    return settleUntil([&] { return state.recordingWindowUsable() && state.isPlaying(); }, 10000);
 }
 
 // Until recorded playback is on (the state has left live mode and the new file plays) and the
 // blinking "Go Live" button is fully shown.
 bool waitForRecorded(CameraDetailPage& page) {
     merova::CameraDetailPageState& state = page.state();
-    if (!settleUntil([&] { return !state.view().isLiveMode && state.player().isPlaying(); }, 20000))
+    if (!settleUntil([&] { return !state.isLiveMode() && state.playback().surfacePlayer().isPlaying(); }, 20000))
         return false;
     settle(1500);
     auto* fade = qobject_cast<QGraphicsOpacityEffect*>(page.videoCard()->goLiveBox()->graphicsEffect());

@@ -44,7 +44,7 @@ public:
         m_navigator->pushDialogPage(std::move(owned));
         if (!m_page->surface())
             return failed("the camera page has no surface");
-        auto* player = qobject_cast<MpvPlayer*>(&m_page->state().player());
+        auto* player = qobject_cast<MpvPlayer*>(&m_page->state().playback().surfacePlayer());
         if (!player)
             return failed("the camera page plays without libmpv");
         m_player = player;
@@ -84,7 +84,7 @@ private:
         m_navigator->pushDialogPage(std::move(owned));
         if (!screen->surface())
             return failed("the clip player has no surface");
-        m_player = qobject_cast<MpvPlayer*>(&screen->state().player());
+        m_player = qobject_cast<MpvPlayer*>(&screen->state().playback().surfacePlayer());
         if (!m_player)
             return failed("the clip player plays without libmpv");
         shown(*screen->surface());

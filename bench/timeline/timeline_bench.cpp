@@ -185,15 +185,16 @@ int main(int argc, char** argv) {
     QTemporaryDir store;
     merova::SecureStorageHelper::initialize(store.path());
 
+    const DvrDailyResponseModel record = dayOfRanges();
+    // Outlives the window, which deletes the timeline that draws it.
+    merova::TimelineWidgetState state(record, kDay.startOfDay(), [](const QDateTime&) {}, {}, std::chrono::hours(1));
     QWidget window;
     window.setStyleSheet(QStringLiteral("background: black;"));
     window.resize(kWindowWidth, 200);
     auto* column = new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
-    const DvrDailyResponseModel record = dayOfRanges();
     // An hour's interval: the ticks below are driven by hand.
-    auto* timeline = new TimelineWidget(
-        record, kDay.startOfDay(), [](const QDateTime&) {}, &window, std::chrono::hours(1));
+    auto* timeline = new TimelineWidget(state, &window);
     auto* floor = new FloorStrip(&window);
     column->addWidget(timeline);
     column->addWidget(floor);

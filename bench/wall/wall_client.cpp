@@ -61,7 +61,7 @@ public:
             return std::nullopt;
         long long total = 0;
         for (int index = 0; index < m_page->state().tileCount(); ++index) {
-            auto* player = qobject_cast<MpvPlayer*>(&m_page->state().player(index));
+            auto* player = qobject_cast<MpvPlayer*>(&m_page->state().playback(index).surfacePlayer());
             const auto dropped = player ? merova::bench::droppedFrames(*player) : std::nullopt;
             if (!dropped)
                 return std::nullopt;

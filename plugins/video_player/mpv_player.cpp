@@ -135,10 +135,13 @@ void MpvPlayer::drainEvents() {
     while (m_handle) {
         const mpv_event* event = m_api->waitEvent(m_handle.get(), 0);
         if (event->event_id == MPV_EVENT_NONE)
-            return;
+            break;
         if (!handleEvent(*event))
             return;
     }
+    // Once per batch: keep-open's pause at the end comes as a pause and then eof-reached.
+    if (m_handle)
+        updatePaused();
 }
 
 bool MpvPlayer::handleEvent(const mpv_event& event) {
@@ -218,9 +221,9 @@ bool MpvPlayer::handlePropertyChange(std::uint64_t id, const mpv_event_property&
         return self && m_handle;
     }
     case kSpeed:
-        if (present)
-            m_rate = *static_cast<const double*>(property.data);
-        return true;
+        if (!present)
+            return true;
+        return reportChange(m_rate, *static_cast<const double*>(property.data), &VideoPlayer::rateChanged);
     case kTimePos:
         return reportChange(m_position, present ? *static_cast<const double*>(property.data) : 0.0,
                             &VideoPlayer::positionChanged);
@@ -254,6 +257,17 @@ bool MpvPlayer::updatePlaying() {
     m_playing = playing;
     QPointer<MpvPlayer> self(this);
     emit playingChanged(playing);
+    return self && m_handle;
+}
+
+bool MpvPlayer::updatePaused() {
+    // keep-open's pause at the end of a file is the end, not a pause.
+    const bool paused = m_paused && !m_eofReached;
+    if (paused == m_reportedPause)
+        return true;
+    m_reportedPause = paused;
+    QPointer<MpvPlayer> self(this);
+    emit pausedChanged(paused);
     return self && m_handle;
 }
 
@@ -333,6 +347,14 @@ void MpvPlayer::seek(double seconds) {
         qCWarning(lcVideo) << "seek refused:" << m_api->errorString(error);
 }
 
+void MpvPlayer::stepFrame(bool forward) {
+    if (!m_handle || !m_fileLoaded)
+        return;
+    const char* command[] = {forward ? "frame-step" : "frame-back-step", nullptr};
+    if (const int error = m_api->commandAsync(m_handle.get(), 0, command); error < 0)
+        qCWarning(lcVideo) << "frame step refused:" << m_api->errorString(error);
+}
+
 void MpvPlayer::takeSnapshot(const QString& pngPath) {
     if (!m_handle || !m_fileLoaded) {
         reportSnapshotLater(pngPath);
@@ -352,8 +374,7 @@ void MpvPlayer::takeSnapshot(const QString& pngPath) {
 void MpvPlayer::setRate(double rate) {
     if (!std::isfinite(rate) || rate <= 0.0)
         return;
-    m_rate = std::clamp(rate, kMinRate, kMaxRate);
-    setDouble("speed", m_rate);
+    setDouble("speed", std::clamp(rate, kMinRate, kMaxRate));
 }
 
 void MpvPlayer::dispose() {
@@ -366,6 +387,7 @@ void MpvPlayer::dispose() {
     m_pendingSnapshots.clear();
     m_fileLoaded = false;
     m_playing = false;
+    m_reportedPause = false;
     m_seekable = false;
 }
 

@@ -43,9 +43,11 @@ public:
     void pause() override;
     void setVolume(double percent) override;
     double volume() const override { return m_volume; }
+    // Asks the core for the rate, clamped to libmpv's range; rate() follows its report.
     void setRate(double rate) override;
     double rate() const override { return m_rate; }
     bool isPlaying() const override { return m_playing; }
+    bool isPaused() const override { return m_reportedPause; }
     double position() const override { return m_position; }
     double duration() const override { return m_duration; }
     // The core's "seekable", unless only its cache makes it so (a live stream) or the length is
@@ -53,6 +55,8 @@ public:
     bool isSeekable() const override { return m_seekable; }
     // An exact seek, clamped to the media's length.
     void seek(double seconds) override;
+    // libmpv's "frame-step" / "frame-back-step"; both leave the core paused.
+    void stepFrame(bool forward) override;
     // Releases the core; no report follows. Safe to call more than once.
     void dispose() override;
     // libmpv's "screenshot-to-file" of the decoded frame, whatever draws it; runs on libmpv's own
@@ -80,6 +84,7 @@ private:
     bool handleEvent(const mpv_event& event);
     bool handlePropertyChange(std::uint64_t id, const mpv_event_property& property);
     bool updatePlaying();
+    bool updatePaused();
     bool updateSeekable();
     // Stores `value` and reports it when it differs from what `field` held.
     bool reportChange(double& field, double value, void (VideoPlayer::*signal)(double));
@@ -102,6 +107,7 @@ private:
     bool m_paused = false;
     bool m_eofReached = false;
     bool m_playing = false;
+    bool m_reportedPause = false;
     double m_rate = 1.0;
     double m_position = 0.0;
     double m_duration = 0.0;

@@ -38,6 +38,7 @@ using namespace test;
 constexpr int kWaitMs = 10000;
 const std::string kStopStreamingRoute = "PUT /api/v1/Stream/DisconnectStreaming/cam-1";
 const QString kLiveUrl = QStringLiteral("http://127.0.0.1:9/cam-1/live.m3u8");
+const QString kRecordedUrl = QStringLiteral("http://127.0.0.1:9/cam-1/live-1767000000-3600.m3u8");
 
 CannedAnswer refused() {
     return {200, R"({"success":false,"message":null,"errorMessage":"refused"})"};
@@ -268,9 +269,8 @@ TEST_F(CameraPageTest, GoLiveBoxHoldsTheButtonOnlyInRecordedPlayback) {
     CameraVideoCard* card = page->videoCard();
     EXPECT_FALSE(shown(card->goLiveButton()));
 
-    // What a recorded segment's start leaves in the view.
-    AppContext::instance().cameraView().isLiveMode = false;
-    emit page->state().changed();
+    // What a served recording's start leaves in the view.
+    page->state().playback().openRecorded(kRecordedUrl, QDateTime::currentDateTime());
     ASSERT_TRUE(shown(card->goLiveButton()));
     EXPECT_EQ(card->goLiveButton()->text(), QStringLiteral("Go Live"));
     const QRect box = card->goLiveBox()->geometry();
@@ -279,7 +279,7 @@ TEST_F(CameraPageTest, GoLiveBoxHoldsTheButtonOnlyInRecordedPlayback) {
 
     const qsizetype opened = m_library->lastCalls->opened.size();
     card->goLiveButton()->click();
-    EXPECT_TRUE(page->state().view().isLiveMode);
+    EXPECT_TRUE(page->state().isLiveMode());
     EXPECT_FALSE(shown(card->goLiveButton()));
     ASSERT_EQ(m_library->lastCalls->opened.size(), opened + 1);
     EXPECT_EQ(m_library->lastCalls->opened.back(), kLiveUrl);
@@ -301,10 +301,12 @@ TEST_F(CameraPageTest, TheSpeedInForceIsTheOneBlueSpeedButton) {
     };
     EXPECT_EQ(blue(), QStringList{QStringLiteral("1X")});
 
-    // What a recorded segment's start leaves in the view.
-    CameraViewSession& view = AppContext::instance().cameraView();
-    view.isLiveMode = false;
-    view.isPlaying = true;
+    // What a served recording's start leaves in the view.
+    page->state().playback().openRecorded(kRecordedUrl, QDateTime::currentDateTime());
+    FakeVideoPlayer* player = m_library->lastPlayer;
+    ASSERT_TRUE(player);
+    emit player->playingChanged(true);
+    emit player->videoParamsChanged(1920, 1080);
     for (const auto& [press, expected] : {std::pair{3, "6X"}, {1, "2X"}, {4, "8X"}}) {
         buttons[press]->click();
         EXPECT_EQ(blue(), QStringList{QLatin1String(expected)});
@@ -344,9 +346,8 @@ TEST_F(CameraPageTest, FailedRecordingAsksWithGoLiveWhichReturnsToTheLiveStream)
     CameraDetailPage* page = openLoadedPage();
     FakeVideoPlayer* player = m_library->lastPlayer;
     ASSERT_TRUE(player);
-    // What a recorded segment's start leaves in the view.
-    AppContext::instance().cameraView().isLiveMode = false;
-    emit page->state().changed();
+    // What a served recording's start leaves in the view.
+    page->state().playback().openRecorded(kRecordedUrl, QDateTime::currentDateTime());
 
     emit player->errorOccurred(QStringLiteral("loading failed"));
     ASSERT_EQ(openQuestions().size(), 1u);
@@ -358,7 +359,7 @@ TEST_F(CameraPageTest, FailedRecordingAsksWithGoLiveWhichReturnsToTheLiveStream)
 
     question->confirmButton()->click();
     MEROVA_TRY_VERIFY(openQuestions().empty(), kWaitMs);
-    EXPECT_TRUE(page->state().view().isLiveMode);
+    EXPECT_TRUE(page->state().isLiveMode());
     EXPECT_EQ(m_library->lastCalls->opened.back(), kLiveUrl);
 }
 

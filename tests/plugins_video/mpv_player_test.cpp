@@ -78,10 +78,13 @@ TEST_F(MpvPlayerTest, PlaysHlsAndReportsPlayingAndVideoSize) {
     openAndWaitForPicture(player);
     EXPECT_TRUE(QTest::qWaitFor([&] { return player.position() > 0.2; }, kWaitMs)) << player.position();
 
+    // The rate is what the core reports, not what was asked: it changes with the report.
+    QSignalSpy rates(&player, &VideoPlayer::rateChanged);
     player.setRate(2.0);
+    EXPECT_DOUBLE_EQ(player.rate(), 1.0);
+    ASSERT_TRUE(test::waitUntil([&] { return spied(rates, {2.0}); }, kWaitMs));
     EXPECT_DOUBLE_EQ(player.rate(), 2.0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return coreDouble(player, "speed") == 2.0; }, kWaitMs));
-    EXPECT_DOUBLE_EQ(player.rate(), 2.0);
+    EXPECT_EQ(coreDouble(player, "speed"), 2.0);
     EXPECT_TRUE(errors.isEmpty()) << errors.value(0).value(0).toString().toStdString();
 }
 
@@ -91,12 +94,18 @@ TEST_F(MpvPlayerTest, UserPauseIsNotTheEndButTheEndOfTheStreamIs) {
     QSignalSpy playing(&player, &VideoPlayer::playingChanged);
     QSignalSpy ended(&player, &VideoPlayer::endReached);
 
+    QSignalSpy paused(&player, &VideoPlayer::pausedChanged);
+
     player.pause();
     ASSERT_TRUE(QTest::qWaitFor([&] { return spied(playing, {false}); }, kWaitMs));
     EXPECT_FALSE(player.isPlaying());
+    ASSERT_TRUE(test::waitUntil([&] { return player.isPaused(); }, kWaitMs));
+    EXPECT_EQ(paused.first(), QVariantList{true});
     player.play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.isPlaying(); }, kWaitMs));
+    EXPECT_FALSE(player.isPaused());
     EXPECT_TRUE(ended.isEmpty());
+    paused.clear();
 
     // keep-open pauses at the end; that pause must read as the end, not as a user pause.
     player.setRate(8.0);
@@ -104,6 +113,24 @@ TEST_F(MpvPlayerTest, UserPauseIsNotTheEndButTheEndOfTheStreamIs) {
     EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(playing.last(), QVariantList{false});
     EXPECT_EQ(ended.size(), 1);
+    EXPECT_FALSE(player.isPaused());
+    EXPECT_FALSE(spied(paused, {true}));
+}
+
+TEST_F(MpvPlayerTest, AFrameStepMovesOneFrameAndStaysPaused) {
+    MpvPlayer player(headless());
+    openAndWaitForPicture(player);
+    player.pause();
+    ASSERT_TRUE(test::waitUntil([&] { return player.isPaused(); }, kWaitMs));
+    QSignalSpy positions(&player, &VideoPlayer::positionChanged);
+    const double before = player.position();
+
+    player.stepFrame(true);
+    ASSERT_TRUE(test::waitUntil([&] { return player.position() > before; }, kWaitMs)) << player.position();
+    // One frame of the test stream, not a stretch of playback.
+    EXPECT_LT(player.position() - before, 0.5);
+    EXPECT_TRUE(player.isPaused());
+    EXPECT_FALSE(player.isPlaying());
 }
 
 // A screen subscribes once and relies on the reports of every later open.
@@ -227,13 +254,11 @@ TEST_P(MpvPlayerSettingTest, ReachesTheCoreWithinItsRange) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return coreDouble(player, setting.property) == setting.expected; }, kWaitMs))
         << setting.property << " = " << coreDouble(player, setting.property);
-    if (std::strcmp(setting.property, "speed") == 0) {
-        EXPECT_DOUBLE_EQ(player.rate(), setting.expected);
-    } else {
-        // The volume is read back from the core's report.
-        EXPECT_TRUE(test::waitUntil([&] { return player.volume() == setting.expected; }, kWaitMs))
-            << player.volume();
-    }
+    // Both are read back from the core's reports, which land after the core took the value.
+    const auto reported = [&] {
+        return std::strcmp(setting.property, "speed") == 0 ? player.rate() : player.volume();
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return reported() == setting.expected; }, kWaitMs)) << reported();
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -58,10 +58,12 @@ public:
     void setRate(double) override {}
     double rate() const override { return 1.0; }
     bool isPlaying() const override { return false; }
+    bool isPaused() const override { return false; }
     double position() const override { return 0.0; }
     double duration() const override { return 0.0; }
     bool isSeekable() const override { return false; }
     void seek(double) override {}
+    void stepFrame(bool) override {}
     double volume() const override { return 100.0; }
     void dispose() override {}
 };

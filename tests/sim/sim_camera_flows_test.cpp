@@ -198,8 +198,8 @@ protected:
         m_navigator->pushDialogPage(std::move(owned));
         MEROVA_TRY_VERIFY(page->state().view().clipList.has_value(), kWaitMs);
         MEROVA_TRY_VERIFY(page->timeline() != nullptr, kWaitMs);
-        MEROVA_TRY_VERIFY(page->state().view().isPlaying, kWaitMs);
-        EXPECT_TRUE(playsOn(page->state().player(), 0.5, kWaitMs)) << "the live stream does not play";
+        MEROVA_TRY_VERIFY(page->state().isPlaying(), kWaitMs);
+        EXPECT_TRUE(playsOn(page->state().playback().surfacePlayer(), 0.5, kWaitMs)) << "the live stream does not play";
         return page;
     }
 
@@ -336,7 +336,7 @@ TEST_F(SimCameraFlowsTest, TimelineTapPlaysTheRecordingAtTheChosenSpeedAndTheDay
     CameraBottomBar* bar = page->bottomBar();
     QPointer<TimelineWidget> timeline = page->timeline();
     TimelineWidgetState& strip = timeline->state();
-    EXPECT_TRUE(page->state().view().isLiveMode);
+    EXPECT_TRUE(page->state().isLiveMode());
     const QDateTime today = CameraDetailPageState::currentDayDateTime();
     EXPECT_EQ(strip.selectedDay().date(), today.date());
 
@@ -364,11 +364,11 @@ TEST_F(SimCameraFlowsTest, TimelineTapPlaysTheRecordingAtTheChosenSpeedAndTheDay
               toMinute(target).toString(Qt::ISODate).toStdString())
         << "clicked at " << click.x() << " + " << offset << ", " << strip.pixelsPerMinute() << " px/min";
     EXPECT_NEAR(strip.session().markerPosition, click.x() + offset, 1e-9);
-    MEROVA_TRY_VERIFY(!page->state().view().isLiveMode, kWaitMs);
-    VideoPlayer& player = page->state().player();
-    MEROVA_TRY_VERIFY(player.isPlaying() && page->state().view().isPlaying, kWaitMs);
+    MEROVA_TRY_VERIFY(!page->state().isLiveMode(), kWaitMs);
+    VideoPlayer& player = page->state().playback().surfacePlayer();
+    MEROVA_TRY_VERIFY(player.isPlaying() && page->state().isPlaying(), kWaitMs);
     EXPECT_TRUE(playsOn(player, 1.0, kWaitMs)) << "the recording does not play";
-    ASSERT_FALSE(page->state().view().isLiveMode);
+    ASSERT_FALSE(page->state().isLiveMode());
 
     // The marker moves once a second by the seconds played: p at 1x, 4p at 4x.
     EXPECT_EQ(strip.timer().interval(), 1000);
@@ -384,7 +384,7 @@ TEST_F(SimCameraFlowsTest, TimelineTapPlaysTheRecordingAtTheChosenSpeedAndTheDay
     ASSERT_TRUE(fourTimes);
     fourTimes->click();
     MEROVA_TRY_COMPARE(player.rate(), 4.0, kWaitMs);
-    EXPECT_EQ(page->state().view().playbackSpeed, 4.0);
+    EXPECT_EQ(page->state().playbackSpeed(), 4.0);
     marks.clear();
     MEROVA_TRY_VERIFY(marks.size() >= 3, kWaitMs);
     for (size_t i = 1; i < marks.size(); ++i)
@@ -436,13 +436,13 @@ TEST_F(SimCameraFlowsTest, NewClipIsPreparedThenPlaysInItsOwnScreenLeavingTheCam
     QToolButton* play = table->processButton(0);
     ASSERT_TRUE(play->isEnabled());
 
-    VideoPlayer& cameraPlayer = page->state().player();
+    VideoPlayer& cameraPlayer = page->state().playback().surfacePlayer();
     play->click();
     MEROVA_TRY_VERIFY(m_window.findChild<WatchClipScreen*>() != nullptr, kWaitMs);
     QPointer<WatchClipScreen> screen = m_window.findChild<WatchClipScreen*>();
     ASSERT_TRUE(screen);
     EXPECT_EQ(m_navigator->depth(), 3);
-    VideoPlayer& clipPlayer = screen->state().player();
+    VideoPlayer& clipPlayer = screen->state().playback().surfacePlayer();
     EXPECT_NE(&clipPlayer, &cameraPlayer);
     EXPECT_EQ(screen->state().fileUrl(), readyClipUrl(page).value_or(QString()));
     MEROVA_TRY_VERIFY(screen->state().isClipPlaying(), kWaitMs);
@@ -465,7 +465,7 @@ TEST_F(SimCameraFlowsTest, NewClipIsPreparedThenPlaysInItsOwnScreenLeavingTheCam
     screen->backButton()->click();
     MEROVA_TRY_VERIFY(screen.isNull(), kWaitMs);
     EXPECT_EQ(m_navigator->depth(), 2);
-    EXPECT_TRUE(page->state().view().isLiveMode);
+    EXPECT_TRUE(page->state().isLiveMode());
     EXPECT_TRUE(cameraPlayer.isPlaying());
     EXPECT_EQ(cameraPlayer.rate(), 1.0);
     EXPECT_TRUE(playsOn(cameraPlayer, 1.0, kWaitMs)) << "the camera's live stream stopped";

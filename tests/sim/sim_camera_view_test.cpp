@@ -62,7 +62,7 @@ protected:
                                                              Connectivity(), std::move(timings));
         state->start();
         EXPECT_TRUE(test::awaitTask(state->runLoadingSequence(), kWaitMs));
-        MEROVA_TRY_VERIFY(view().isPlaying && view().videoResolution != "-", kWaitMs);
+        MEROVA_TRY_VERIFY(state->isPlaying() && view().videoResolution != "-", kWaitMs);
         return state;
     }
 
@@ -93,17 +93,17 @@ TEST_F(SimCameraViewTest, LiveThenARecordedMomentThenAnUnrecordedOne) {
     startSim();
     auto state = openView();
     ASSERT_TRUE(view().dvrTotalRange);
-    EXPECT_TRUE(view().isLiveMode);
+    EXPECT_TRUE(state->isLiveMode());
     EXPECT_EQ(view().videoResolution, "640x360");
 
     state->setSelectedDvrPoint(recordedMoment());
-    MEROVA_TRY_VERIFY(!view().isLiveMode, kWaitMs);
+    MEROVA_TRY_VERIFY(!state->isLiveMode(), kWaitMs);
     expectAdvancingPlayback();
 
     // Long before the first recorded moment: the service has nothing, the view goes back to live.
     state->setSelectedDvrPoint(
         QDateTime::fromSecsSinceEpoch(view().dvrTotalRange->model->from.value_or(0) - 86400));
-    MEROVA_TRY_VERIFY(view().isLiveMode, kWaitMs);
+    MEROVA_TRY_VERIFY(state->isLiveMode(), kWaitMs);
     MEROVA_TRY_VERIFY(m_player->isPlaying(), kWaitMs);
 }
 
@@ -112,7 +112,7 @@ TEST_F(SimCameraViewTest, RecordingStillBeingPreparedPlaysAfterTheRetries) {
     auto state = openView();
     ASSERT_TRUE(view().dvrTotalRange);
     state->setSelectedDvrPoint(recordedMoment());
-    MEROVA_TRY_VERIFY(!view().isLiveMode, kWaitMs);
+    MEROVA_TRY_VERIFY(!state->isLiveMode(), kWaitMs);
     expectAdvancingPlayback();
 }
 
@@ -132,8 +132,8 @@ TEST_F(SimCameraViewTest, LiveStreamLostToDroppedPlaylistsPlaysAgainByItselfOnce
     const auto cleared = client->Delete("/admin/faults/hls");
     ASSERT_TRUE(cleared && cleared->status == 200);
     MEROVA_TRY_VERIFY(!state->reconnecting(), kWaitMs);
-    EXPECT_TRUE(view().isPlaying);
-    EXPECT_TRUE(view().isLiveMode);
+    EXPECT_TRUE(state->isPlaying());
+    EXPECT_TRUE(state->isLiveMode());
     const double resumedAt = m_player->position();
     MEROVA_TRY_VERIFY(m_player->position() > resumedAt + 1.0, kWaitMs);
     EXPECT_FALSE(state->reconnecting());

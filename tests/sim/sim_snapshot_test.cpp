@@ -127,14 +127,14 @@ TEST_F(SimSnapshotTest, LiveAndRecordedFramesArePicturesOfTheVideosSize) {
                                 {15000ms, 10000ms, 300ms});
     state.start();
     ASSERT_TRUE(test::awaitTask(state.runLoadingSequence(), kWaitMs));
-    MEROVA_TRY_VERIFY(view().isPlaying && mpv.position() > 0.5, kWaitMs);
+    MEROVA_TRY_VERIFY(state.isPlaying() && mpv.position() > 0.5, kWaitMs);
     const QString live = snapshot(state.snapshots(), [&] { state.takeSnapshot(); });
     EXPECT_TRUE(test::isPictureFile(live, kPicture)) << "live";
 
     ASSERT_TRUE(view().dvrTotalRange && view().dvrTotalRange->model);
     const QDateTime moment = QDateTime::fromSecsSinceEpoch(view().dvrTotalRange->model->to.value_or(0) - 300);
     state.setSelectedDvrPoint(moment);
-    MEROVA_TRY_VERIFY(!view().isLiveMode, kWaitMs);
+    MEROVA_TRY_VERIFY(!state.isLiveMode(), kWaitMs);
     MEROVA_TRY_VERIFY(mpv.isPlaying() && mpv.position() > 1.0, kWaitMs);
     const QString recorded = snapshot(state.snapshots(), [&] { state.takeSnapshot(); });
     EXPECT_TRUE(test::isPictureFile(recorded, kPicture)) << "recorded";

@@ -7,7 +7,7 @@
 #include "languages/languages.h"
 #include "state/app_context.h"
 #include "state/camera_view/camera_detail_page_state.h"
-#include "state/camera_view/live_reconnect.h"
+#include "state/live_reconnect.h"
 #include "state/command_dialogs.h"
 #include "state/shortcut_catalog.h"
 #include "state/shortcut_registry.h"
@@ -114,8 +114,10 @@ protected:
         auto player = std::make_unique<test::FakeVideoPlayer>();
         m_player = player.get();
         m_calls = player->calls();
-        return std::make_unique<CameraDetailPageState>(std::move(id), std::move(player), m_dialogs,
-                                                       connectivity(), timings);
+        auto state = std::make_unique<CameraDetailPageState>(std::move(id), std::move(player), m_dialogs,
+                                                             connectivity(), timings);
+        m_state = state.get();
+        return state;
     }
 
     // A state that has loaded the camera and started the live stream.
@@ -146,6 +148,8 @@ protected:
     ScriptedDialogs m_dialogs;
     test::FakeVideoPlayer* m_player = nullptr;
     std::shared_ptr<test::FakeVideoPlayer::Calls> m_calls;
+    // The state made last.
+    QPointer<CameraDetailPageState> m_state;
 };
 
 TEST_F(CameraDetailStateTest, EmptyIdClosesAtOnceWithoutRequestOrRefresh) {
@@ -160,16 +164,14 @@ TEST_F(CameraDetailStateTest, EmptyIdClosesAtOnceWithoutRequestOrRefresh) {
 
 TEST_F(CameraDetailStateTest, OpeningResetsWhatTheLastViewLeft) {
     auto& left = AppContext::instance().cameraView();
-    left.isLiveMode = false;
-    left.playbackSpeed = 8;
     left.isInfoPanelOpen = true;
     left.videoResolution = "640x480";
     left.monitoringInfo = StreamMonitoringInfoModel{};
     AppContext::instance().timeline().playbackSpeed = 8;
     auto state = makeState();
     state->start();
-    EXPECT_TRUE(view().isLiveMode);
-    EXPECT_EQ(view().playbackSpeed, 1.0);
+    EXPECT_TRUE(state->isLiveMode());
+    EXPECT_EQ(state->playbackSpeed(), 1.0);
     EXPECT_EQ(AppContext::instance().timeline().playbackSpeed, 1.0) << "the marker would run at 8x";
     EXPECT_FALSE(view().isInfoPanelOpen);
     EXPECT_EQ(view().videoResolution, "-");
@@ -353,15 +355,15 @@ TEST_F(CameraDetailStateTest, PlayingReportWaitsForTheNextVideoParameters) {
     auto state = loadedState();
     EXPECT_EQ(view().videoResolution, "-");
     emit m_player->videoParamsChanged(640, 480);
-    EXPECT_FALSE(view().isPlaying);
+    EXPECT_FALSE(m_state->isPlaying());
     EXPECT_EQ(view().videoResolution, "-");
     emit m_player->playingChanged(true);
-    EXPECT_FALSE(view().isPlaying);
+    EXPECT_FALSE(m_state->isPlaying());
     emit m_player->videoParamsChanged(1920, 1080);
-    EXPECT_TRUE(view().isPlaying);
+    EXPECT_TRUE(m_state->isPlaying());
     EXPECT_EQ(view().videoResolution, "1920x1080");
     emit m_player->errorOccurred("loading failed");
-    EXPECT_FALSE(view().isPlaying);
+    EXPECT_FALSE(m_state->isPlaying());
     EXPECT_EQ(view().videoResolution, "1920x1080");
 }
 
@@ -437,7 +439,7 @@ TEST_P(LossTest, LiveStreamIsOpenedAgainOneTwoFourEightThenEveryFifteenSeconds) 
     if (GetParam().loss == Loss::Error) {
         emit m_player->errorOccurred("loading failed");
         // The error keeps its old meaning besides.
-        EXPECT_FALSE(view().isPlaying);
+        EXPECT_FALSE(m_state->isPlaying());
     } else {
         playFor(7s, false);
         ASSERT_FALSE(state->reconnecting()) << "a stall counted before 8 s without progress";
@@ -468,7 +470,7 @@ TEST_F(ReconnectTest, PlaybackResumingEndsTheReconnectAndTheNextLossStartsAgainA
     QSignalSpy changes(state.get(), &CameraDetailPageState::changed);
     emit m_player->videoParamsChanged(1280, 720);
     EXPECT_FALSE(state->reconnecting());
-    EXPECT_TRUE(view().isPlaying);
+    EXPECT_TRUE(m_state->isPlaying());
     EXPECT_GE(changes.count(), 1);
 
     const auto opened = m_calls->opened.size();
@@ -514,7 +516,7 @@ TEST_F(ReconnectTest, RecordedPlaybackNeverReconnectsAndEndsAReconnectUnderWay) 
     emit m_player->errorOccurred("loading failed");
     ASSERT_TRUE(state->reconnecting());
     state->setSelectedDvrPoint(m_moment);
-    MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+    MEROVA_TRY_VERIFY(!m_state->isLiveMode(), 5000);
     EXPECT_FALSE(state->reconnecting());
     reportPlaying(true);
 
@@ -548,7 +550,7 @@ TEST_P(RecordedErrorTest, FailedRecordingOffersGoLive) {
     const RecordedErrorCase& c = GetParam();
     auto state = playingLive();
     state->setSelectedDvrPoint(m_moment);
-    MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+    MEROVA_TRY_VERIFY(!m_state->isLiveMode(), 5000);
     reportPlaying(true);
     m_dialogs.confirmAnswer = c.goLiveChosen;
 
@@ -556,8 +558,8 @@ TEST_P(RecordedErrorTest, FailedRecordingOffersGoLive) {
 
     EXPECT_EQ(m_dialogs.shown,
               QStringList{"confirm Warning: The recording could not be played. [Close|Go Live]"});
-    EXPECT_FALSE(view().isPlaying);
-    EXPECT_EQ(view().isLiveMode, c.goLiveChosen);
+    EXPECT_FALSE(m_state->isPlaying());
+    EXPECT_EQ(m_state->isLiveMode(), c.goLiveChosen);
     EXPECT_EQ(m_calls->opened.last(),
               c.goLiveChosen ? QString::fromStdString(m_liveUrl) : dvrUrlFor(m_moment));
     EXPECT_FALSE(state->reconnecting());
@@ -592,7 +594,7 @@ TEST_F(DvrProbeTest, ServedRecordingPlaysAfterTwoRequests) {
     state->setSelectedDvrPoint(m_moment);
     MEROVA_TRY_COMPARE(m_calls->opened.size(), 2, 5000);
     EXPECT_EQ(m_calls->opened.last(), dvrUrlFor(m_moment));
-    EXPECT_FALSE(view().isLiveMode);
+    EXPECT_FALSE(m_state->isLiveMode());
     EXPECT_EQ(m_server.requests(dvrRouteFor(m_moment)).size(), 2u);
 }
 
@@ -601,7 +603,7 @@ TEST_F(DvrProbeTest, UnservedRecordingReturnsToLiveAfterOneRequest) {
     state->setSelectedDvrPoint(m_moment);
     MEROVA_TRY_COMPARE(m_calls->opened.size(), 2, 5000);
     EXPECT_EQ(m_calls->opened.last(), QString::fromStdString(m_liveUrl));
-    EXPECT_TRUE(view().isLiveMode);
+    EXPECT_TRUE(m_state->isLiveMode());
     EXPECT_EQ(m_server.requests(dvrRouteFor(m_moment)).size(), 1u);
 }
 
@@ -629,7 +631,7 @@ TEST_F(DvrProbeTest, UnansweredFirstRequestKeepsWhatPlays) {
     EXPECT_FALSE(answer->has_value());
     test::waitUntil([] { return false; }, 200);
     EXPECT_EQ(m_calls->opened, QStringList{QString::fromStdString(m_liveUrl)});
-    EXPECT_TRUE(view().isLiveMode);
+    EXPECT_TRUE(m_state->isLiveMode());
 }
 
 TEST_F(DvrProbeTest, LastProbeToAnswerDecides) {
@@ -642,11 +644,11 @@ TEST_F(DvrProbeTest, LastProbeToAnswerDecides) {
     // The second pick (not served) answers first and returns to live; the first answers later.
     state->setSelectedDvrPoint(m_moment);
     MEROVA_TRY_COMPARE(m_calls->opened.size(), 2, 5000);
-    EXPECT_TRUE(view().isLiveMode);
+    EXPECT_TRUE(m_state->isLiveMode());
     slow.release();
     MEROVA_TRY_COMPARE(m_calls->opened.size(), 3, 5000);
     EXPECT_EQ(m_calls->opened.last(), dvrUrlFor(slowMoment));
-    EXPECT_FALSE(view().isLiveMode);
+    EXPECT_FALSE(m_state->isLiveMode());
 }
 
 // "Go Live" pressed while a picked moment is still being asked for: live stays.
@@ -662,7 +664,7 @@ TEST_F(DvrProbeTest, GoLiveWinsOverAProbeStillUnderWay) {
     test::waitUntil([] { return false; }, 500);
     EXPECT_EQ(m_calls->opened.size(), opened);
     EXPECT_EQ(m_calls->opened.last(), QString::fromStdString(m_liveUrl));
-    EXPECT_TRUE(view().isLiveMode);
+    EXPECT_TRUE(m_state->isLiveMode());
 }
 
 TEST_F(DvrProbeTest, ProbeAnsweringAfterCloseTouchesNothing) {
@@ -675,7 +677,6 @@ TEST_F(DvrProbeTest, ProbeAnsweringAfterCloseTouchesNothing) {
     held.release();
     MEROVA_TRY_VERIFY(m_calls->destroyed, 5000);
     EXPECT_EQ(m_calls->opened.size(), 1);
-    EXPECT_TRUE(view().isLiveMode);
 }
 
 struct SpeedCase {
@@ -693,15 +694,14 @@ TEST_P(SpeedTest, RateChangesOnlyWhileARecordingPlays) {
     auto state = loadedState(quick());
     if (!c.live) {
         state->setSelectedDvrPoint(m_moment);
-        MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+        MEROVA_TRY_VERIFY(!m_state->isLiveMode(), 5000);
     }
     if (c.playing)
         reportPlaying(true);
-    TimelineWidgetState timeline(DvrDailyResponseModel(), m_moment, {}, [] { return 1000.0; });
-    state->setTimeline(&timeline);
+    MEROVA_TRY_VERIFY(state->timeline(), 5000);
     state->setPlaybackSpeed(4);
     EXPECT_EQ(m_calls->rates, c.applied ? QList<double>{4} : QList<double>{});
-    EXPECT_EQ(view().playbackSpeed, c.applied ? 4.0 : 1.0);
+    EXPECT_EQ(m_state->playbackSpeed(), c.applied ? 4.0 : 1.0);
     // The timeline's play position follows the same rate.
     EXPECT_EQ(AppContext::instance().timeline().playbackSpeed, c.applied ? 4.0 : 1.0);
 }
@@ -717,7 +717,7 @@ TEST_F(DvrProbeTest, GoLiveAtEightTimesResetsTheRateBeforeTheLiveStream) {
     auto state = loadedState(quick());
     state->setSelectedDvrDay(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
     state->setSelectedDvrPoint(m_moment);
-    MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+    MEROVA_TRY_VERIFY(!m_state->isLiveMode(), 5000);
     reportPlaying(true);
     state->setPlaybackSpeed(8);
     const auto rangesAsked = m_server.requests(kRangesRoute).size();
@@ -727,8 +727,8 @@ TEST_F(DvrProbeTest, GoLiveAtEightTimesResetsTheRateBeforeTheLiveStream) {
 
     EXPECT_EQ(m_calls->rates, (QList<double>{8, 1}));
     EXPECT_EQ(m_calls->opened.last(), QString::fromStdString(m_liveUrl));
-    EXPECT_TRUE(view().isLiveMode);
-    EXPECT_EQ(view().playbackSpeed, 1.0);
+    EXPECT_TRUE(m_state->isLiveMode());
+    EXPECT_EQ(m_state->playbackSpeed(), 1.0);
     EXPECT_EQ(state->selectedDvrDay(), CameraDetailPageState::currentDayDateTime());
     EXPECT_EQ(scrolls.count(), 1);
     MEROVA_TRY_COMPARE(m_server.requests(kRangesRoute).size(), rangesAsked + 1, 5000);
@@ -756,15 +756,15 @@ TEST_F(DvrProbeTest, LiveNeverInheritsTheRecordingsRate) {
         SCOPED_TRACE(ending.name);
         auto state = loadedState(quick());
         state->setSelectedDvrPoint(m_moment);
-        MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+        MEROVA_TRY_VERIFY(!m_state->isLiveMode(), 5000);
         reportPlaying(true);
         state->setPlaybackSpeed(4);
         ending.leaveRecording(*state);
-        MEROVA_TRY_VERIFY(view().isLiveMode, 5000);
+        MEROVA_TRY_VERIFY(m_state->isLiveMode(), 5000);
         EXPECT_EQ(m_calls->opened.last(), QString::fromStdString(m_liveUrl));
         ASSERT_FALSE(m_calls->rates.isEmpty());
         EXPECT_EQ(m_calls->rates.last(), 1.0);
-        EXPECT_EQ(view().playbackSpeed, 1.0);
+        EXPECT_EQ(m_state->playbackSpeed(), 1.0);
         m_calls->rates.clear();
     }
 }
@@ -773,10 +773,10 @@ TEST_F(DvrProbeTest, GoLiveWhileNotPlayingLeavesTheRate) {
     m_server.answer(dvrRouteFor(m_moment), {200, "#EXTM3U\n"});
     auto state = loadedState(quick());
     state->setSelectedDvrPoint(m_moment);
-    MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+    MEROVA_TRY_VERIFY(!m_state->isLiveMode(), 5000);
     state->goLive();
     EXPECT_TRUE(m_calls->rates.isEmpty());
-    EXPECT_TRUE(view().isLiveMode);
+    EXPECT_TRUE(m_state->isLiveMode());
 }
 
 // Snapshots.
@@ -816,7 +816,7 @@ TEST_F(SnapshotTest, NamedByTheCameraAndTheMomentOnDisplayLiveRecordedAndLiveAga
     expectNow("live");
 
     state->setSelectedDvrPoint(m_moment);
-    MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+    MEROVA_TRY_VERIFY(!m_state->isLiveMode(), 5000);
     m_player->reportPosition(42.6);
     state->takeSnapshot();
     EXPECT_EQ(lastSnapshotMoment(), QDateTime(QDate(2026, 12, 15), QTime(10, 30, 57)));
@@ -1296,12 +1296,12 @@ TEST_F(DvrProbeTest, EveryKeyOfTheViewReachesItsAction) {
     EXPECT_EQ(m_calls->opened.size(), 1);
 
     state->setSelectedDvrPoint(m_moment);
-    MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+    MEROVA_TRY_VERIFY(!m_state->isLiveMode(), 5000);
     reportPlaying(true);
     m_player->reportMedia(3600, true);
     m_player->reportPosition(100);
-    TimelineWidgetState timeline(DvrDailyResponseModel(), m_moment, {}, [] { return 1000.0; });
-    state->setTimeline(&timeline);
+    MEROVA_TRY_VERIFY(state->timeline(), 5000);
+    TimelineWidgetState& timeline = *state->timeline();
     ASSERT_TRUE(state->showsTimeline());
 
     press(QKeySequence(Qt::Key_Space));
@@ -1360,9 +1360,9 @@ TEST_F(DvrProbeTest, EveryKeyOfTheViewReachesItsAction) {
     EXPECT_EQ(help.count(), 1);
 
     press(QKeySequence(Qt::Key_L));
-    EXPECT_TRUE(view().isLiveMode);
+    EXPECT_TRUE(m_state->isLiveMode());
     EXPECT_EQ(m_calls->opened.last(), QString::fromStdString(m_liveUrl));
-    EXPECT_EQ(view().playbackSpeed, 1.0);
+    EXPECT_EQ(m_state->playbackSpeed(), 1.0);
 }
 
 // A pause ends with the stream: the next hour or live plays, and the timeline's marker runs again.
@@ -1370,13 +1370,16 @@ TEST_F(DvrProbeTest, APauseEndsWhenAnotherStreamOpens) {
     m_server.answer(dvrRouteFor(m_moment), {200, "#EXTM3U\n"});
     auto state = loadedState(quick());
     state->setSelectedDvrPoint(m_moment);
-    MEROVA_TRY_VERIFY(!view().isLiveMode, 5000);
+    MEROVA_TRY_VERIFY(!m_state->isLiveMode(), 5000);
     reportPlaying(true);
     state->togglePause();
     ASSERT_TRUE(state->isPaused());
     // A timeline made while paused starts paused.
-    TimelineWidgetState timeline(DvrDailyResponseModel(), m_moment, {}, [] { return 1000.0; });
-    state->setTimeline(&timeline);
+    MEROVA_TRY_VERIFY(state->timeline(), 5000);
+    const quint64 key = state->timelineKey();
+    state->setSelectedDvrDay(m_moment);
+    MEROVA_TRY_VERIFY(state->timelineKey() == key + 1, 5000);
+    TimelineWidgetState& timeline = *state->timeline();
     EXPECT_TRUE(timeline.isPaused());
 
     state->goLive();

@@ -9,6 +9,7 @@
 
 #include "support/fake_video_player.h"
 #include "support/scoped_time_zone.h"
+#include "support/wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,8 +100,10 @@ protected:
     void TearDown() override { LocalizationScope::instance().setLocale(QLocale(QLocale::English)); }
 
     QTemporaryDir m_root;
-    test::FakeVideoPlayer m_player;
-    SnapshotTaker m_taker{m_player};
+    std::unique_ptr<test::FakeVideoPlayer> m_owned = std::make_unique<test::FakeVideoPlayer>();
+    test::FakeVideoPlayer& m_player = *m_owned;
+    PlaybackSession m_playback{std::move(m_owned)};
+    SnapshotTaker m_taker{m_playback};
     QSignalSpy m_saved{&m_taker, &SnapshotTaker::saved};
     QSignalSpy m_failed{&m_taker, &SnapshotTaker::failed};
 };
@@ -199,6 +202,8 @@ protected:
 
 TEST_F(ClipSnapshotTest, NamedByTheCameraAndTheClipsStartPlusThePosition) {
     m_state->setClipOrigin("Giriş", kMoment);
+    m_state->start();
+    MEROVA_TRY_COMPARE(m_calls->opened.size(), 1, 5000);
     m_player->reportPosition(75.6);
     m_state->takeSnapshot();
     EXPECT_EQ(m_calls->snapshots,

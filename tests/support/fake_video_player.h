@@ -10,9 +10,12 @@
 
 namespace merova::test {
 
-// A player that records what it is asked to do; the test sends its reports by emitting its signals,
-// or with reportMedia() and reportPosition(), which also change what the getters answer.
-// The calls outlive the player, so a test can still read them after the owner disposed of it.
+// A player that records what it is asked to do and answers as a player would: a setter changes
+// nothing by itself; the player's report follows at once (the rate, the pause, a new media ending a
+// pause), or only when the test sends it with holdReports(). The test sends the other reports by
+// emitting the signals, or with reportMedia() and reportPosition(), which also change what the
+// getters answer. The calls outlive the player, so a test can still read them after the owner
+// disposed of it.
 class FakeVideoPlayer final : public VideoPlayer {
 public:
     struct Calls {
@@ -22,6 +25,7 @@ public:
         QList<double> volumes;
         QList<double> rates;
         QList<double> seeks;
+        QList<bool> frameSteps;
         QStringList snapshots;
         bool disposed = false;
         bool destroyed = false;
@@ -31,10 +35,21 @@ public:
     ~FakeVideoPlayer() override { m_calls->destroyed = true; }
 
     std::shared_ptr<Calls> calls() const { return m_calls; }
+    // From now on setters are only recorded; the test reports with reportRate() and reportPaused().
+    void holdReports() { m_holdReports = true; }
 
-    void open(const QString& url) override { m_calls->opened << url; }
-    void play() override { ++m_calls->plays; }
-    void pause() override { ++m_calls->pauses; }
+    void open(const QString& url) override {
+        m_calls->opened << url;
+        answer([this] { reportPaused(false); });
+    }
+    void play() override {
+        ++m_calls->plays;
+        answer([this] { reportPaused(false); });
+    }
+    void pause() override {
+        ++m_calls->pauses;
+        answer([this] { reportPaused(true); });
+    }
     void setVolume(double percent) override {
         m_calls->volumes << percent;
         m_volume = percent;
@@ -42,18 +57,34 @@ public:
     double volume() const override { return m_volume; }
     void setRate(double rate) override {
         m_calls->rates << rate;
-        m_rate = rate;
+        answer([this, rate] { reportRate(rate); });
     }
     double rate() const override { return m_rate; }
     bool isPlaying() const override { return false; }
+    bool isPaused() const override { return m_paused; }
     double position() const override { return m_position; }
     double duration() const override { return m_duration; }
     bool isSeekable() const override { return m_seekable; }
     void seek(double seconds) override { m_calls->seeks << seconds; }
+    void stepFrame(bool forward) override { m_calls->frameSteps << forward; }
     void dispose() override { m_calls->disposed = true; }
     // Only recorded: the test writes the file, if any, and emits snapshotFinished().
     void takeSnapshot(const QString& pngPath) override { m_calls->snapshots << pngPath; }
 
+    void reportRate(double rate) {
+        if (rate == m_rate)
+            return;
+        m_rate = rate;
+        emit rateChanged(rate);
+    }
+    // The pause flag, and the playing report that goes with it as the real player sends it.
+    void reportPaused(bool paused) {
+        if (paused == m_paused)
+            return;
+        m_paused = paused;
+        emit pausedChanged(paused);
+        emit playingChanged(!paused);
+    }
     // What the player reports once a media is open: its length and whether it can seek.
     void reportMedia(double duration, bool seekable) {
         m_duration = duration;
@@ -67,7 +98,14 @@ public:
     }
 
 private:
+    template <typename Report> void answer(Report report) {
+        if (!m_holdReports)
+            report();
+    }
+
     std::shared_ptr<Calls> m_calls;
+    bool m_holdReports = false;
+    bool m_paused = false;
     double m_rate = 1.0;
     double m_volume = 100.0;
     double m_position = 0.0;

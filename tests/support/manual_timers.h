@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/camera_view/live_reconnect.h"
+#include "state/live_reconnect.h"
 
 #include <algorithm>
 #include <chrono>

@@ -73,9 +73,10 @@ protected:
         session().baseWidth = kMinuteWidthBase;
         m_window.resize(1000, 200);
         // The refresh would measure the window; here the width stays as set.
-        m_timeline = new TimelineWidget(
+        m_state = std::make_unique<TimelineWidgetState>(
             dayRecord(), at(0, 0), [this](const QDateTime& moment) { m_selected.push_back(moment); },
-            &m_window, 1h);
+            TimelineWidgetState::WindowWidth(), 1h);
+        m_timeline = new TimelineWidget(*m_state, &m_window);
         m_timeline->setGeometry(0, 0, kViewWidth, 80);
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
@@ -84,6 +85,8 @@ protected:
     TimelineSession& session() { return AppContext::instance().timeline(); }
     QWidget* viewport() const { return m_timeline->viewport(); }
 
+    // Outlives the window, which deletes the timeline that draws it.
+    std::unique_ptr<TimelineWidgetState> m_state;
     QWidget m_window;
     TimelineWidget* m_timeline = nullptr;
     std::vector<QDateTime> m_selected;

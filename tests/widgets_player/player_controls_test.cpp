@@ -32,7 +32,7 @@ protected:
         m_card.resize(640, 360);
         m_surface = new QWidget(&m_card);
         m_surface->setGeometry(m_card.rect());
-        m_controls = new PlayerControls(m_player, &m_card, hideDelay());
+        m_controls = new PlayerControls(m_playback, &m_card, hideDelay());
         m_controls->watch(m_surface);
         m_card.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_card));
@@ -59,7 +59,10 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    FakeVideoPlayer m_player; // outlives the card and the bar in it
+    std::unique_ptr<FakeVideoPlayer> m_owned = std::make_unique<FakeVideoPlayer>();
+    FakeVideoPlayer& m_player = *m_owned;
+    // Outlives the card and the bar in it.
+    PlaybackSession m_playback{std::move(m_owned)};
     QWidget m_card;
     QWidget* m_surface = nullptr;
     PlayerControls* m_controls = nullptr;
@@ -203,20 +206,29 @@ TEST_F(PlayerControlsTest, DraggingThePositionSeeksOnceOnRelease) {
     EXPECT_EQ(m_player.calls()->seeks, QList<double>{dragged / 1000.0});
 }
 
-TEST_F(PlayerControlsTest, PlayPauseFollowsThePlayersState) {
+// The button asks the session; its icon follows the pause the player reports, also a pause that
+// came from elsewhere (a key, the player itself).
+TEST_F(PlayerControlsTest, PlayPauseAsksTheSessionAndFollowsThePlayersPause) {
     moveOverVideo();
     auto* button = part<QToolButton>("playPauseButton");
     ASSERT_TRUE(button);
     const auto calls = m_player.calls();
+    m_playback.openClip(QStringLiteral("http://127.0.0.1:9/clip.mp4"), {});
+    m_player.holdReports();
 
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Pause"));
     click(button);
-    EXPECT_EQ(calls->plays, 1);
-    EXPECT_EQ(calls->pauses, 0);
-    emit m_player.playingChanged(true);
-    click(button);
-    EXPECT_EQ(calls->plays, 1);
     EXPECT_EQ(calls->pauses, 1);
-    emit m_player.playingChanged(false);
+    // Nothing changes until the player says so.
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Pause"));
+    m_player.reportPaused(true);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Play"));
+    click(button);
+    EXPECT_EQ(calls->plays, 1);
+    m_player.reportPaused(false);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Pause"));
+
+    m_player.reportPaused(true);
     click(button);
     EXPECT_EQ(calls->plays, 2);
     EXPECT_EQ(calls->pauses, 1);
@@ -248,19 +260,21 @@ TEST_F(PlayerControlsTest, FullScreenButtonAsksForFullScreen) {
     EXPECT_TRUE(m_player.calls()->opened.isEmpty());
 }
 
-TEST(PlayerControlsLifetimeTest, ButtonsDoNothingOnceThePlayerIsGone) {
+TEST(PlayerControlsLifetimeTest, ButtonsDoNothingOnceTheSessionIsGone) {
     QWidget card;
     card.resize(320, 180);
     auto player = std::make_unique<FakeVideoPlayer>();
     const auto calls = player->calls();
-    PlayerControls controls(*player, &card);
+    auto playback = std::make_unique<PlaybackSession>(std::move(player));
+    PlayerControls controls(*playback, &card);
     card.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
     QTest::mouseMove(&card, QPoint(10, 10));
     ASSERT_TRUE(test::waitUntil([&] { return controls.isVisible(); }, kWaitMs));
-    player.reset();
+    playback.reset();
     QTest::mouseClick(controls.findChild<QToolButton*>("playPauseButton"), Qt::LeftButton);
     EXPECT_EQ(calls->plays, 0);
+    EXPECT_EQ(calls->pauses, 0);
 }
 
 } // namespace

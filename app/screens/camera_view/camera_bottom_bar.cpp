@@ -152,7 +152,7 @@ void CameraBottomBar::render(const CameraDetailPageState& state) {
 
     m_speedLabel->setText(texts.speed());
     for (QPushButton* button : std::as_const(m_speedButtons))
-        applySelectionStyle(*button, button->property("rate").toDouble() == view.playbackSpeed,
+        applySelectionStyle(*button, button->property("rate").toDouble() == state.playbackSpeed(),
                             &speedButtonStyle);
     m_speedGroup->setVisible(recordings);
     m_clipCreator->setText(texts.createClip());

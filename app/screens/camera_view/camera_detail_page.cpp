@@ -21,6 +21,7 @@
 #include "widgets/clip_save_dialog.h"
 #include "widgets/connectivity_helper.h"
 #include "widgets/dark_style.h"
+#include "widgets/focus_keeper.h"
 #include "widgets/logo_title_bar.h"
 #include "widgets/navigator.h"
 #include "widgets/player_controls.h"
@@ -50,35 +51,64 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
                                                       ConnectivityHelper::connectivity(), timings)),
       m_shortcuts(std::make_unique<ShortcutRegistry>()), m_titleBar(new LogoTitleBar(this)),
       m_back(m_titleBar->backButton()), m_logo(m_titleBar->logo()), m_card(new CameraVideoCard(this)),
-      m_bottomBar(new CameraBottomBar(this)) {
+      m_bottomBar(new CameraBottomBar(this)), m_focusKeeper(*this) {
     setObjectName(QStringLiteral("cameraDetailPage"));
     AppFonts::loadBundled();
     build();
-    m_surface = VideoPlugins::instance().createSurface(m_state->player(), m_card);
+    buildVideo();
+    bindState();
+    bindShortcuts();
+    bindCard();
+    bindBottomBar();
+    buildClipTools();
+    render();
+}
+
+CameraDetailPage::~CameraDetailPage() {
+    if (m_fullScreen.isOn())
+        setFullScreen(false);
+    // The timeline and the surface draw what the state owns.
+    delete m_timeline.data();
+    m_surface.reset();
+    m_state.reset();
+}
+
+void CameraDetailPage::buildVideo() {
+    m_surface = VideoPlugins::instance().createSurface(m_state->playback().surfacePlayer(), m_card);
     m_surface->setObjectName(QStringLiteral("videoSurface"));
     m_surface->installEventFilter(this);
     m_card->setSurface(m_surface.get());
-    auto* controls = new PlayerControls(m_state->player(), m_card);
+    auto* controls = new PlayerControls(m_state->playback(), m_card);
     controls->watch(m_surface.get());
     connect(controls, &PlayerControls::fullScreenToggled, this, &CameraDetailPage::toggleFullScreen);
     connect(this, &CameraDetailPage::fullScreenChanged, controls, &PlayerControls::setFullScreen);
     setPlayerControls(controls);
+}
 
-    bindScreenState(*m_state, this);
-    connect(m_state.get(), &ScreenState::changed, this, &CameraDetailPage::render);
+void CameraDetailPage::bindState() {
+    CameraDetailPageState* state = m_state.get();
+    bindScreenState(*state, this);
+    connect(state, &ScreenState::changed, this, &CameraDetailPage::render);
     // Queued: the state may ask while the page is being shown.
-    connect(m_state.get(), &CameraDetailPageState::closeRequested, this, &CameraDetailPage::closeView,
+    connect(state, &CameraDetailPageState::closeRequested, this, &CameraDetailPage::closeView,
             Qt::QueuedConnection);
+    connect(state, &CameraDetailPageState::timelineAboutToBeReplaced, this,
+            &CameraDetailPage::dropTimelineWidget);
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this,
             &CameraDetailPage::render);
-
-    CameraDetailPageState* state = m_state.get();
-    addCameraViewShortcuts(*m_shortcuts, *state);
-    installShortcuts(*m_shortcuts, *this);
-    showHelpOnRequest(*m_shortcuts, *this);
     connect(state, &CameraDetailPageState::fullScreenToggleRequested, this,
             &CameraDetailPage::toggleFullScreen);
     connect(state, &CameraDetailPageState::backRequested, this, &CameraDetailPage::goBack);
+}
+
+void CameraDetailPage::bindShortcuts() {
+    addCameraViewShortcuts(*m_shortcuts, *m_state);
+    installShortcuts(*m_shortcuts, *this);
+    showHelpOnRequest(*m_shortcuts, *this);
+}
+
+void CameraDetailPage::bindCard() {
+    CameraDetailPageState* state = m_state.get();
     connect(m_back, &QToolButton::clicked, this, &CameraDetailPage::goBack);
     connect(m_card, &CameraVideoCard::goLivePressed, state, &CameraDetailPageState::goLive);
     connect(m_card, &CameraVideoCard::broadcastPressed, state,
@@ -89,6 +119,10 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
     connect(m_card->clipCreatorPanel(), &SidePanel::closePressed, state,
             &CameraDetailPageState::flipClipCreator);
     connect(m_card->clipListPanel(), &SidePanel::closePressed, state, &CameraDetailPageState::flipClipList);
+}
+
+void CameraDetailPage::bindBottomBar() {
+    CameraDetailPageState* state = m_state.get();
     connect(m_bottomBar, &CameraBottomBar::speedPressed, state, &CameraDetailPageState::setPlaybackSpeed);
     connect(m_bottomBar, &CameraBottomBar::clipCreatorPressed, state,
             &CameraDetailPageState::showClipCreator);
@@ -100,8 +134,13 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
             &CameraDetailPageState::setSelectedDvrDay);
     connect(state, &CameraDetailPageState::dayStripScrollRequested, m_bottomBar->dayStrip(),
             &DayStrip::scrollToMiddle);
+    connect(m_bottomBar, &CameraBottomBar::zoomInPressed, state, [state] { state->zoomTimeline(true); });
+    connect(m_bottomBar, &CameraBottomBar::zoomOutPressed, state, [state] { state->zoomTimeline(false); });
+}
 
-    // The clip tools in their panels; the creator goes with the state.
+// The clip tools in their panels; the creator goes with the state.
+void CameraDetailPage::buildClipTools() {
+    CameraDetailPageState* state = m_state.get();
     auto* clipCreator = new ClipCreatorState(*state, *m_dialogs, ConnectivityHelper::connectivity(), state);
     bindScreenState(*clipCreator, this);
     auto* clipCreatorPanel = new ClipCreatorPanel(*clipCreator, *state);
@@ -109,22 +148,13 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
     auto* clipsTable = new ClipsTable;
     m_card->clipListSlot()->layout()->addWidget(clipsTable);
     const auto showClips = [clipsTable, state] {
-        if (const auto& camera = state->view().streamResponse;
-            camera && camera->model && camera->model->liveStream)
-            clipsTable->setCameraName(camera->model->liveStream->displayName.value_or(QString()));
+        if (const auto* live = state->view().liveStream())
+            clipsTable->setCameraName(live->displayName.value_or(QString()));
         clipsTable->setVisible(state->view().clipList.has_value());
         clipsTable->setClipList(state->view().clipList);
     };
     connect(state, &ScreenState::changed, clipsTable, showClips);
-    connect(clipsTable, &ClipsTable::watchClipRequested, this,
-            [this, clipsTable](const QString& fileUrl, const QString& saveName, const QDateTime& clipStart) {
-                auto* navigator = Navigator::of(this);
-                if (!navigator)
-                    return;
-                auto screen = std::make_unique<WatchClipScreen>(fileUrl, saveName);
-                screen->state().setClipOrigin(clipsTable->cameraName(), clipStart);
-                navigator->pushDialogPage(std::move(screen));
-            });
+    connect(clipsTable, &ClipsTable::watchClipRequested, this, &CameraDetailPage::watchClip);
     connect(
         clipsTable, &ClipsTable::saveClipRequested, this,
         [this](const QString& fileUrl, const QString& saveName) { saveClip(window(), fileUrl, saveName); });
@@ -134,16 +164,16 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
                 clipCreatorPanel->render();
             });
     showClips();
-    connect(m_bottomBar, &CameraBottomBar::zoomInPressed, state, [state] { state->zoomTimeline(true); });
-    connect(m_bottomBar, &CameraBottomBar::zoomOutPressed, state, [state] { state->zoomTimeline(false); });
-    render();
 }
 
-CameraDetailPage::~CameraDetailPage() {
-    if (m_fullScreen.isOn())
-        setFullScreen(false);
-    m_surface.reset();
-    m_state.reset();
+void CameraDetailPage::watchClip(const QString& fileUrl, const QString& saveName, const QDateTime& clipStart) {
+    auto* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    auto screen = std::make_unique<WatchClipScreen>(fileUrl, saveName);
+    const auto* live = m_state->view().liveStream();
+    screen->state().setClipOrigin(live ? live->displayName.value_or(QString()) : QString(), clipStart);
+    navigator->pushDialogPage(std::move(screen));
 }
 
 void CameraDetailPage::build() {
@@ -183,19 +213,25 @@ TimelineWidget* CameraDetailPage::timeline() const {
 }
 
 void CameraDetailPage::renderTimeline() {
-    if (!m_state->showsTimeline() || (m_timeline && m_timelineKey == m_state->timelineKey()))
+    TimelineWidgetState* timeline = m_state->timeline();
+    if (!m_state->showsTimeline() || !timeline || (m_timeline && m_timelineKey == m_state->timelineKey()))
         return;
-    // The old timeline goes first, and its timer with it.
-    delete m_timeline.data();
     m_timelineKey = m_state->timelineKey();
-    QPointer<CameraDetailPageState> state(m_state.get());
-    m_timeline = new TimelineWidget(*m_state->view().dvrDailyResponse, m_state->selectedDvrDay(),
-                                    [state](const QDateTime& moment) {
-                                        if (state)
-                                            state->setSelectedDvrPoint(moment);
-                                    });
+    m_timeline = new TimelineWidget(*timeline);
     m_bottomBar->timelineSlot()->layout()->addWidget(m_timeline);
-    m_state->setTimeline(&m_timeline->state());
+    // The user was on the timeline before the new day's ranges came: the keys stay with it.
+    if (std::exchange(m_timelineHadFocus, false))
+        m_timeline->setFocus(Qt::OtherFocusReason);
+}
+
+void CameraDetailPage::dropTimelineWidget() {
+    if (!m_timeline)
+        return;
+    m_timelineHadFocus = m_timeline->hasFocus();
+    // The focus would leave the page with the widget.
+    if (m_timelineHadFocus)
+        m_back->setFocus(Qt::OtherFocusReason);
+    delete m_timeline.data();
 }
 
 void CameraDetailPage::setPlayerControls(QWidget* controls) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/camera_view/camera_detail_page_state.h"
+#include "widgets/focus_keeper.h"
 #include "widgets/logo_title_bar.h"
 #include "widgets/window_full_screen.h"
 
@@ -69,11 +70,20 @@ protected:
 
 private:
     void build();
+    void buildVideo();
+    void bindState();
+    void bindShortcuts();
+    void bindCard();
+    void bindBottomBar();
+    void buildClipTools();
+    void watchClip(const QString& fileUrl, const QString& saveName, const QDateTime& clipStart);
     void render();
     QCoro::Task<> closeAfterAsking();
     void closeView();
     // A new timeline for every day's ranges that arrive.
     void renderTimeline();
+    // The state's timeline is about to go: its widget goes first.
+    void dropTimelineWidget();
 
     // Declared before the state: the state's questions go through it until the state is gone.
     std::unique_ptr<OverlayCommandDialogs> m_dialogs;
@@ -88,8 +98,10 @@ private:
     CameraBottomBar* m_bottomBar;
     QPointer<TimelineWidget> m_timeline;
     quint64 m_timelineKey = 0;
+    bool m_timelineHadFocus = false;
     bool m_started = false;
     WindowFullScreen m_fullScreen;
+    FocusKeeper m_focusKeeper;
 };
 
 } // namespace merova

@@ -111,10 +111,8 @@ void CameraInfoPanel::render(const CameraDetailPageState& state) {
     m_uploadLabel->setText(texts.uploadSpeed());
     m_viewersLabel->setText(texts.viewers());
 
-    QString codec;
-    if (view.streamResponse && view.streamResponse->model && view.streamResponse->model->liveStream)
-        codec = view.streamResponse->model->liveStream->videoCodec.value_or(QString());
-    m_codecValue->setText(codec);
+    const auto* live = view.liveStream();
+    m_codecValue->setText(live ? live->videoCodec.value_or(QString()) : QString());
     m_resolutionValue->setText(view.videoResolution);
     const auto* figures =
         view.monitoringInfo && view.monitoringInfo->model ? &*view.monitoringInfo->model : nullptr;

@@ -174,7 +174,7 @@ void CameraVideoCard::render(const CameraDetailPageState& state) {
     m_reconnecting->setVisible(state.reconnecting());
 
     m_goLive->setText(texts.goLive());
-    setGoLiveShown(!view.isLiveMode);
+    setGoLiveShown(!state.isLiveMode());
 
     const bool span = state.showsRecordingSpan();
     if (span) {
@@ -186,10 +186,8 @@ void CameraVideoCard::render(const CameraDetailPageState& state) {
     }
     m_span->setVisible(span);
 
-    QString name;
-    if (view.streamResponse && view.streamResponse->model && view.streamResponse->model->liveStream)
-        name = view.streamResponse->model->liveStream->displayName.value_or(QString());
-    m_fullName = name;
+    const auto* live = view.liveStream();
+    m_fullName = live ? live->displayName.value_or(QString()) : QString();
 
     m_infoContent->render(state);
     m_infoPanel->setOpen(view.isInfoPanelOpen);

@@ -5,7 +5,6 @@
 #include "services/api_service.h"
 #include "state/app_context.h"
 #include "state/command_dialogs.h"
-#include "state/player_disposal.h"
 #include "state/snapshot_naming.h"
 
 #include <QLoggingCategory>
@@ -32,21 +31,25 @@ template <typename Record> bool succeeded(const std::optional<Record>& record) {
 CameraDetailPageState::CameraDetailPageState(QString streamId, std::unique_ptr<VideoPlayer> player,
                                              CommandDialogs& dialogs, Connectivity connectivity,
                                              Timings timings, QObject* parent)
-    : ScreenState(std::move(connectivity), parent), m_streamId(std::move(streamId)),
-      m_player(std::move(player)), m_snapshots(*m_player, this), m_dialogs(dialogs), m_timings(timings),
+    : ScreenState(connectivity, parent), m_playback(std::move(player)), m_streamId(std::move(streamId)),
+      m_selectedDvrDay(QDateTime::currentDateTime()), m_clipDate(QDateTime::currentDateTime()),
+      m_snapshots(m_playback, this), m_dialogs(dialogs),
+      m_commands(m_streamId, session(), dialogs, std::move(connectivity)), m_timings(timings),
       m_probe(timings.probeRequestLimit, timings.probeRetryPause),
-      m_reconnect(timings.reconnectTimers ? timings.reconnectTimers : qtTimerSource(), timings.stallLimit),
-      m_selectedDvrDay(QDateTime::currentDateTime()), m_clipDate(QDateTime::currentDateTime()) {
+      m_reconnect(timings.reconnectTimers ? timings.reconnectTimers : qtTimerSource(), timings.stallLimit) {
     m_monitoringTimer.setInterval(m_timings.monitoringPeriod);
     connect(&m_monitoringTimer, &QTimer::timeout, this, [this] { getStreamMonitoringInfo(m_streamId); });
     connect(&m_reconnect, &LiveReconnect::attemptRequested, this, &CameraDetailPageState::reopenLiveStream);
     connect(&m_reconnect, &LiveReconnect::reconnectingChanged, this, &CameraDetailPageState::changed);
     connect(&m_snapshots, &SnapshotTaker::failed, this, &ScreenState::messageRequested);
+    for (auto intent : {&ScreenState::changed, &ScreenState::networkMissing})
+        connect(&m_commands, intent, this, intent);
+    connect(&m_commands, &ScreenState::busyChanged, this, &ScreenState::busyChanged);
+    followPlayback();
 }
 
 CameraDetailPageState::~CameraDetailPageState() {
     m_monitoringTimer.stop();
-    disposePlayerLater(std::move(m_player), this);
 }
 
 CameraViewSession& CameraDetailPageState::session() const {
@@ -70,8 +73,8 @@ void CameraDetailPageState::start() {
         return;
     }
     session().reset();
-    // The timeline's marker runs at the rate of the view's playback, which starts at 1x too.
-    AppContext::instance().timeline().playbackSpeed = 1;
+    // The timeline's marker follows this view's playback, which starts at the new player's rate.
+    AppContext::instance().timeline().playbackSpeed = m_playback.rate();
     m_clipDate = currentDayDateTime();
     emit changed();
     m_monitoringTimer.start();
@@ -101,86 +104,74 @@ QCoro::Task<> CameraDetailPageState::runLoadingSequence() {
     getSingleStreamClipList(m_streamId);
 }
 
-QCoro::Task<> CameraDetailPageState::getSingleStream(QString id) {
+// Checks the network, asks the service and keeps a record that says "success" true and that
+// `accept` takes in the session's `slot`, then reports the change. A view closed meanwhile keeps
+// nothing.
+template <typename Record, typename Accept, typename Call, typename... Args>
+QCoro::Task<> CameraDetailPageState::keepRecord(std::optional<Record> CameraViewSession::*slot, Accept accept,
+                                                Call call, Args... args) {
     QPointer<CameraDetailPageState> self(this);
     if (!checkConnection())
         co_return;
     ApiService api;
-    auto record = co_await api.getSingleStream(id);
-    if (!self || !succeeded(record))
+    std::optional<Record> record = co_await (api.*call)(std::move(args)...);
+    if (!self || !succeeded(record) || !accept(*record))
         co_return;
-    session().streamResponse = std::move(record);
+    session().*slot = std::move(record);
     emit changed();
-}
-
-QCoro::Task<> CameraDetailPageState::getSingleStreamTotalDvrRecords(QString id) {
-    QPointer<CameraDetailPageState> self(this);
-    if (!checkConnection())
-        co_return;
-    ApiService api;
-    auto record = co_await api.getSingleStreamDvrRecordDates(id);
-    if (!self || !succeeded(record))
-        co_return;
-    session().dvrTotalRange = std::move(record);
-    emit changed();
-}
-
-QCoro::Task<> CameraDetailPageState::getSingleStreamDvrRanges(QString id, QDateTime day) {
-    QPointer<CameraDetailPageState> self(this);
-    if (!checkConnection())
-        co_return;
-    const quint64 request = ++m_rangesRequest;
-    ApiService api;
-    auto record = co_await api.getSingleStreamDvrRanges(id, day.toString(QStringLiteral("ddMMyyyy")));
-    // An answer overtaken by a newer day's request would put that day's ranges under the newer day.
-    if (!self || request != m_rangesRequest || !succeeded(record))
-        co_return;
-    qCDebug(lcCamera).noquote() << QString::fromStdString(record->toJson().dump());
-    ++m_timelineKey;
-    session().dvrDailyResponse = std::move(record);
-    emit changed();
-}
-
-QCoro::Task<> CameraDetailPageState::getStreamMonitoringInfo(QString id) {
-    QPointer<CameraDetailPageState> self(this);
-    if (!checkConnection())
-        co_return;
-    ApiService api;
-    auto record = co_await api.getStreamMonitoringInfo(id);
-    if (!self || !succeeded(record))
-        co_return;
-    session().monitoringInfo = std::move(record);
-    emit changed();
-}
-
-QCoro::Task<> CameraDetailPageState::getSingleStreamClipList(QString id) {
-    QPointer<CameraDetailPageState> self(this);
-    if (!checkConnection())
-        co_return;
-    ApiService api;
-    auto record = co_await api.getClipList(id);
-    if (!self || !succeeded(record))
-        co_return;
-    session().clipList = std::move(record);
-    emit changed();
-}
-
-QString CameraDetailPageState::liveUrl() const {
-    const auto& record = view().streamResponse;
-    if (!record || !record->model || !record->model->liveStream)
-        return {};
-    return record->model->liveStream->streamUrl.value_or(QString());
 }
 
 namespace {
 
-std::optional<qint64> streamStatusOf(const std::optional<StreamResponseModel>& record) {
-    if (!record || !record->model || !record->model->liveStream)
-        return std::nullopt;
-    return record->model->liveStream->streamStatus;
-}
+constexpr auto keepAny = [](const auto&) { return true; };
 
 } // namespace
+
+QCoro::Task<> CameraDetailPageState::getSingleStream(QString id) {
+    return keepRecord(&CameraViewSession::streamResponse, keepAny, &ApiService::getSingleStream, id);
+}
+
+QCoro::Task<> CameraDetailPageState::getSingleStreamTotalDvrRecords(QString id) {
+    return keepRecord(&CameraViewSession::dvrTotalRange, keepAny, &ApiService::getSingleStreamDvrRecordDates,
+                      id);
+}
+
+QCoro::Task<> CameraDetailPageState::getSingleStreamDvrRanges(QString id, QDateTime day) {
+    const quint64 request = ++m_rangesRequest;
+    // An answer overtaken by a newer day's request would put that day's ranges under the newer day.
+    const auto latest = [this, request](const DvrDailyResponseModel& record) {
+        if (request != m_rangesRequest)
+            return false;
+        qCDebug(lcCamera).noquote() << QString::fromStdString(record.toJson().dump());
+        renewTimeline(record);
+        return true;
+    };
+    return keepRecord(&CameraViewSession::dvrDailyResponse, latest, &ApiService::getSingleStreamDvrRanges, id,
+                      day.toString(QStringLiteral("ddMMyyyy")));
+}
+
+QCoro::Task<> CameraDetailPageState::getStreamMonitoringInfo(QString id) {
+    return keepRecord(&CameraViewSession::monitoringInfo, keepAny, &ApiService::getStreamMonitoringInfo, id);
+}
+
+QCoro::Task<> CameraDetailPageState::getSingleStreamClipList(QString id) {
+    return keepRecord(&CameraViewSession::clipList, keepAny, &ApiService::getClipList, id);
+}
+
+void CameraDetailPageState::renewTimeline(const DvrDailyResponseModel& ranges) {
+    ++m_timelineKey;
+    emit timelineAboutToBeReplaced();
+    m_timeline.reset();
+    m_timeline = std::make_unique<TimelineWidgetState>(
+        ranges, m_selectedDvrDay, [this](const QDateTime& moment) { setSelectedDvrPoint(moment); });
+    m_timeline->setPlaybackSpeed(m_playback.rate());
+    m_timeline->setPaused(m_playback.isPaused());
+}
+
+QString CameraDetailPageState::liveUrl() const {
+    const auto* live = view().liveStream();
+    return live ? live->streamUrl.value_or(QString()) : QString();
+}
 
 bool CameraDetailPageState::recordingWindowUsable() const {
     const auto& total = view().dvrTotalRange;
@@ -194,21 +185,29 @@ bool CameraDetailPageState::showsRecordingSpan() const {
     return succeeded(total) && total->model && total->model->from.value_or(0) > 0;
 }
 
+namespace {
+
+std::optional<qint64> streamStatusOf(const StreamResponseModel::LiveStream* live) {
+    return live ? live->streamStatus : std::nullopt;
+}
+
+} // namespace
+
 bool CameraDetailPageState::showsLiveBadge() const {
-    const auto status = streamStatusOf(view().streamResponse);
+    const auto status = streamStatusOf(view().liveStream());
     return !(status == 2 || status == 5 || status == 6);
 }
 
 bool CameraDetailPageState::showsRecordingBadge() const {
-    const auto status = streamStatusOf(view().streamResponse);
+    const auto status = streamStatusOf(view().liveStream());
     return status == 4 || status == 8;
 }
 
 void CameraDetailPageState::initController(const QString& liveUrl) {
-    const auto& liveStream = view().streamResponse->model->liveStream;
-    const auto status = liveStream->streamStatus;
+    const auto* live = view().liveStream();
+    const auto status = live->streamStatus;
     session().isBroadcastActive = !(status == 5 || status == 6);
-    session().isRecordingActive = liveStream->isRecording.value_or(false);
+    session().isRecordingActive = live->isRecording.value_or(false);
     emit changed();
     // The live stream starts after the current step, as a task of its own.
     QMetaObject::invokeMethod(
@@ -216,51 +215,55 @@ void CameraDetailPageState::initController(const QString& liveUrl) {
 }
 
 void CameraDetailPageState::startLiveStream(const QString& liveUrl) {
-    m_player->open(liveUrl);
-    m_player->play();
+    m_playback.openLive(liveUrl);
+    m_playback.play();
     setPlayerMuted();
-    connect(m_player.get(), &VideoPlayer::playingChanged, this, &CameraDetailPageState::onPlayingReport);
-    connect(m_player.get(), &VideoPlayer::videoParamsChanged, this, &CameraDetailPageState::onVideoParams);
-    connect(m_player.get(), &VideoPlayer::errorOccurred, this, &CameraDetailPageState::onPlayerError);
-    connect(m_player.get(), &VideoPlayer::positionChanged, &m_reconnect, &LiveReconnect::positionReported);
     emit changed();
+}
+
+void CameraDetailPageState::followPlayback() {
+    connect(&m_playback, &PlaybackSession::playbackReported, this, &CameraDetailPageState::onPlaybackReported);
+    connect(&m_playback, &PlaybackSession::failed, this, &CameraDetailPageState::onPlayerError);
+    connect(&m_playback, &PlaybackSession::changed, this, &ScreenState::changed);
+    connect(&m_playback, &PlaybackSession::rateChanged, this, [this](double rate) {
+        if (m_timeline)
+            m_timeline->setPlaybackSpeed(rate);
+    });
+    connect(&m_playback, &PlaybackSession::pausedChanged, this, [this](bool paused) {
+        if (m_timeline)
+            m_timeline->setPaused(paused);
+    });
+    connect(&m_playback, &PlaybackSession::seekRequested, this, [this](double seconds) {
+        if (m_timeline)
+            m_timeline->shiftPlayPosition(seconds);
+    });
+    m_reconnect.follow(m_playback);
 }
 
 void CameraDetailPageState::setPlayerMuted() {
     // Despite its name it turns the sound full up: the view has no mute control.
-    m_player->setVolume(100);
+    m_playback.setVolume(100);
     emit changed();
 }
 
-void CameraDetailPageState::onPlayingReport(bool playing) {
-    m_pendingPlaying = playing;
-}
-
-void CameraDetailPageState::onVideoParams(int width, int height) {
-    if (!m_pendingPlaying)
-        return;
-    session().isPlaying = *std::exchange(m_pendingPlaying, std::nullopt);
-    session().videoResolution = QStringLiteral("%1x%2").arg(width).arg(height);
+void CameraDetailPageState::onPlaybackReported(bool, QSize pictureSize) {
+    session().videoResolution = QStringLiteral("%1x%2").arg(pictureSize.width()).arg(pictureSize.height());
     emit changed();
-    m_reconnect.playingChanged(view().isPlaying);
 }
 
 void CameraDetailPageState::onPlayerError(const QString& message) {
     qCDebug(lcCamera) << "player error:" << message;
-    session().isPlaying = false;
     emit changed();
-    if (view().isLiveMode) {
+    if (isLiveMode())
         m_reconnect.playbackFailed();
-    } else {
-        m_reconnect.playingChanged(false);
+    else
         offerGoLive();
-    }
 }
 
 void CameraDetailPageState::reopenLiveStream() {
     const QString live = liveUrl();
     if (!live.isEmpty())
-        m_player->open(live);
+        m_playback.openLive(live);
 }
 
 QCoro::Task<> CameraDetailPageState::offerGoLive() {
@@ -275,24 +278,14 @@ QCoro::Task<> CameraDetailPageState::offerGoLive() {
         co_return;
     m_recordingErrorShown = false;
     // The user may have gone live or picked another moment while the message was up.
-    if (goLiveChosen && !view().isLiveMode)
+    if (goLiveChosen && !isLiveMode())
         goLive();
 }
 
 void CameraDetailPageState::setPlaybackSpeed(double rate) {
-    if (view().isLiveMode || !view().isPlaying)
+    if (isLiveMode() || !isPlaying())
         return;
-    m_player->setRate(rate);
-    if (m_timeline)
-        m_timeline->setPlaybackSpeed(rate);
-    session().playbackSpeed = rate;
-    emit changed();
-}
-
-void CameraDetailPageState::setTimeline(TimelineWidgetState* timeline) {
-    m_timeline = timeline;
-    if (m_timeline)
-        m_timeline->setPaused(m_paused);
+    m_playback.setRate(rate);
 }
 
 void CameraDetailPageState::setSelectedDvrPoint(const QDateTime& moment) {
@@ -310,61 +303,31 @@ QCoro::Task<> CameraDetailPageState::probeAndPlay(QString dvrUrl, QDateTime mome
     const std::optional<bool> available = co_await streamUrlIsAvailable(dvrUrl);
     if (!self || !available || goLivePresses != m_goLivePresses)
         co_return;
-    if (*available) {
-        m_player->open(dvrUrl);
-        endPause();
-        m_recordedStart = moment;
-        session().isLiveMode = false;
-    } else {
+    if (*available)
+        m_playback.openRecorded(dvrUrl, moment);
+    else
         openLiveStream();
-        session().isLiveMode = true;
-    }
-    m_reconnect.setLive(view().isLiveMode);
+    m_reconnect.setLive(isLiveMode());
     emit changed();
 }
 
 void CameraDetailPageState::openLiveStream() {
-    // Recorded playback that ended in an error leaves its rate behind: the speed guard above only
-    // lets a playing stream change it.
-    if (session().playbackSpeed != 1) {
-        m_player->setRate(1);
-        session().playbackSpeed = 1;
-        if (m_timeline)
-            m_timeline->setPlaybackSpeed(1);
-    }
-    m_recordedStart.reset();
-    m_player->open(liveUrl());
-    endPause();
-}
-
-void CameraDetailPageState::endPause() {
-    if (!std::exchange(m_paused, false))
-        return;
-    if (m_timeline)
-        m_timeline->setPaused(false);
-    emit changed();
+    m_playback.openLive(liveUrl());
 }
 
 void CameraDetailPageState::togglePause() {
-    if (view().isLiveMode)
-        return;
-    m_paused = !m_paused;
-    m_paused ? m_player->pause() : m_player->play();
-    if (m_timeline)
-        m_timeline->setPaused(m_paused);
-    emit changed();
+    if (!isLiveMode())
+        m_playback.togglePause();
 }
 
 void CameraDetailPageState::seekBy(double seconds) {
-    if (view().isLiveMode || !m_player->isSeekable())
-        return;
-    const double from = m_player->position();
-    const double to = std::clamp(from + seconds, 0.0, std::max(0.0, m_player->duration()));
-    if (to == from)
-        return;
-    m_player->seek(to);
-    if (m_timeline)
-        m_timeline->shiftPlayPosition(to - from);
+    if (!isLiveMode())
+        seekTo(m_playback.position() + seconds);
+}
+
+void CameraDetailPageState::seekTo(double seconds) {
+    if (!isLiveMode())
+        m_playback.seekTo(seconds);
 }
 
 void CameraDetailPageState::zoomTimeline(bool in) {
@@ -389,20 +352,14 @@ void CameraDetailPageState::goLive() {
     setPlaybackSpeed(1);
     openLiveStream();
     setSelectedDvrDay(currentDayDateTime());
-    session().isLiveMode = true;
     m_reconnect.setLive(true);
     emit changed();
 }
 
 void CameraDetailPageState::takeSnapshot() {
-    QString name;
-    if (const auto& camera = view().streamResponse; camera && camera->model && camera->model->liveStream)
-        name = camera->model->liveStream->displayName.value_or(QString());
-    // The recording starts at the moment picked, and the player counts from there.
-    const QDateTime moment = !view().isLiveMode && m_recordedStart
-                                 ? m_recordedStart->addMSecs(std::llround(m_player->position() * 1000))
-                                 : QDateTime::currentDateTime();
-    m_snapshots.take(snapshotCameraLabel(name, m_streamId), moment);
+    const auto* live = view().liveStream();
+    const QString name = live ? live->displayName.value_or(QString()) : QString();
+    m_snapshots.take(snapshotCameraLabel(name, m_streamId), m_playback.shownMoment());
 }
 
 void CameraDetailPageState::showPanels(bool info, bool clipCreator, bool clipList) {
@@ -441,99 +398,11 @@ void CameraDetailPageState::flipClipList() {
 }
 
 QCoro::Task<> CameraDetailPageState::broadcastCommand(int index) {
-    QPointer<CameraDetailPageState> self(this);
-    const Languages& texts = Languages::of(this);
-    if (index == 0 && view().isBroadcastActive) {
-        if (view().isRecordingActive) {
-            m_dialogs.inform(texts.warning(), texts.stopRecordingBeforeBroadcast(), texts.ok());
-            co_return;
-        }
-        if (co_await m_dialogs.confirm(texts.warning(), texts.stopBroadcastQuestion(), texts.no(),
-                                       texts.yes())) {
-            if (self)
-                co_await runCommand(Command::StopStreaming);
-            co_return;
-        }
-    } else if (index == 1 && !view().isBroadcastActive) {
-        if (co_await m_dialogs.confirm(texts.warning(), texts.startBroadcastQuestion(), texts.no(),
-                                       texts.yes())) {
-            if (self)
-                co_await runCommand(Command::StartStreaming);
-            co_return;
-        }
-    }
-    qCDebug(lcCamera) << "pressedCancel";
+    return m_commands.broadcastCommand(index);
 }
 
 QCoro::Task<> CameraDetailPageState::recordingCommand(int index) {
-    QPointer<CameraDetailPageState> self(this);
-    const Languages& texts = Languages::of(this);
-    if (index == 0 && view().isRecordingActive) {
-        if (co_await m_dialogs.confirm(texts.warning(), texts.stopRecordingQuestion(), texts.no(),
-                                       texts.yes())) {
-            if (self)
-                co_await runCommand(Command::StopRecording);
-            co_return;
-        }
-    } else if (index == 1 && !view().isRecordingActive) {
-        if (!view().isBroadcastActive) {
-            m_dialogs.inform(texts.warning(), texts.recordingNeedsBroadcast(), texts.ok());
-            co_return;
-        }
-        if (co_await m_dialogs.confirm(texts.warning(), texts.startRecordingQuestion(), texts.no(),
-                                       texts.yes())) {
-            if (self)
-                co_await runCommand(Command::StartRecording);
-            co_return;
-        }
-    }
-    qCDebug(lcCamera) << "pressedCancel";
-}
-
-QCoro::Task<> CameraDetailPageState::runCommand(Command command) {
-    QPointer<CameraDetailPageState> self(this);
-    setBusy(true);
-    if (!checkConnection()) {
-        setBusy(false);
-        co_return;
-    }
-    ApiService api;
-    std::optional<GenericApiResponseModel> answer;
-    switch (command) {
-    case Command::StartStreaming:
-        answer = co_await api.startStreaming(m_streamId);
-        break;
-    case Command::StopStreaming:
-        answer = co_await api.stopStreaming(m_streamId);
-        break;
-    case Command::StartRecording:
-        answer = co_await api.startRecording(m_streamId);
-        break;
-    case Command::StopRecording:
-        answer = co_await api.stopRecording(m_streamId);
-        break;
-    }
-    // A view closed meanwhile has turned the progress off on its way out and shows nothing more.
-    if (!self)
-        co_return;
-    setBusy(false);
-    const Languages& texts = Languages::of(this);
-    if (!answer) {
-        m_dialogs.inform(texts.warning(), texts.unexpectedError(), texts.ok());
-        co_return;
-    }
-    if (answer->success == true) {
-        const bool on = command == Command::StartStreaming || command == Command::StartRecording;
-        if (command == Command::StartStreaming || command == Command::StopStreaming)
-            session().isBroadcastActive = on;
-        else
-            session().isRecordingActive = on;
-        emit changed();
-        m_dialogs.inform(texts.warning(), answer->message.value_or(texts.processSucceeded()), texts.ok());
-    } else {
-        m_dialogs.inform(texts.warning(), answer->errorMessage.value_or(texts.unexpectedError()), texts.ok());
-    }
-    qCDebug(lcCamera) << "pressedOK";
+    return m_commands.recordingCommand(index);
 }
 
 } // namespace merova

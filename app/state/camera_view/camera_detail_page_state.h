@@ -2,7 +2,9 @@
 
 #include "engine/video_player.h"
 #include "services/stream_probe.h"
-#include "state/camera_view/live_reconnect.h"
+#include "state/live_reconnect.h"
+#include "state/playback_session.h"
+#include "state/camera_view/stream_commands.h"
 #include "state/camera_view/timeline_widget_state.h"
 #include "state/camera_view_session.h"
 #include "state/screen_state.h"
@@ -34,8 +36,9 @@ struct CameraViewTimings {
 };
 
 // The camera view's data and logic: the loading of the camera's records when the view opens, the
-// monitoring refresh, live and recorded playback in one player, the playback speed, the panels and
-// the broadcast and recording commands. What it shows lives in the context's CameraViewSession;
+// monitoring refresh, the choice between live and recorded playback, the panels, and the timeline
+// of the day on display. What plays is its playback session's; the broadcast and recording
+// commands are their own object's. The records it shows live in the context's CameraViewSession;
 // the per-view values live here. The page renders it and forwards presses.
 class CameraDetailPageState final : public ScreenState {
     Q_OBJECT
@@ -48,8 +51,8 @@ public:
     // `dialogs` must outlive the state (the page owns both).
     CameraDetailPageState(QString streamId, std::unique_ptr<VideoPlayer> player, CommandDialogs& dialogs,
                           Connectivity connectivity, Timings timings = {}, QObject* parent = nullptr);
-    // Schedules the player's disposal and stops the monitoring refresh; answers still on their way
-    // change nothing.
+    // Disposes of the player after the current step and stops the monitoring refresh; answers still
+    // on their way change nothing.
     ~CameraDetailPageState() override;
 
     // When the view is put on screen: with an empty id it asks to close and does nothing else;
@@ -66,10 +69,8 @@ public:
     QCoro::Task<> getStreamMonitoringInfo(QString id);
     QCoro::Task<> getSingleStreamClipList(QString id);
 
-    // Recorded playback.
+    // Recorded playback only, while it plays: asks the player for the rate.
     void setPlaybackSpeed(double rate);
-    // The timeline on screen, whose play position follows the playback speed; the page sets it.
-    void setTimeline(TimelineWidgetState* timeline);
     // The timeline's callback: probes the hour from the moment and plays it when it is served,
     // returns to live when it is not.
     void setSelectedDvrPoint(const QDateTime& moment);
@@ -80,13 +81,14 @@ public:
     void setSelectedDvrDay(const QDateTime& day);
     // Back from recorded playback to live: normal speed, the live stream, today.
     void goLive();
-    // Recorded playback only: pauses or resumes the player and the timeline's marker with it. A
-    // newly opened stream plays.
+    // Recorded playback only: pauses or resumes. The timeline's marker follows the player's pause.
     void togglePause();
-    bool isPaused() const { return m_paused; }
+    bool isPaused() const { return m_playback.isPaused(); }
     // Recorded playback only: moves the position by the seconds within the recorded hour that is
     // open, and the timeline's marker by as much.
     void seekBy(double seconds);
+    // The on-video position bar: the same within the hour, to the seconds from its start.
+    void seekTo(double seconds);
     // The timeline's zoom, one step in or out, while a timeline shows.
     void zoomTimeline(bool in);
     // Asks the page to switch full screen, or to go back as its back button does.
@@ -113,12 +115,21 @@ public:
     QCoro::Task<> recordingCommand(int index);
 
     const CameraViewSession& view() const;
-    VideoPlayer& player() const { return *m_player; }
+    PlaybackSession& playback() { return m_playback; }
+    const PlaybackSession& playback() const { return m_playback; }
+    // The player's playing state as the view takes it (see PlaybackSession::isPlaying).
+    bool isPlaying() const { return m_playback.isPlaying(); }
+    // Live until a served recording opens, and again after "Go Live" or an unserved moment.
+    bool isLiveMode() const { return m_playback.mode() != PlaybackMode::Recorded; }
+    // The rate the player reports.
+    double playbackSpeed() const { return m_playback.rate(); }
     QString streamId() const { return m_streamId; }
     QDateTime selectedDvrDay() const { return m_selectedDvrDay; }
     QDateTime clipDate() const { return m_clipDate; }
     // Renewed whenever a day's ranges arrive: the timeline starts over when it changes.
     quint64 timelineKey() const { return m_timelineKey; }
+    // The timeline of the day's ranges on display; none before the first ranges arrive.
+    TimelineWidgetState* timeline() const { return m_timeline.get(); }
     bool monitoringRefreshRuns() const { return m_monitoringTimer.isActive(); }
     // The live stream was lost and is being opened again.
     bool reconnecting() const { return m_reconnect.reconnecting(); }
@@ -144,51 +155,47 @@ signals:
     void dayStripScrollRequested();
     void fullScreenToggleRequested();
     void backRequested();
+    // The timeline state goes right after this: whatever draws it must let go now.
+    void timelineAboutToBeReplaced();
 
 private:
     CameraViewSession& session() const;
+    template <typename Record, typename Accept, typename Call, typename... Args>
+    QCoro::Task<> keepRecord(std::optional<Record> CameraViewSession::*slot, Accept accept, Call call,
+                             Args... args);
+    void followPlayback();
     void initController(const QString& liveUrl);
     void startLiveStream(const QString& liveUrl);
     void setPlayerMuted();
-    void onPlayingReport(bool playing);
-    void onVideoParams(int width, int height);
+    void onPlaybackReported(bool playing, QSize pictureSize);
     void onPlayerError(const QString& message);
     void reopenLiveStream();
     QCoro::Task<> offerGoLive();
     QCoro::Task<> probeAndPlay(QString dvrUrl, QDateTime moment);
-    // Opens the live stream at 1x: the player keeps its rate from one stream to the next.
     void openLiveStream();
-    // The player plays every stream it opens: a pause ends with it.
-    void endPause();
-    enum class Command { StartStreaming, StopStreaming, StartRecording, StopRecording };
-    // The service call shared by the four confirmed commands; on success it sets the command's flag.
-    QCoro::Task<> runCommand(Command command);
+    void renewTimeline(const DvrDailyResponseModel& ranges);
     void showPanels(bool info, bool clipCreator, bool clipList);
 
+    quint64 m_timelineKey = 0;
+    PlaybackSession m_playback;
     QString m_streamId;
-    std::unique_ptr<VideoPlayer> m_player;
+    QDateTime m_selectedDvrDay;
+    QDateTime m_clipDate;
     SnapshotTaker m_snapshots;
     CommandDialogs& m_dialogs;
+    StreamCommands m_commands;
     Timings m_timings;
     StreamProbe m_probe;
-    QPointer<TimelineWidgetState> m_timeline;
+    std::unique_ptr<TimelineWidgetState> m_timeline;
     QTimer m_monitoringTimer;
     LiveReconnect m_reconnect;
     // The message about a failed recording is on screen; further errors add no second one.
     bool m_recordingErrorShown = false;
-    quint64 m_timelineKey = 0;
     // Counts the ranges requests: only the answer to the latest one is kept.
     quint64 m_rangesRequest = 0;
     // Counts the presses of "Go Live": a probe under way when it is pressed plays nothing.
     quint64 m_goLivePresses = 0;
-    QDateTime m_selectedDvrDay;
-    QDateTime m_clipDate;
-    // The moment the recording in the player starts at; none while live.
-    std::optional<QDateTime> m_recordedStart;
-    // Playing reports wait for the next video-parameters report to be applied.
-    std::optional<bool> m_pendingPlaying;
     bool m_started = false;
-    bool m_paused = false;
 };
 
 } // namespace merova

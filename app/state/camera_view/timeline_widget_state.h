@@ -36,8 +36,10 @@ public:
 
     // Starts the timeline: zoom 1, the marker hidden, the play position now and the refresh timer
     // running.
+    // The strip's width follows `windowWidth` once it is given (here or by the widget that draws the
+    // timeline).
     TimelineWidgetState(DvrDailyResponseModel ranges, QDateTime selectedDay, PointSelected onDvrPointSelected,
-                        WindowWidth windowWidth,
+                        WindowWidth windowWidth = {},
                         std::chrono::milliseconds tickInterval = std::chrono::milliseconds(1000),
                         QObject* parent = nullptr);
     ~TimelineWidgetState() override;
@@ -50,6 +52,8 @@ public:
     // The moment a tap at the content x stands for: the minute of the displayed day, past 24:00 on
     // the following day. Nothing while the width is unknown.
     std::optional<QDateTime> momentAt(double contentX) const;
+
+    void setWindowWidth(WindowWidth windowWidth) { m_windowWidth = std::move(windowWidth); }
 
     void zoomIn();
     void zoomOut();

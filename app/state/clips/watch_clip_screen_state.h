@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/video_player.h"
+#include "state/playback_session.h"
 #include "state/screen_state.h"
 #include "state/snapshot_taker.h"
 
@@ -13,8 +14,8 @@
 
 namespace merova {
 
-// The clip player's data and logic: its own player on the clip's file, the playing state taken from
-// the player's reports, and the playback speed.
+// The clip player's data and logic: its own playback session on the clip's file, whose reports give
+// the playing state and the playback speed.
 class WatchClipScreenState final : public ScreenState {
     Q_OBJECT
 public:
@@ -22,7 +23,7 @@ public:
     static constexpr double kPlaybackSpeeds[] = {1, 2, 4, 6, 8};
 
     WatchClipScreenState(QString fileUrl, std::unique_ptr<VideoPlayer> player, QObject* parent = nullptr);
-    // Releases the player after the screen has gone, never touching any other player.
+    // The player is released after the screen has gone, never touching any other player.
     ~WatchClipScreenState() override;
 
     // When the screen opens: the clip opens right after the current step.
@@ -32,7 +33,7 @@ public:
 
     // While the clip plays or stands paused: pauses or resumes it.
     void togglePause();
-    bool isPaused() const { return m_paused; }
+    bool isPaused() const { return m_playback.isPaused(); }
     // While the clip plays: moves the position by the seconds, within the clip.
     void seekBy(double seconds);
     // Asks the screen to switch full screen, or to close as Escape does.
@@ -46,9 +47,10 @@ public:
     SnapshotTaker& snapshots() { return m_snapshots; }
 
     QString fileUrl() const { return m_fileUrl; }
-    VideoPlayer& player() const { return *m_player; }
-    bool isClipPlaying() const { return m_isClipPlaying; }
-    double clipPlaybackSpeed() const { return m_clipPlaybackSpeed; }
+    PlaybackSession& playback() { return m_playback; }
+    bool isClipPlaying() const { return m_playback.isPlaying(); }
+    // The rate the player reports.
+    double clipPlaybackSpeed() const { return m_playback.rate(); }
 
 signals:
     void fullScreenToggleRequested();
@@ -58,16 +60,11 @@ private:
     void openClip();
 
     QString m_fileUrl;
-    std::unique_ptr<VideoPlayer> m_player;
+    PlaybackSession m_playback;
     SnapshotTaker m_snapshots;
     QString m_cameraName;
     QDateTime m_clipStart;
-    bool m_isClipPlaying = false;
-    double m_clipPlaybackSpeed = 1.0;
-    // A playing report waits for the player's next video-parameters report.
-    std::optional<bool> m_pendingPlaying;
     bool m_started = false;
-    bool m_paused = false;
 };
 
 } // namespace merova

@@ -1,7 +1,6 @@
 #include "state/wall/wall_page_state.h"
 
 #include "state/home/camera_catalog.h"
-#include "state/player_disposal.h"
 #include "state/wall/wall_selection.h"
 
 namespace merova {
@@ -20,46 +19,37 @@ WallPageState::WallPageState(WallSelection& selection, const CameraCatalog& cata
     buildTiles();
 }
 
-WallPageState::~WallPageState() {
-    releasePlayers();
-}
+WallPageState::~WallPageState() = default;
 
 WallLayout WallPageState::layout() const {
     return m_selection.layout();
 }
 
 void WallPageState::buildTiles() {
-    for (const auto& camera : m_selection.shownCameras(m_catalog.cameras())) {
-        Tile tile;
-        tile.view.cameraId = camera.id.value_or(QString());
-        tile.view.name = camera.displayName.value_or(QString());
-        tile.view.marks = TileMarks::forStatus(camera.status);
-        tile.liveUrl = camera.streamUrl.value_or(QString());
-        tile.player = m_makePlayer();
-        VideoPlayer* player = tile.player.get();
-        connect(player, &VideoPlayer::playingChanged, this,
-                [this, player](bool playing) { onPlaying(player, playing); });
-        connect(player, &VideoPlayer::videoParamsChanged, this,
-                [this, player](int width, int height) { onVideoParams(player, width, height); });
-        connect(player, &VideoPlayer::errorOccurred, this, [this, player] { onError(player); });
-        if (!tile.liveUrl.isEmpty()) {
-            tile.reconnect = std::make_unique<LiveReconnect>(m_timers, kStallLimit);
-            tile.reconnect->setLive(m_shown);
-            connect(player, &VideoPlayer::positionChanged, tile.reconnect.get(),
-                    &LiveReconnect::positionReported);
-            connect(tile.reconnect.get(), &LiveReconnect::attemptRequested, this, [this, player] {
-                if (const int index = indexOf(player); index >= 0 && m_shown)
-                    startTile(index);
-            });
-        }
-        m_tiles.push_back(std::move(tile));
-    }
+    for (const auto& camera : m_selection.shownCameras(m_catalog.cameras()))
+        m_tiles.push_back(makeTile(camera));
 }
 
-void WallPageState::releasePlayers() {
-    for (Tile& tile : m_tiles)
-        disposePlayerLater(std::move(tile.player), this);
-    m_tiles.clear();
+WallPageState::Tile WallPageState::makeTile(const StreamListResponseModel::Model& camera) {
+    Tile tile;
+    tile.view.cameraId = camera.id.value_or(QString());
+    tile.view.name = camera.displayName.value_or(QString());
+    tile.view.marks = TileMarks::forStatus(camera.status);
+    tile.liveUrl = camera.streamUrl.value_or(QString());
+    tile.playback = std::make_unique<PlaybackSession>(m_makePlayer());
+    const PlaybackSession* playback = tile.playback.get();
+    connect(playback, &PlaybackSession::changed, this, [this, playback] { setPicture(playback); });
+    connect(playback, &PlaybackSession::failed, this, [this, playback] { onError(playback); });
+    if (!tile.liveUrl.isEmpty()) {
+        tile.reconnect = std::make_unique<LiveReconnect>(m_timers, kStallLimit);
+        tile.reconnect->setLive(m_shown);
+        tile.reconnect->follow(*playback);
+        connect(tile.reconnect.get(), &LiveReconnect::attemptRequested, this, [this, playback] {
+            if (const int index = indexOf(playback); index >= 0 && m_shown)
+                startTile(index);
+        });
+    }
+    return tile;
 }
 
 void WallPageState::setLayout(WallLayout layout) {
@@ -67,7 +57,7 @@ void WallPageState::setLayout(WallLayout layout) {
         return;
     m_selection.setLayout(layout);
     emit tilesAboutToBeReplaced();
-    releasePlayers();
+    m_tiles.clear();
     buildTiles();
     emit tilesReplaced();
     if (m_shown) {
@@ -86,23 +76,21 @@ void WallPageState::setShown(bool shown) {
         if (shown)
             startTile(index);
         else
-            m_tiles[index].player->pause();
+            m_tiles[index].playback->pause();
     }
 }
 
 void WallPageState::startTile(int index) {
     Tile& tile = m_tiles[index];
-    tile.playing = false;
-    tile.hasPicture = false;
     if (tile.liveUrl.isEmpty()) {
         tile.view.picture = WallTileView::Picture::Failed;
         emit tileChanged(index);
         return;
     }
     tile.view.picture = WallTileView::Picture::Connecting;
-    tile.player->setVolume(0);
-    tile.player->open(tile.liveUrl);
-    tile.player->play();
+    tile.playback->setVolume(0);
+    tile.playback->openLive(tile.liveUrl);
+    tile.playback->play();
     emit tileChanged(index);
 }
 
@@ -112,40 +100,16 @@ void WallPageState::openCameraView(int index) {
     emit cameraViewRequested(m_tiles[index].view.cameraId);
 }
 
-int WallPageState::indexOf(const VideoPlayer* player) const {
+int WallPageState::indexOf(const PlaybackSession* playback) const {
     for (int index = 0; index < tileCount(); ++index) {
-        if (m_tiles[index].player.get() == player)
+        if (m_tiles[index].playback.get() == playback)
             return index;
     }
     return -1;
 }
 
-void WallPageState::onPlaying(VideoPlayer* player, bool playing) {
-    const int index = indexOf(player);
-    if (index < 0)
-        return;
-    m_tiles[index].playing = playing;
-    setPicture(index);
-    reportPlaying(index);
-}
-
-void WallPageState::onVideoParams(VideoPlayer* player, int width, int height) {
-    const int index = indexOf(player);
-    if (index < 0)
-        return;
-    m_tiles[index].hasPicture = width > 0 && height > 0;
-    setPicture(index);
-    reportPlaying(index);
-}
-
-void WallPageState::reportPlaying(int index) {
-    const Tile& tile = m_tiles[index];
-    if (tile.reconnect)
-        tile.reconnect->playingChanged(tile.playing && tile.hasPicture);
-}
-
-void WallPageState::onError(VideoPlayer* player) {
-    const int index = indexOf(player);
+void WallPageState::onError(const PlaybackSession* playback) {
+    const int index = indexOf(playback);
     if (index < 0)
         return;
     m_tiles[index].view.picture = WallTileView::Picture::Failed;
@@ -154,13 +118,17 @@ void WallPageState::onError(VideoPlayer* player) {
         m_tiles[index].reconnect->playbackFailed();
 }
 
-void WallPageState::setPicture(int index) {
+void WallPageState::setPicture(const PlaybackSession* playback) {
+    const int index = indexOf(playback);
+    if (index < 0)
+        return;
     Tile& tile = m_tiles[index];
     // A failed tile stays failed until its next attempt starts it again.
     if (tile.view.picture == WallTileView::Picture::Failed)
         return;
-    const auto picture =
-        tile.playing && tile.hasPicture ? WallTileView::Picture::Playing : WallTileView::Picture::Connecting;
+    // The picture of the stream opened last: playing, with its size known since that open.
+    const bool playing = playback->isPlaying() && playback->pictureSize().isValid();
+    const auto picture = playing ? WallTileView::Picture::Playing : WallTileView::Picture::Connecting;
     if (picture == tile.view.picture)
         return;
     tile.view.picture = picture;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/video_player.h"
-#include "state/camera_view/live_reconnect.h"
+#include "models/http/get/stream_list_response_model.h"
+#include "state/live_reconnect.h"
+#include "state/playback_session.h"
 #include "state/wall/wall_layout.h"
 #include "utilities/tile_marks.h"
 
@@ -27,8 +29,8 @@ struct WallTileView {
     Picture picture = Picture::Connecting;
 };
 
-// The live wall's data and logic: one muted player per tile on the live playlist of the camera it
-// shows, the layout switch, and the tiles' pictures running only while the page is on screen. A
+// The live wall's data and logic: one muted playback session per tile on the live playlist of the
+// camera it shows, the layout switch, and the tiles' pictures running only while the page is on screen. A
 // tile whose stream fails or stalls opens it again as the camera view's live reconnect does. It
 // owns the players and releases them all when it goes. The page renders it and forwards input.
 class WallPageState final : public QObject {
@@ -48,7 +50,7 @@ public:
     WallLayout layout() const;
     int tileCount() const { return static_cast<int>(m_tiles.size()); }
     const WallTileView& tile(int index) const { return m_tiles.at(index).view; }
-    VideoPlayer& player(int index) const { return *m_tiles.at(index).player; }
+    PlaybackSession& playback(int index) const { return *m_tiles.at(index).playback; }
 
     // Changes the selection's layout and replaces every tile with the cameras it now shows.
     void setLayout(WallLayout layout);
@@ -73,22 +75,16 @@ private:
     struct Tile {
         WallTileView view;
         QString liveUrl;
-        std::unique_ptr<VideoPlayer> player;
+        std::unique_ptr<PlaybackSession> playback;
         std::unique_ptr<LiveReconnect> reconnect;
-        bool playing = false;
-        bool hasPicture = false;
     };
 
     void buildTiles();
-    void releasePlayers();
+    Tile makeTile(const StreamListResponseModel::Model& camera);
     void startTile(int index);
-    void onPlaying(VideoPlayer* player, bool playing);
-    void onVideoParams(VideoPlayer* player, int width, int height);
-    void onError(VideoPlayer* player);
-    int indexOf(const VideoPlayer* player) const;
-    void setPicture(int index);
-    // Hands the tile's applied playing state to its reconnect.
-    void reportPlaying(int index);
+    void onError(const PlaybackSession* playback);
+    int indexOf(const PlaybackSession* playback) const;
+    void setPicture(const PlaybackSession* playback);
 
     WallSelection& m_selection;
     const CameraCatalog& m_catalog;

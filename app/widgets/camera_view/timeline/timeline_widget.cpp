@@ -30,14 +30,10 @@ constexpr int kMarkerHalfWidth = 3;
 
 } // namespace
 
-TimelineWidget::TimelineWidget(DvrDailyResponseModel ranges, QDateTime selectedDay,
-                               TimelineWidgetState::PointSelected onDvrPointSelected, QWidget* parent,
-                               std::chrono::milliseconds tickInterval)
-    : QAbstractScrollArea(parent) {
+TimelineWidget::TimelineWidget(TimelineWidgetState& state, QWidget* parent)
+    : QAbstractScrollArea(parent), m_state(state) {
     setObjectName(QStringLiteral("timeline"));
-    m_state = std::make_unique<TimelineWidgetState>(
-        std::move(ranges), std::move(selectedDay), std::move(onDvrPointSelected),
-        [this] { return static_cast<double>(window()->width()); }, tickInterval);
+    m_state.setWindowWidth([this] { return static_cast<double>(window()->width()); });
     setFrameShape(QFrame::NoFrame);
     // The strip needs all of its box's height for the ticks and labels under the band: no bars.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -50,11 +46,13 @@ TimelineWidget::TimelineWidget(DvrDailyResponseModel ranges, QDateTime selectedD
     viewport()->grabGesture(Qt::PinchGesture);
     horizontalScrollBar()->setSingleStep(kScrollStep);
     DragScroller::install(this);
-    connect(m_state.get(), &TimelineWidgetState::changed, this, &TimelineWidget::onStateChanged);
+    connect(&m_state, &TimelineWidgetState::changed, this, &TimelineWidget::onStateChanged);
     onStateChanged();
 }
 
-TimelineWidget::~TimelineWidget() = default;
+TimelineWidget::~TimelineWidget() {
+    m_state.setWindowWidth({});
+}
 
 QSize TimelineWidget::sizeHint() const {
     return {400, kStripHeight + kGapHeight};
@@ -73,14 +71,14 @@ void TimelineWidget::setScrollOffset(int offset) {
 }
 
 void TimelineWidget::updateScrollRange() {
-    const int content = static_cast<int>(std::ceil(m_state->contentWidth()));
+    const int content = static_cast<int>(std::ceil(m_state.contentWidth()));
     QScrollBar* bar = horizontalScrollBar();
     bar->setPageStep(viewport()->width());
     bar->setRange(0, std::max(0, content - viewport()->width()));
 }
 
 void TimelineWidget::onStateChanged() {
-    const TimelineSession& session = m_state->session();
+    const TimelineSession& session = m_state.session();
     const double shownMarker = std::exchange(m_shownMarker, session.markerPosition);
     const bool sameScale = m_shownWidth == session.baseWidth && m_shownZoom == session.zoomLevel &&
                            m_shownHeight == session.timelineHeight;
@@ -105,15 +103,15 @@ QRect TimelineWidget::markerColumn(double markerPosition) const {
 }
 
 void TimelineWidget::paintEvent(QPaintEvent* event) {
-    const TimelineSession& session = m_state->session();
+    const TimelineSession& session = m_state.session();
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     // The painter lays out only what reaches the repainted columns.
     painter.setClipRect(event->rect());
     painter.translate(-scrollOffset(), 0);
-    paintTimeline(painter, QSizeF(m_state->contentWidth(), kStripHeight), m_state->pixelsPerMinute(),
-                  m_state->ranges(), session.markerPosition, session.timelineHeight, session.zoomLevel);
+    paintTimeline(painter, QSizeF(m_state.contentWidth(), kStripHeight), m_state.pixelsPerMinute(),
+                  m_state.ranges(), session.markerPosition, session.timelineHeight, session.zoomLevel);
 }
 
 void TimelineWidget::resizeEvent(QResizeEvent* event) {
@@ -142,7 +140,7 @@ void TimelineWidget::mouseReleaseEvent(QMouseEvent* event) {
     }
     const QPoint press = *std::exchange(m_pressPosition, std::nullopt);
     event->accept();
-    m_state->tapAt(press.x() + scrollOffset());
+    m_state.tapAt(press.x() + scrollOffset());
 }
 
 void TimelineWidget::wheelEvent(QWheelEvent* event) {
@@ -194,23 +192,23 @@ void TimelineWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void TimelineWidget::zoomAround(double x, bool in) {
-    const double before = m_state->contentWidth();
+    const double before = m_state.contentWidth();
     const double share = before > 0 ? (x + scrollOffset()) / before : 0;
     if (in)
-        m_state->zoomIn();
+        m_state.zoomIn();
     else
-        m_state->zoomOut();
-    setScrollOffset(static_cast<int>(std::lround(share * m_state->contentWidth() - x)));
+        m_state.zoomOut();
+    setScrollOffset(static_cast<int>(std::lround(share * m_state.contentWidth() - x)));
 }
 
 QString TimelineWidget::toolTipAt(int x) const {
     const double contentX = x + scrollOffset();
-    const std::optional<QDateTime> moment = m_state->momentAt(contentX);
+    const std::optional<QDateTime> moment = m_state.momentAt(contentX);
     if (!moment)
         return {};
     const Languages& texts = Languages::of(this);
     // Recorded exactly where a click would play.
-    const bool recorded = TimelineWidgetState::isClickedPointDateBetweenDvrRanges(*moment, m_state->ranges());
+    const bool recorded = TimelineWidgetState::isClickedPointDateBetweenDvrRanges(*moment, m_state.ranges());
     return QStringLiteral("%1 (%2)").arg(moment->toString(QStringLiteral("HH:mm")),
                                          recorded ? texts.timelineRecorded() : texts.timelineNotRecorded());
 }
@@ -231,7 +229,7 @@ bool TimelineWidget::viewportEvent(QEvent* event) {
         if (gesture->gestureType() != Qt::ZoomNativeGesture)
             break;
         // The platform reports the change of scale since its last event.
-        m_state->scaleUpdate(1.0 + gesture->value());
+        m_state.scaleUpdate(1.0 + gesture->value());
         return true;
     }
     case QEvent::Gesture: {
@@ -239,7 +237,7 @@ bool TimelineWidget::viewportEvent(QEvent* event) {
         if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
             if (pinch->state() == Qt::GestureUpdated &&
                 pinch->changeFlags().testFlag(QPinchGesture::ScaleFactorChanged))
-                m_state->scaleUpdate(pinch->totalScaleFactor());
+                m_state.scaleUpdate(pinch->totalScaleFactor());
             gestures->accept(pinch);
             return true;
         }

@@ -5,8 +5,6 @@
 #include <QAbstractScrollArea>
 #include <QPoint>
 
-#include <chrono>
-#include <memory>
 #include <optional>
 
 namespace merova {
@@ -14,20 +12,19 @@ namespace merova {
 // The camera view's DVR timeline: one recording day as a strip 50 high (and 10 below it for the
 // scale's ticks) that scrolls sideways, B x Z wide. A click on a recorded moment plays from there.
 // Dragging, the wheel and the arrow keys scroll; Ctrl+wheel, +/- and pinches zoom; hovering tells
-// the time under the pointer and whether it was recorded. It owns its state; a new day's ranges
-// make a new timeline.
+// the time under the pointer and whether it was recorded. It draws a state it does not own; a new
+// day's ranges make a new state and a new timeline.
 class TimelineWidget final : public QAbstractScrollArea {
     Q_OBJECT
 public:
     static constexpr int kStripHeight = 50;
     static constexpr int kGapHeight = 10;
 
-    TimelineWidget(DvrDailyResponseModel ranges, QDateTime selectedDay,
-                   TimelineWidgetState::PointSelected onDvrPointSelected, QWidget* parent = nullptr,
-                   std::chrono::milliseconds tickInterval = std::chrono::milliseconds(1000));
+    // Draws `state`, which must outlive the widget; the strip's width follows the window's.
+    explicit TimelineWidget(TimelineWidgetState& state, QWidget* parent = nullptr);
     ~TimelineWidget() override;
 
-    TimelineWidgetState& state() const { return *m_state; }
+    TimelineWidgetState& state() const { return m_state; }
     int scrollOffset() const;
     void setScrollOffset(int offset);
 
@@ -56,7 +53,7 @@ private:
     // The viewport's columns that the marker at the content x covers.
     QRect markerColumn(double markerPosition) const;
 
-    std::unique_ptr<TimelineWidgetState> m_state;
+    TimelineWidgetState& m_state;
     std::optional<QPoint> m_pressPosition;
     // The values of the last change seen: when only the marker moved, only its columns repaint.
     double m_shownMarker = -1;

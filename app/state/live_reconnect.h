@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/playback_session.h"
+
 #include <QObject>
 
 #include <array>
@@ -31,7 +33,7 @@ public:
 std::shared_ptr<TimerSource> qtTimerSource();
 
 // Keeps a live stream going: after an error report, or when the position has not moved for the stall
-// limit while playing, it asks for the live stream to be opened again, 1, 2, 4 and 8 s apart and then
+// limit while playing (and not paused by the user), it asks for the live stream to be opened again, 1, 2, 4 and 8 s apart and then
 // every 15 s, until playback resumes. It does nothing while recorded playback is on.
 class LiveReconnect final : public QObject {
     Q_OBJECT
@@ -52,6 +54,10 @@ public:
     // Whether the live stream is what the player shows; switching to recorded playback ends a
     // reconnect and keeps it from starting.
     void setLive(bool live);
+    // The user paused or resumed: a paused picture is never a stall.
+    void setPaused(bool paused);
+    // Takes the playing state, the pause and the positions from the session's reports.
+    void follow(const PlaybackSession& playback);
     // The player reported an error.
     void playbackFailed();
     // The view's playing flag as it was applied; true ends a reconnect.
@@ -77,6 +83,7 @@ private:
     std::unique_ptr<OneShotTimer> m_attemptTimer;
     bool m_live = true;
     bool m_playing = false;
+    bool m_paused = false;
     bool m_reconnecting = false;
     int m_attempts = 0;
     double m_lastPosition = 0.0;

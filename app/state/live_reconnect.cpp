@@ -1,4 +1,4 @@
-#include "state/camera_view/live_reconnect.h"
+#include "state/live_reconnect.h"
 
 #include <QTimer>
 
@@ -47,9 +47,27 @@ void LiveReconnect::setLive(bool live) {
         m_stallTimer->stop();
         if (m_reconnecting)
             finish();
-    } else if (m_playing && !m_reconnecting) {
+    } else {
         watchForStall();
     }
+}
+
+void LiveReconnect::setPaused(bool paused) {
+    m_paused = paused;
+    if (paused)
+        m_stallTimer->stop();
+    else
+        watchForStall();
+}
+
+void LiveReconnect::follow(const PlaybackSession& playback) {
+    // Every playing report counts, also one that repeats the state: a reopened stream that plays
+    // again ends the reconnect.
+    connect(&playback, &PlaybackSession::playbackReported, this, [this](bool playing) { playingChanged(playing); });
+    connect(&playback, &PlaybackSession::playingChanged, this, &LiveReconnect::playingChanged);
+    connect(&playback, &PlaybackSession::pausedChanged, this, &LiveReconnect::setPaused);
+    connect(&playback, &PlaybackSession::positionChanged, this, &LiveReconnect::positionReported);
+    setPaused(playback.isPaused());
 }
 
 void LiveReconnect::playbackFailed() {
@@ -65,14 +83,13 @@ void LiveReconnect::playingChanged(bool playing) {
     }
     if (m_reconnecting)
         finish();
-    if (m_live)
-        watchForStall();
+    watchForStall();
 }
 
 void LiveReconnect::positionReported(double seconds) {
     const bool advanced = seconds > m_lastPosition;
     m_lastPosition = seconds;
-    if (advanced && m_live && m_playing && !m_reconnecting)
+    if (advanced)
         watchForStall();
 }
 
@@ -101,7 +118,9 @@ void LiveReconnect::attempt() {
 }
 
 void LiveReconnect::watchForStall() {
-    m_stallTimer->start(m_stallLimit);
+    // A picture the user paused stands still on purpose.
+    if (m_live && m_playing && !m_paused && !m_reconnecting)
+        m_stallTimer->start(m_stallLimit);
 }
 
 std::chrono::milliseconds LiveReconnect::pauseBefore(int attempt) {

@@ -1,0 +1,141 @@
+#include "state/playback_session.h"
+
+#include "state/player_disposal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace merova {
+
+PlaybackSession::PlaybackSession(std::unique_ptr<VideoPlayer> player, QObject* parent)
+    : QObject(parent), m_player(std::move(player)) {
+    follow(*m_player);
+}
+
+PlaybackSession::~PlaybackSession() {
+    disposePlayerLater(std::move(m_player), this);
+}
+
+void PlaybackSession::follow(VideoPlayer& player) {
+    connect(&player, &VideoPlayer::playingChanged, this, [this](bool playing) { m_pendingPlaying = playing; });
+    connect(&player, &VideoPlayer::videoParamsChanged, this, &PlaybackSession::onVideoParams);
+    connect(&player, &VideoPlayer::errorOccurred, this, &PlaybackSession::onError);
+    const auto relay = [this](auto report, auto signal) {
+        connect(m_player.get(), report, this, [this, signal](auto value) {
+            emit(this->*signal)(value);
+            emit changed();
+        });
+    };
+    relay(&VideoPlayer::pausedChanged, &PlaybackSession::pausedChanged);
+    relay(&VideoPlayer::rateChanged, &PlaybackSession::rateChanged);
+    relay(&VideoPlayer::durationChanged, &PlaybackSession::durationChanged);
+    relay(&VideoPlayer::seekableChanged, &PlaybackSession::seekableChanged);
+    relay(&VideoPlayer::volumeChanged, &PlaybackSession::volumeChanged);
+    // Positions come with every frame; whoever draws them listens to positionChanged alone.
+    connect(&player, &VideoPlayer::positionChanged, this, &PlaybackSession::positionChanged);
+    connect(&player, &VideoPlayer::endReached, this, &PlaybackSession::endReached);
+    connect(&player, &VideoPlayer::snapshotFinished, this, &PlaybackSession::snapshotFinished);
+}
+
+void PlaybackSession::openLive(const QString& url) {
+    if (rate() != 1)
+        m_player->setRate(1);
+    open(PlaybackMode::Live, url, {});
+}
+
+void PlaybackSession::openRecorded(const QString& url, const QDateTime& start) {
+    open(PlaybackMode::Recorded, url, start);
+}
+
+void PlaybackSession::openClip(const QString& url, const QDateTime& start) {
+    open(PlaybackMode::Clip, url, start);
+}
+
+void PlaybackSession::open(PlaybackMode mode, const QString& url, const QDateTime& start) {
+    m_mode = mode;
+    m_url = url;
+    m_start = start;
+    m_pictureSize = QSize();
+    m_player->open(url);
+    emit opened(mode);
+    emit changed();
+}
+
+void PlaybackSession::play() {
+    m_player->play();
+}
+
+void PlaybackSession::pause() {
+    m_player->pause();
+}
+
+void PlaybackSession::togglePause() {
+    if (m_mode == PlaybackMode::None)
+        return;
+    isPaused() ? play() : pause();
+}
+
+void PlaybackSession::setRate(double rate) {
+    m_player->setRate(rate);
+}
+
+double PlaybackSession::seekTo(double seconds) {
+    if (!isSeekable() || !std::isfinite(seconds))
+        return 0;
+    const double from = position();
+    const double to = std::clamp(seconds, 0.0, std::max(0.0, duration()));
+    if (to == from)
+        return 0;
+    m_player->seek(to);
+    emit seekRequested(to - from);
+    return to - from;
+}
+
+double PlaybackSession::seekBy(double seconds) {
+    return seekTo(position() + seconds);
+}
+
+void PlaybackSession::stepFrame(bool forward) {
+    if (m_mode != PlaybackMode::None)
+        m_player->stepFrame(forward);
+}
+
+void PlaybackSession::setVolume(double percent) {
+    m_player->setVolume(percent);
+}
+
+void PlaybackSession::takeSnapshot(const QString& pngPath) {
+    m_player->takeSnapshot(pngPath);
+}
+
+QDateTime PlaybackSession::shownMoment() const {
+    if (m_mode == PlaybackMode::Live || !m_start.isValid())
+        return QDateTime::currentDateTime();
+    return m_start.addMSecs(std::llround(position() * 1000));
+}
+
+void PlaybackSession::onVideoParams(int width, int height) {
+    m_pictureSize = QSize(width, height);
+    if (!m_pendingPlaying) {
+        emit changed();
+        return;
+    }
+    setPlaying(*std::exchange(m_pendingPlaying, std::nullopt));
+    emit playbackReported(m_playing, m_pictureSize);
+    emit changed();
+}
+
+void PlaybackSession::onError(const QString& message) {
+    setPlaying(false);
+    emit failed(message);
+    emit changed();
+}
+
+void PlaybackSession::setPlaying(bool playing) {
+    if (playing == m_playing)
+        return;
+    m_playing = playing;
+    emit playingChanged(playing);
+}
+
+} // namespace merova

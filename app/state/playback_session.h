@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/video_player.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace merova {
+
+// What a playback session has open.
+enum class PlaybackMode { None, Live, Recorded, Clip };
+
+// The one owner of what a player does. Screens open media and ask for play, pause, rate, seeks and
+// frame steps only through it; its state (what is open, playing, paused, rate, position, picture
+// size) changes only when the player reports, so nobody can disagree with the player. Widgets and
+// the other parts of a screen follow its signals.
+class PlaybackSession final : public QObject {
+    Q_OBJECT
+public:
+    explicit PlaybackSession(std::unique_ptr<VideoPlayer> player, QObject* parent = nullptr);
+    // Disposes of the player after the current step; its reports reach nobody any more.
+    ~PlaybackSession() override;
+
+    // Live plays at normal speed: a rate left from recorded playback is set back to 1 first.
+    void openLive(const QString& url);
+    // An hour of recording starting at `start`, at the rate in force.
+    void openRecorded(const QString& url, const QDateTime& start);
+    void openClip(const QString& url, const QDateTime& start);
+    void play();
+    void pause();
+    // Resumes a paused picture, pauses a playing one; nothing while nothing is open.
+    void togglePause();
+    void setRate(double rate);
+    // Within the open media (0 to its length), only while it can seek. Answers the seconds the
+    // position moves by: 0 when nothing is asked.
+    double seekTo(double seconds);
+    double seekBy(double seconds);
+    void stepFrame(bool forward);
+    void setVolume(double percent);
+    void takeSnapshot(const QString& pngPath);
+
+    PlaybackMode mode() const { return m_mode; }
+    bool isLive() const { return m_mode == PlaybackMode::Live; }
+    QString url() const { return m_url; }
+    // The recorded moment the open media starts at; invalid for live.
+    QDateTime start() const { return m_start; }
+    // The last playing report, taken once the video parameters that follow it have come; cleared
+    // by an error. A pause alone keeps it: the picture is still there.
+    bool isPlaying() const { return m_playing; }
+    // The player holds the picture because it was asked to pause.
+    bool isPaused() const { return m_player->isPaused(); }
+    double rate() const { return m_player->rate(); }
+    double position() const { return m_player->position(); }
+    double duration() const { return m_player->duration(); }
+    bool isSeekable() const { return m_player->isSeekable(); }
+    double volume() const { return m_player->volume(); }
+    // The size of the video since the last open; empty until the player reports one.
+    QSize pictureSize() const { return m_pictureSize; }
+    // The moment the picture shows: the wall clock live, the start plus the position otherwise.
+    QDateTime shownMoment() const;
+
+    // For binding a video surface to the player, and nothing else.
+    VideoPlayer& surfacePlayer() const { return *m_player; }
+
+signals:
+    // Something was opened: the mode, the url and the start may have changed.
+    void opened(merova::PlaybackMode mode);
+    // A playing report was taken with the video parameters that followed it.
+    void playbackReported(bool playing, QSize pictureSize);
+    void playingChanged(bool playing);
+    void pausedChanged(bool paused);
+    void rateChanged(double rate);
+    void positionChanged(double seconds);
+    // A seek was asked that moves the position by `seconds` (negative: back).
+    void seekRequested(double seconds);
+    void durationChanged(double seconds);
+    void seekableChanged(bool seekable);
+    void volumeChanged(double percent);
+    void failed(const QString& message);
+    void endReached();
+    void snapshotFinished(const QString& pngPath, bool ok);
+    // After every change of the state above.
+    void changed();
+
+private:
+    void open(PlaybackMode mode, const QString& url, const QDateTime& start);
+    void follow(VideoPlayer& player);
+    void onVideoParams(int width, int height);
+    void onError(const QString& message);
+    void setPlaying(bool playing);
+
+    std::unique_ptr<VideoPlayer> m_player;
+    PlaybackMode m_mode = PlaybackMode::None;
+    QString m_url;
+    QDateTime m_start;
+    bool m_playing = false;
+    // A playing report waits for the next video parameters.
+    std::optional<bool> m_pendingPlaying;
+    QSize m_pictureSize;
+};
+
+} // namespace merova

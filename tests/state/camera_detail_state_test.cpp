@@ -1391,5 +1391,136 @@ TEST_F(DvrProbeTest, APauseEndsWhenAnotherStreamOpens) {
     EXPECT_EQ(m_calls->pauses, 1);
 }
 
+// One owner of playback: every way in (keys, the on-video controls, the speed buttons, the
+// timeline, "Go Live", the player itself) changes what plays only through the playback session,
+// and the timeline's marker follows what the player reports.
+
+class PlaybackOwnerTest : public ReconnectTest {
+protected:
+    void SetUp() override {
+        ReconnectTest::SetUp();
+        // The timeline shows today: 10:00 to 12:00 was recorded, one pixel a minute.
+        m_tapped = QDateTime(QDate::currentDate(), QTime(10, 30));
+        const qint64 from = QDateTime(QDate::currentDate(), QTime(10, 0)).toSecsSinceEpoch();
+        m_server.answer(kRangesRoute, json({{"success", true},
+                                            {"model",
+                                             {{"date", "15122026"},
+                                              {"ranges", {{{"from", from}, {"duration", 7200}}}}}}}));
+        m_server.answer(dvrRouteFor(m_tapped), {200, "#EXTM3U\n"});
+        AppContext::instance().timeline().baseWidth = 24 * 60;
+        m_dialogs.confirmAnswer = false;
+    }
+
+    // Taps the timeline at 10:30 and waits for the hour to play.
+    void tapAndPlay(CameraDetailPageState& state) {
+        ASSERT_TRUE(state.timeline()->tapAt(10 * 60 + 30.5));
+        MEROVA_TRY_VERIFY(!state.isLiveMode(), 5000);
+        reportPlaying(true);
+        m_player->reportMedia(3600, true);
+    }
+
+    QDateTime m_tapped;
+};
+
+struct PlaybackRow {
+    const char* input;
+    std::function<void(CameraDetailPageState&, test::FakeVideoPlayer&, ShortcutRegistry&)> apply;
+    bool recorded;
+    bool markerRuns;
+    double rate;
+};
+
+TEST_F(PlaybackOwnerTest, EveryInputGoesThroughThePlaybackAndTheMarkerFollowsThePlayer) {
+    auto state = playingLive();
+    MEROVA_TRY_VERIFY(state->timeline(), 5000);
+    ShortcutRegistry keys;
+    addCameraViewShortcuts(keys, *state);
+    const auto key = [](Qt::Key k) {
+        return [k](CameraDetailPageState&, test::FakeVideoPlayer&, ShortcutRegistry& keys) {
+            keys.trigger(QKeySequence(k));
+        };
+    };
+    // What the on-video bar's buttons call.
+    const auto onVideoPause = [](CameraDetailPageState& state, test::FakeVideoPlayer&, ShortcutRegistry&) {
+        state.playback().togglePause();
+    };
+    const std::vector<PlaybackRow> rows = {
+        {"timeline tap", [this](auto& state, auto&, auto&) { tapAndPlay(state); }, true, true, 1},
+        {"on-video pause", onVideoPause, true, false, 1},
+        {"Space after the on-video pause", key(Qt::Key_Space), true, true, 1},
+        {"player pause from outside", [](auto&, auto& player, auto&) { player.reportPaused(true); }, true,
+         false, 1},
+        {"on-video play", onVideoPause, true, true, 1},
+        {"speed button 4x", [](auto& state, auto&, auto&) { state.setPlaybackSpeed(4); }, true, true, 4},
+        {"key 5 (8x)", key(Qt::Key_5), true, true, 8},
+        {"Space", key(Qt::Key_Space), true, false, 8},
+        {"speed button 2x while paused", [](auto& state, auto&, auto&) { state.setPlaybackSpeed(2); }, true,
+         false, 2},
+        {"Space", key(Qt::Key_Space), true, true, 2},
+        {"player error", [](auto&, auto& player, auto&) { emit player.errorOccurred("segment lost"); }, true,
+         false, 2},
+        {"speed button 1x after the error", [](auto& state, auto&, auto&) { state.setPlaybackSpeed(1); },
+         true, false, 2},
+        {"Go Live (L)", key(Qt::Key_L), false, false, 1},
+        {"timeline tap again", [this](auto& state, auto&, auto&) { tapAndPlay(state); }, true, true, 1},
+        {"Go Live button", [](auto& state, auto&, auto&) { state.goLive(); }, false, false, 1},
+    };
+    for (const PlaybackRow& row : rows) {
+        SCOPED_TRACE(row.input);
+        const quint64 key = state->timelineKey();
+        row.apply(*state, *m_player, keys);
+        // "Go Live" shows today again: a new timeline comes with its ranges.
+        if (!row.recorded) {
+            MEROVA_TRY_VERIFY(state->timelineKey() > key, 5000);
+        }
+        TimelineWidgetState& timeline = *state->timeline();
+        EXPECT_EQ(state->playback().mode(), row.recorded ? PlaybackMode::Recorded : PlaybackMode::Live);
+        EXPECT_EQ(timeline.positionRuns() && !timeline.isPaused(), row.markerRuns);
+        EXPECT_EQ(m_player->rate(), row.rate);
+        // Nobody holds a rate of their own: the view and the marker show the player's.
+        EXPECT_EQ(state->playbackSpeed(), m_player->rate());
+        EXPECT_EQ(timeline.session().playbackSpeed, m_player->rate());
+        // The marker runs exactly while the recording's picture does.
+        const bool pictureRuns = row.recorded && state->isPlaying() && !m_player->isPaused();
+        EXPECT_EQ(timeline.positionRuns() && !timeline.isPaused(), pictureRuns);
+    }
+}
+
+TEST_F(PlaybackOwnerTest, SeeksFromTheBarAndTheKeysMoveTheMarkerAsFar) {
+    auto state = playingLive();
+    MEROVA_TRY_VERIFY(state->timeline(), 5000);
+    tapAndPlay(*state);
+    TimelineWidgetState& timeline = *state->timeline();
+    m_player->reportPosition(100);
+    const QDateTime before = timeline.selectedDvrPoint();
+    const double markerBefore = timeline.session().markerPosition;
+
+    // The position bar of the on-video controls asks the session itself.
+    state->playback().seekTo(400);
+    state->seekBy(-10);
+    EXPECT_EQ(m_calls->seeks, (QList<double>{400, 90}));
+    // The fake player stays at 100: the second seek counts from there.
+    EXPECT_EQ(timeline.selectedDvrPoint(), before.addSecs(300 - 10));
+    EXPECT_DOUBLE_EQ(timeline.session().markerPosition, markerBefore + 290 * timeline.pixelsPerSecond());
+}
+
+// A picture the user paused stands still on purpose: no reconnect, however long it stands.
+TEST_F(PlaybackOwnerTest, APausedLiveStreamIsNeverOpenedAgain) {
+    auto state = playingLive();
+    playFor(5s);
+    const auto opened = m_calls->opened.size();
+    state->playback().togglePause();
+    ASSERT_TRUE(state->isPaused());
+    playFor(120s, false);
+    EXPECT_FALSE(state->reconnecting());
+    EXPECT_EQ(m_calls->opened.size(), opened);
+
+    // Resumed, a stream that stands still again is lost as before.
+    state->playback().togglePause();
+    playFor(20s, false);
+    EXPECT_TRUE(state->reconnecting());
+    EXPECT_GT(m_calls->opened.size(), opened);
+}
+
 } // namespace
 } // namespace merova

@@ -165,7 +165,13 @@ void CameraDetailPageState::renewTimeline(const DvrDailyResponseModel& ranges) {
     m_timeline = std::make_unique<TimelineWidgetState>(
         ranges, m_selectedDvrDay, [this](const QDateTime& moment) { setSelectedDvrPoint(moment); });
     m_timeline->setPlaybackSpeed(m_playback.rate());
-    m_timeline->setPaused(m_playback.isPaused());
+    holdMarkerUnlessPlaying();
+}
+
+void CameraDetailPageState::holdMarkerUnlessPlaying() {
+    // The marker shows where the picture is: it stands while the picture stands.
+    if (m_timeline)
+        m_timeline->setPaused(m_playback.isPaused() || !m_playback.isPlaying());
 }
 
 QString CameraDetailPageState::liveUrl() const {
@@ -229,10 +235,9 @@ void CameraDetailPageState::followPlayback() {
         if (m_timeline)
             m_timeline->setPlaybackSpeed(rate);
     });
-    connect(&m_playback, &PlaybackSession::pausedChanged, this, [this](bool paused) {
-        if (m_timeline)
-            m_timeline->setPaused(paused);
-    });
+    connect(&m_playback, &PlaybackSession::pausedChanged, this, &CameraDetailPageState::holdMarkerUnlessPlaying);
+    connect(&m_playback, &PlaybackSession::playingChanged, this,
+            &CameraDetailPageState::holdMarkerUnlessPlaying);
     connect(&m_playback, &PlaybackSession::seekRequested, this, [this](double seconds) {
         if (m_timeline)
             m_timeline->shiftPlayPosition(seconds);

@@ -1,0 +1,188 @@
+// The playback session against a player that answers as a real one does: the session's state is what
+// the player reports, never what was asked.
+
+#include "state/playback_session.h"
+
+#include "support/fake_video_player.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace merova {
+namespace {
+
+const QString kLive = QStringLiteral("http://127.0.0.1:9/cam/live.m3u8");
+const QString kHour = QStringLiteral("http://127.0.0.1:9/cam/live-1765792215-3600.m3u8");
+const QDateTime kStart(QDate(2026, 12, 15), QTime(10, 30, 15));
+
+class PlaybackSessionTest : public ::testing::Test {
+protected:
+    std::unique_ptr<test::FakeVideoPlayer> m_owned = std::make_unique<test::FakeVideoPlayer>();
+    test::FakeVideoPlayer& m_player = *m_owned;
+    std::shared_ptr<test::FakeVideoPlayer::Calls> m_calls = m_player.calls();
+    PlaybackSession m_playback{std::move(m_owned)};
+
+    void reportPicture(bool playing, int width = 640, int height = 360) {
+        emit m_player.playingChanged(playing);
+        emit m_player.videoParamsChanged(width, height);
+    }
+};
+
+TEST_F(PlaybackSessionTest, SettersOnlyAskAndTheStateFollowsTheReports) {
+    m_playback.openRecorded(kHour, kStart);
+    m_player.holdReports();
+    QSignalSpy rates(&m_playback, &PlaybackSession::rateChanged);
+    QSignalSpy pauses(&m_playback, &PlaybackSession::pausedChanged);
+
+    m_playback.setRate(4);
+    m_playback.pause();
+    EXPECT_EQ(m_calls->rates, QList<double>{4});
+    EXPECT_EQ(m_calls->pauses, 1);
+    EXPECT_EQ(m_playback.rate(), 1.0);
+    EXPECT_FALSE(m_playback.isPaused());
+    EXPECT_TRUE(rates.isEmpty());
+
+    // The player may take another value than the one asked.
+    m_player.reportRate(2);
+    m_player.reportPaused(true);
+    EXPECT_EQ(m_playback.rate(), 2.0);
+    EXPECT_TRUE(m_playback.isPaused());
+    EXPECT_EQ(rates.takeFirst(), QVariantList{2.0});
+    EXPECT_EQ(pauses.takeFirst(), QVariantList{true});
+}
+
+TEST_F(PlaybackSessionTest, APlayingReportCountsWithTheVideoParametersAfterIt) {
+    QSignalSpy reported(&m_playback, &PlaybackSession::playbackReported);
+    m_playback.openLive(kLive);
+    emit m_player.videoParamsChanged(640, 360);
+    EXPECT_FALSE(m_playback.isPlaying());
+    EXPECT_TRUE(reported.isEmpty());
+    EXPECT_EQ(m_playback.pictureSize(), QSize(640, 360));
+
+    emit m_player.playingChanged(true);
+    EXPECT_FALSE(m_playback.isPlaying());
+    emit m_player.videoParamsChanged(1920, 1080);
+    EXPECT_TRUE(m_playback.isPlaying());
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported.first(), (QVariantList{true, QSize(1920, 1080)}));
+
+    // A pause keeps the picture: no video parameters follow its playing report.
+    m_playback.pause();
+    EXPECT_TRUE(m_playback.isPaused());
+    EXPECT_TRUE(m_playback.isPlaying());
+
+    emit m_player.errorOccurred(QStringLiteral("loading failed"));
+    EXPECT_FALSE(m_playback.isPlaying());
+}
+
+TEST_F(PlaybackSessionTest, EachOpenSaysWhatIsOpenAndForgetsThePictureSize) {
+    QSignalSpy opened(&m_playback, &PlaybackSession::opened);
+    m_playback.openLive(kLive);
+    reportPicture(true);
+    m_playback.openRecorded(kHour, kStart);
+    EXPECT_EQ(m_playback.mode(), PlaybackMode::Recorded);
+    EXPECT_EQ(m_playback.url(), kHour);
+    EXPECT_EQ(m_playback.start(), kStart);
+    EXPECT_FALSE(m_playback.pictureSize().isValid());
+    EXPECT_EQ(m_calls->opened, (QStringList{kLive, kHour}));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.last().first().value<PlaybackMode>(), PlaybackMode::Recorded);
+}
+
+// Recorded playback keeps its rate from one hour to the next; live always plays at 1x.
+TEST_F(PlaybackSessionTest, LiveOpensAtNormalSpeedAndRecordingsKeepTheirs) {
+    m_playback.openRecorded(kHour, kStart);
+    m_playback.setRate(8);
+    m_playback.openRecorded(kHour, kStart.addSecs(3600));
+    EXPECT_EQ(m_playback.rate(), 8.0);
+    m_playback.openLive(kLive);
+    EXPECT_EQ(m_calls->rates, (QList<double>{8, 1}));
+    EXPECT_EQ(m_playback.rate(), 1.0);
+    m_playback.openLive(kLive);
+    EXPECT_EQ(m_calls->rates.size(), 2) << "a rate of 1 is not asked again";
+}
+
+TEST_F(PlaybackSessionTest, APauseEndsWithTheNextOpenAndNothingOpenCannotPause) {
+    m_playback.togglePause();
+    EXPECT_EQ(m_calls->pauses, 0);
+    m_playback.openRecorded(kHour, kStart);
+    m_playback.togglePause();
+    EXPECT_TRUE(m_playback.isPaused());
+    m_playback.togglePause();
+    EXPECT_EQ(m_calls->plays, 1);
+    m_playback.togglePause();
+    m_playback.openLive(kLive);
+    EXPECT_FALSE(m_playback.isPaused());
+}
+
+struct SeekCase {
+    const char* name;
+    bool seekable;
+    double position;
+    double target;
+    QList<double> asked;
+    double moved;
+};
+
+class SeekTest : public PlaybackSessionTest, public ::testing::WithParamInterface<SeekCase> {};
+
+TEST_P(SeekTest, SeeksStayWithinTheMediaAndSayHowFarTheyGo) {
+    const SeekCase& c = GetParam();
+    m_playback.openRecorded(kHour, kStart);
+    m_player.reportMedia(3600, c.seekable);
+    m_player.reportPosition(c.position);
+    QSignalSpy requested(&m_playback, &PlaybackSession::seekRequested);
+    EXPECT_EQ(m_playback.seekTo(c.target), c.moved);
+    EXPECT_EQ(m_calls->seeks, c.asked);
+    EXPECT_EQ(requested.size(), c.asked.size());
+    if (!requested.isEmpty()) {
+        EXPECT_EQ(requested.first().first().toDouble(), c.moved);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SeekTest,
+                         ::testing::Values(SeekCase{"inside", true, 100, 250, {250}, 150},
+                                           SeekCase{"back", true, 100, 40, {40}, -60},
+                                           SeekCase{"past_the_end", true, 3595, 3700, {3600}, 5},
+                                           SeekCase{"before_the_start", true, 5, -20, {0}, -5},
+                                           SeekCase{"where_it_is", true, 100, 100, {}, 0},
+                                           SeekCase{"not_seekable", false, 100, 250, {}, 0},
+                                           SeekCase{"not_a_number", true, 100, std::nan(""), {}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlaybackSessionTest, TheMomentShownIsTheStartPlusThePositionOrNowLive) {
+    m_playback.openClip(QStringLiteral("http://127.0.0.1:9/clip.mp4"), kStart);
+    m_player.reportPosition(75.6);
+    EXPECT_EQ(m_playback.shownMoment(), kStart.addMSecs(75600));
+    m_playback.openLive(kLive);
+    const QDateTime now = QDateTime::currentDateTime();
+    EXPECT_LE(std::abs(m_playback.shownMoment().msecsTo(now)), 1000);
+}
+
+TEST_F(PlaybackSessionTest, FrameStepsNeedSomethingOpen) {
+    m_playback.stepFrame(true);
+    EXPECT_TRUE(m_calls->frameSteps.isEmpty());
+    m_playback.openClip(QStringLiteral("http://127.0.0.1:9/clip.mp4"), kStart);
+    m_playback.stepFrame(true);
+    m_playback.stepFrame(false);
+    EXPECT_EQ(m_calls->frameSteps, (QList<bool>{true, false}));
+}
+
+TEST(PlaybackSessionLifetimeTest, ThePlayerIsDisposedAfterTheSession) {
+    auto player = std::make_unique<test::FakeVideoPlayer>();
+    QPointer<test::FakeVideoPlayer> left = player.get();
+    const auto calls = player->calls();
+    auto playback = std::make_unique<PlaybackSession>(std::move(player));
+    playback.reset();
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(calls->disposed) << "the disposal waits for the next step";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(calls->disposed);
+    EXPECT_TRUE(calls->destroyed);
+}
+
+} // namespace
+} // namespace merova

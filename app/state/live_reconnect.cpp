@@ -76,11 +76,11 @@ void LiveReconnect::playbackFailed() {
 }
 
 void LiveReconnect::playingChanged(bool playing) {
-    m_playing = playing;
-    if (!playing) {
-        m_stallTimer->stop();
+    // A live stream that stops by itself (the player waiting for segments that never come, or taking
+    // the missing rest for its end) is watched on: only the user's pause stops the watch.
+    if (!playing)
         return;
-    }
+    m_playing = true;
     if (m_reconnecting)
         finish();
     watchForStall();

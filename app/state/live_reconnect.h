@@ -33,7 +33,7 @@ public:
 std::shared_ptr<TimerSource> qtTimerSource();
 
 // Keeps a live stream going: after an error report, or when the position has not moved for the stall
-// limit while playing (and not paused by the user), it asks for the live stream to be opened again, 1, 2, 4 and 8 s apart and then
+// limit once it played (and is not paused by the user), it asks for the live stream to be opened again, 1, 2, 4 and 8 s apart and then
 // every 15 s, until playback resumes. It does nothing while recorded playback is on.
 class LiveReconnect final : public QObject {
     Q_OBJECT
@@ -60,7 +60,8 @@ public:
     void follow(const PlaybackSession& playback);
     // The player reported an error.
     void playbackFailed();
-    // The view's playing flag as it was applied; true ends a reconnect.
+    // The view's playing flag as it was applied; true ends a reconnect. From the first true on, the
+    // stream is watched until it fails or the user pauses it.
     void playingChanged(bool playing);
     // The player's position report; only a step forward counts as a sign of life.
     void positionReported(double seconds);

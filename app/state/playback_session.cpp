@@ -17,7 +17,7 @@ PlaybackSession::~PlaybackSession() {
 }
 
 void PlaybackSession::follow(VideoPlayer& player) {
-    connect(&player, &VideoPlayer::playingChanged, this, [this](bool playing) { m_pendingPlaying = playing; });
+    connect(&player, &VideoPlayer::playingChanged, this, &PlaybackSession::onPlayingReport);
     connect(&player, &VideoPlayer::videoParamsChanged, this, &PlaybackSession::onVideoParams);
     connect(&player, &VideoPlayer::errorOccurred, this, &PlaybackSession::onError);
     const auto relay = [this](auto report, auto signal) {
@@ -56,6 +56,8 @@ void PlaybackSession::open(PlaybackMode mode, const QString& url, const QDateTim
     m_url = url;
     m_start = start;
     m_pictureSize = QSize();
+    m_pictureReported = false;
+    m_pendingPlaying.reset();
     m_player->open(url);
     emit opened(mode);
     emit changed();
@@ -114,18 +116,40 @@ QDateTime PlaybackSession::shownMoment() const {
     return m_start.addMSecs(std::llround(position() * 1000));
 }
 
+void PlaybackSession::onPlayingReport(bool playing) {
+    if (playing != m_running) {
+        m_running = playing;
+        emit runningChanged(playing);
+        emit changed();
+    }
+    // Once the picture of this media is known, a pause or a resume needs no new video parameters,
+    // which the player sends only when the picture changes.
+    if (m_pictureReported)
+        takePlayingReport(playing);
+    else
+        m_pendingPlaying = playing;
+}
+
 void PlaybackSession::onVideoParams(int width, int height) {
     m_pictureSize = QSize(width, height);
     if (!m_pendingPlaying) {
         emit changed();
         return;
     }
-    setPlaying(*std::exchange(m_pendingPlaying, std::nullopt));
+    m_pictureReported = true;
+    takePlayingReport(*std::exchange(m_pendingPlaying, std::nullopt));
+}
+
+void PlaybackSession::takePlayingReport(bool playing) {
+    setPlaying(playing);
     emit playbackReported(m_playing, m_pictureSize);
     emit changed();
 }
 
 void PlaybackSession::onError(const QString& message) {
+    m_pictureReported = false;
+    if (std::exchange(m_running, false))
+        emit runningChanged(false);
     setPlaying(false);
     emit failed(message);
     emit changed();

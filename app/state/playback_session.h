@@ -49,11 +49,14 @@ public:
     QString url() const { return m_url; }
     // The recorded moment the open media starts at; invalid for live.
     QDateTime start() const { return m_start; }
-    // The last playing report, taken once the video parameters that follow it have come; cleared
-    // by an error. A pause alone keeps it: the picture is still there.
+    // The last playing report. The first one after an open, or after an error, is taken once the
+    // video parameters that follow it have come; later ones (a pause, a resume) at once. An error
+    // clears it.
     bool isPlaying() const { return m_playing; }
     // The player holds the picture because it was asked to pause.
     bool isPaused() const { return m_player->isPaused(); }
+    // The picture moves: the player's last playing report, taken at once.
+    bool isRunning() const { return m_running; }
     double rate() const { return m_player->rate(); }
     double position() const { return m_player->position(); }
     double duration() const { return m_player->duration(); }
@@ -73,6 +76,7 @@ signals:
     // A playing report was taken with the video parameters that followed it.
     void playbackReported(bool playing, QSize pictureSize);
     void playingChanged(bool playing);
+    void runningChanged(bool running);
     void pausedChanged(bool paused);
     void rateChanged(double rate);
     void positionChanged(double seconds);
@@ -93,14 +97,18 @@ private:
     void onVideoParams(int width, int height);
     void onError(const QString& message);
     void setPlaying(bool playing);
+    void onPlayingReport(bool playing);
+    void takePlayingReport(bool playing);
 
     std::unique_ptr<VideoPlayer> m_player;
     PlaybackMode m_mode = PlaybackMode::None;
     QString m_url;
     QDateTime m_start;
     bool m_playing = false;
-    // A playing report waits for the next video parameters.
+    bool m_running = false;
+    // A playing report waits for the next video parameters, until one was taken with them.
     std::optional<bool> m_pendingPlaying;
+    bool m_pictureReported = false;
     QSize m_pictureSize;
 };
 

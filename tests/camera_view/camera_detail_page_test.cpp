@@ -7,6 +7,7 @@
 #include "widgets/alert_dialog.h"
 #include "widgets/navigator.h"
 #include "widgets/segmented_toggle.h"
+#include "widgets/camera_view/timeline/timeline_widget.h"
 #include "widgets/shortcut_help_overlay.h"
 #include "widgets/side_panel.h"
 
@@ -535,6 +536,32 @@ TEST_F(CameraPageTest, KeysDriveTheViewAndLeaveButtonsTheirOwnKeys) {
 
     pressKey(Qt::Key_Escape);
     EXPECT_EQ(m_navigator->depth(), 1);
+}
+
+// The timeline is made anew with every day's ranges; the keys go on working when the one that held
+// the focus goes, without a click.
+TEST_F(CameraPageTest, KeysActAfterTheTimelineThatHadTheFocusIsReplaced) {
+    serveCamera(1);
+    CameraDetailPage* page = openLoadedPage();
+    ASSERT_TRUE(activateWindow());
+    MEROVA_TRY_VERIFY(page->timeline() != nullptr, kWaitMs);
+    page->state().playback().openRecorded(kRecordedUrl, QDateTime::currentDateTime());
+    QPointer<TimelineWidget> tapped = page->timeline();
+    QTest::mouseClick(tapped->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_EQ(QApplication::focusWidget(), tapped.data());
+
+    pressKey(Qt::Key_L);
+    MEROVA_TRY_VERIFY(!tapped && page->timeline(), kWaitMs);
+    EXPECT_TRUE(page->state().isLiveMode());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget()));
+
+    pressKey(Qt::Key_I);
+    EXPECT_TRUE(page->videoCard()->infoPanel()->isOpen());
+    pressKey(Qt::Key_K);
+    EXPECT_TRUE(page->videoCard()->clipListPanel()->isOpen());
+    pressKey(Qt::Key_F1);
+    EXPECT_NE(m_window.findChild<ShortcutHelpOverlay*>(), nullptr);
 }
 
 TEST_F(CameraPageTest, ControlsBarOverTheVideoTogglesFullScreen) {

@@ -321,6 +321,38 @@ protected:
         ASSERT_EQ(answer->status, 200);
     }
 
+    struct TimelineTap {
+        QDateTime target;
+        int contentX = 0;
+    };
+
+    // Zooms today's timeline in all the way and clicks the middle of the minute ten minutes into a
+    // recorded stretch of twelve; skips the test when today holds none yet.
+    void tapTenMinutesIntoARecording(CameraDetailPage* page, TimelineTap& tap) {
+        TimelineWidget* timeline = page->timeline();
+        TimelineWidgetState& strip = timeline->state();
+        const QDateTime today = CameraDetailPageState::currentDayDateTime();
+        const auto stretch = stretchOf(page->state().view().dvrDailyResponse, 12);
+        if (!stretch) {
+            GTEST_SKIP() << "today holds no 12-minute recording yet (just after midnight)";
+        }
+        const QDateTime target = stretch->from.addSecs(600);
+        // The strip measures the window on its first tick. Zoomed in all the way, the day is far
+        // wider than the strip, so the moment is only under the pointer once the strip is scrolled.
+        EXPECT_TRUE(test::waitUntil([&] { return strip.pixelsPerMinute() > 0; }, kWaitMs));
+        for (int press = 0; press < 100 && strip.session().zoomLevel < TimelineWidgetState::kMaxZoom; ++press)
+            page->bottomBar()->zoomInButton()->click();
+        EXPECT_EQ(strip.session().zoomLevel, TimelineWidgetState::kMaxZoom);
+        // The middle of the target's minute: a tap picks the minute under it.
+        const double contentX = (today.secsTo(toMinute(target)) / 60.0 + 0.5) * strip.pixelsPerMinute();
+        timeline->setScrollOffset(static_cast<int>(contentX) - 100);
+        const int offset = timeline->scrollOffset();
+        EXPECT_GT(offset, 0);
+        const QPoint click(static_cast<int>(std::lround(contentX)) - offset, TimelineWidget::kStripHeight / 2);
+        QTest::mouseClick(timeline->viewport(), Qt::LeftButton, {}, click);
+        tap = {target, click.x() + offset};
+    }
+
     test::SimProcess m_sim;
     QTemporaryDir m_storeDir;
     test::FakeReachability m_reachability;
@@ -340,30 +372,15 @@ TEST_F(SimCameraFlowsTest, TimelineTapPlaysTheRecordingAtTheChosenSpeedAndTheDay
     const QDateTime today = CameraDetailPageState::currentDayDateTime();
     EXPECT_EQ(strip.selectedDay().date(), today.date());
 
-    const auto stretch = stretchOf(page->state().view().dvrDailyResponse, 12);
-    if (!stretch)
-        GTEST_SKIP() << "today holds no 12-minute recording yet (just after midnight)";
-    const QDateTime target = stretch->from.addSecs(600);
-
-    // The strip measures the window on its first tick. Zoomed in all the way, the day is far wider
-    // than the strip, so the moment is only under the pointer once the strip is scrolled.
-    MEROVA_TRY_VERIFY(strip.pixelsPerMinute() > 0, kWaitMs);
-    for (int press = 0; press < 100 && strip.session().zoomLevel < TimelineWidgetState::kMaxZoom; ++press)
-        bar->zoomInButton()->click();
-    ASSERT_EQ(strip.session().zoomLevel, TimelineWidgetState::kMaxZoom);
-    // The middle of the target's minute: a tap picks the minute under it.
-    const double contentX = (today.secsTo(toMinute(target)) / 60.0 + 0.5) * strip.pixelsPerMinute();
-    timeline->setScrollOffset(static_cast<int>(contentX) - 100);
-    const int offset = timeline->scrollOffset();
-    EXPECT_GT(offset, 0);
-    const QPoint click(static_cast<int>(std::lround(contentX)) - offset, TimelineWidget::kStripHeight / 2);
-    QTest::mouseClick(timeline->viewport(), Qt::LeftButton, {}, click);
-
+    TimelineTap tap;
+    tapTenMinutesIntoARecording(page, tap);
+    if (IsSkipped() || HasFailure())
+        return;
     ASSERT_TRUE(strip.positionRuns());
     EXPECT_EQ(strip.selectedDvrPoint().toString(Qt::ISODate).toStdString(),
-              toMinute(target).toString(Qt::ISODate).toStdString())
-        << "clicked at " << click.x() << " + " << offset << ", " << strip.pixelsPerMinute() << " px/min";
-    EXPECT_NEAR(strip.session().markerPosition, click.x() + offset, 1e-9);
+              toMinute(tap.target).toString(Qt::ISODate).toStdString())
+        << "clicked at " << tap.contentX << ", " << strip.pixelsPerMinute() << " px/min";
+    EXPECT_NEAR(strip.session().markerPosition, tap.contentX, 1e-9);
     MEROVA_TRY_VERIFY(!page->state().isLiveMode(), kWaitMs);
     VideoPlayer& player = page->state().playback().surfacePlayer();
     MEROVA_TRY_VERIFY(player.isPlaying() && page->state().isPlaying(), kWaitMs);
@@ -418,6 +435,58 @@ TEST_F(SimCameraFlowsTest, TimelineTapPlaysTheRecordingAtTheChosenSpeedAndTheDay
     // Past the next tick: no timer of the old timeline moves the hidden marker.
     test::waitUntil([] { return false; }, 1500);
     EXPECT_EQ(restarted.session().markerPosition, -1);
+}
+
+// The on-video pause holds the picture and the marker together; resumed, the marker runs at the
+// rate again and the speed buttons act.
+TEST_F(SimCameraFlowsTest, TheOnVideoPauseStopsTheMarkerWithThePicture) {
+    startSim();
+    CameraDetailPage* page = openPage();
+    ASSERT_FALSE(HasFailure());
+    QPointer<TimelineWidget> timeline = page->timeline();
+    TimelineTap tap;
+    tapTenMinutesIntoARecording(page, tap);
+    if (IsSkipped() || HasFailure())
+        return;
+    VideoPlayer& player = page->state().playback().surfacePlayer();
+    MEROVA_TRY_VERIFY(!page->state().isLiveMode() && page->state().isPlaying(), kWaitMs);
+    buttonLabelled(page->bottomBar()->speedButtons(), QStringLiteral("2X"))->click();
+    MEROVA_TRY_COMPARE(player.rate(), 2.0, kWaitMs);
+    ASSERT_TRUE(timeline);
+    TimelineWidgetState& strip = timeline->state();
+
+    std::vector<double> marks;
+    const auto connection = QObject::connect(&strip.timer(), &QTimer::timeout, timeline,
+                                             [&] { marks.push_back(strip.session().markerPosition); });
+    const auto pressOnVideoButton = [&] {
+        QTest::mouseMove(page->surface(), QPoint(100, 100));
+        QTest::mouseMove(page->surface(), QPoint(101, 101));
+        auto* button = page->videoCard()->playerControls()->findChild<QToolButton*>("playPauseButton");
+        ASSERT_TRUE(button);
+        MEROVA_TRY_VERIFY(button->isVisible(), kWaitMs);
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+
+    pressOnVideoButton();
+    MEROVA_TRY_VERIFY(player.isPaused(), kWaitMs);
+    const double pausedAt = strip.session().markerPosition;
+    const double pausedPosition = player.position();
+    marks.clear();
+    // Three ticks of the marker's timer, about 3 s.
+    MEROVA_TRY_VERIFY(marks.size() >= 3, kWaitMs);
+    EXPECT_EQ(strip.session().markerPosition, pausedAt);
+    EXPECT_NEAR(player.position(), pausedPosition, 0.05);
+
+    pressOnVideoButton();
+    MEROVA_TRY_VERIFY(!player.isPaused() && player.isPlaying(), kWaitMs);
+    marks.clear();
+    MEROVA_TRY_VERIFY(marks.size() >= 3, kWaitMs);
+    for (size_t i = 1; i < marks.size(); ++i)
+        EXPECT_NEAR(marks[i] - marks[i - 1], 2 * strip.pixelsPerSecond(), 1e-6) << "2x tick " << i;
+    QObject::disconnect(connection);
+    // The speed buttons act on the resumed recording.
+    buttonLabelled(page->bottomBar()->speedButtons(), QStringLiteral("4X"))->click();
+    MEROVA_TRY_COMPARE(player.rate(), 4.0, kWaitMs);
 }
 
 TEST_F(SimCameraFlowsTest, NewClipIsPreparedThenPlaysInItsOwnScreenLeavingTheCameraPlayerAlone) {

@@ -488,6 +488,8 @@ struct StallCase {
     // opened anew.
     double step;
     bool lost;
+    // After the first second the player reports that it stopped playing.
+    bool stops = false;
 };
 
 class StallTest : public ReconnectTest, public ::testing::WithParamInterface<StallCase> {};
@@ -501,6 +503,8 @@ TEST_P(StallTest, OnlyAPlayingStreamWhosePositionStandsStillIsLost) {
     for (int second = 0; second < 20; ++second) {
         m_timers->advance(1s);
         m_player->reportPosition(m_player->position() + (second == 10 ? c.step * -50 : c.step));
+        if (c.stops && second == 0)
+            emit m_player->playingChanged(false);
     }
     EXPECT_EQ(state->reconnecting(), c.lost);
 }
@@ -508,7 +512,9 @@ TEST_P(StallTest, OnlyAPlayingStreamWhosePositionStandsStillIsLost) {
 INSTANTIATE_TEST_SUITE_P(Positions, StallTest,
                          ::testing::Values(StallCase{"playing_advancing", true, 1, false},
                                            StallCase{"playing_standing_still", true, 0, true},
-                                           StallCase{"not_playing_standing_still", false, 0, false}),
+                                           StallCase{"not_playing_standing_still", false, 0, false},
+                                           // The player stops by itself: no segments come any more.
+                                           StallCase{"stopped_standing_still", true, 0, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReconnectTest, RecordedPlaybackNeverReconnectsAndEndsAReconnectUnderWay) {
@@ -1454,9 +1460,11 @@ TEST_F(PlaybackOwnerTest, EveryInputGoesThroughThePlaybackAndTheMarkerFollowsThe
         {"speed button 4x", [](auto& state, auto&, auto&) { state.setPlaybackSpeed(4); }, true, true, 4},
         {"key 5 (8x)", key(Qt::Key_5), true, true, 8},
         {"Space", key(Qt::Key_Space), true, false, 8},
+        // The speed buttons act while the recording plays, and a paused one does not.
         {"speed button 2x while paused", [](auto& state, auto&, auto&) { state.setPlaybackSpeed(2); }, true,
-         false, 2},
-        {"Space", key(Qt::Key_Space), true, true, 2},
+         false, 8},
+        {"Space", key(Qt::Key_Space), true, true, 8},
+        {"speed button 2x", [](auto& state, auto&, auto&) { state.setPlaybackSpeed(2); }, true, true, 2},
         {"player error", [](auto&, auto& player, auto&) { emit player.errorOccurred("segment lost"); }, true,
          false, 2},
         {"speed button 1x after the error", [](auto& state, auto&, auto&) { state.setPlaybackSpeed(1); },
@@ -1481,7 +1489,7 @@ TEST_F(PlaybackOwnerTest, EveryInputGoesThroughThePlaybackAndTheMarkerFollowsThe
         EXPECT_EQ(state->playbackSpeed(), m_player->rate());
         EXPECT_EQ(timeline.session().playbackSpeed, m_player->rate());
         // The marker runs exactly while the recording's picture does.
-        const bool pictureRuns = row.recorded && state->isPlaying() && !m_player->isPaused();
+        const bool pictureRuns = row.recorded && state->playback().isRunning();
         EXPECT_EQ(timeline.positionRuns() && !timeline.isPaused(), pictureRuns);
     }
 }

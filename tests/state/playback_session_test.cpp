@@ -69,13 +69,32 @@ TEST_F(PlaybackSessionTest, APlayingReportCountsWithTheVideoParametersAfterIt) {
     ASSERT_EQ(reported.size(), 1);
     EXPECT_EQ(reported.first(), (QVariantList{true, QSize(1920, 1080)}));
 
-    // A pause keeps the picture: no video parameters follow its playing report.
+    // Once the picture is known a pause and a resume count at once: the player sends no video
+    // parameters for them (or sends some while paused, which must not hold the resume back).
     m_playback.pause();
     EXPECT_TRUE(m_playback.isPaused());
+    EXPECT_FALSE(m_playback.isPlaying());
+    EXPECT_FALSE(m_playback.isRunning());
+    emit m_player.videoParamsChanged(1920, 1080);
+    m_playback.play();
     EXPECT_TRUE(m_playback.isPlaying());
+    EXPECT_TRUE(m_playback.isRunning());
+    EXPECT_EQ(reported.size(), 3);
 
+    // After an error the next playing report waits for the picture again.
     emit m_player.errorOccurred(QStringLiteral("loading failed"));
     EXPECT_FALSE(m_playback.isPlaying());
+    EXPECT_FALSE(m_playback.isRunning());
+    emit m_player.playingChanged(true);
+    EXPECT_FALSE(m_playback.isPlaying());
+    EXPECT_TRUE(m_playback.isRunning());
+    emit m_player.videoParamsChanged(1920, 1080);
+    EXPECT_TRUE(m_playback.isPlaying());
+
+    // And so after a new open.
+    m_playback.openLive(kLive);
+    emit m_player.playingChanged(false);
+    EXPECT_TRUE(m_playback.isPlaying());
 }
 
 TEST_F(PlaybackSessionTest, EachOpenSaysWhatIsOpenAndForgetsThePictureSize) {

@@ -165,13 +165,13 @@ void CameraDetailPageState::renewTimeline(const DvrDailyResponseModel& ranges) {
     m_timeline = std::make_unique<TimelineWidgetState>(
         ranges, m_selectedDvrDay, [this](const QDateTime& moment) { setSelectedDvrPoint(moment); });
     m_timeline->setPlaybackSpeed(m_playback.rate());
-    holdMarkerUnlessPlaying();
+    holdMarkerUnlessRunning();
 }
 
-void CameraDetailPageState::holdMarkerUnlessPlaying() {
+void CameraDetailPageState::holdMarkerUnlessRunning() {
     // The marker shows where the picture is: it stands while the picture stands.
     if (m_timeline)
-        m_timeline->setPaused(m_playback.isPaused() || !m_playback.isPlaying());
+        m_timeline->setPaused(!m_playback.isRunning());
 }
 
 QString CameraDetailPageState::liveUrl() const {
@@ -235,9 +235,9 @@ void CameraDetailPageState::followPlayback() {
         if (m_timeline)
             m_timeline->setPlaybackSpeed(rate);
     });
-    connect(&m_playback, &PlaybackSession::pausedChanged, this, &CameraDetailPageState::holdMarkerUnlessPlaying);
-    connect(&m_playback, &PlaybackSession::playingChanged, this,
-            &CameraDetailPageState::holdMarkerUnlessPlaying);
+    connect(&m_playback, &PlaybackSession::pausedChanged, this, &CameraDetailPageState::holdMarkerUnlessRunning);
+    connect(&m_playback, &PlaybackSession::runningChanged, this,
+            &CameraDetailPageState::holdMarkerUnlessRunning);
     connect(&m_playback, &PlaybackSession::seekRequested, this, [this](double seconds) {
         if (m_timeline)
             m_timeline->shiftPlayPosition(seconds);

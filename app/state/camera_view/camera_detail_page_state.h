@@ -174,7 +174,7 @@ private:
     QCoro::Task<> probeAndPlay(QString dvrUrl, QDateTime moment);
     void openLiveStream();
     void renewTimeline(const DvrDailyResponseModel& ranges);
-    void holdMarkerUnlessPlaying();
+    void holdMarkerUnlessRunning();
     void showPanels(bool info, bool clipCreator, bool clipList);
 
     quint64 m_timelineKey = 0;

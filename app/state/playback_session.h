@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,9 @@ enum class PlaybackMode { None, Live, Recorded, Clip };
 class PlaybackSession final : public QObject {
     Q_OBJECT
 public:
+    // The rates of the speed buttons and keys, 1x to 8x.
+    static constexpr std::array<double, 5> kRates = {1, 2, 4, 6, 8};
+
     explicit PlaybackSession(std::unique_ptr<VideoPlayer> player, QObject* parent = nullptr);
     // Disposes of the player after the current step; its reports reach nobody any more.
     ~PlaybackSession() override;

@@ -45,8 +45,7 @@ class CameraDetailPageState final : public ScreenState {
 public:
     using Timings = CameraViewTimings;
 
-    // The rates of recorded playback the speed buttons offer.
-    static constexpr double kPlaybackSpeeds[] = {1, 2, 4, 6, 8};
+    static constexpr auto kPlaybackSpeeds = PlaybackSession::kRates;
 
     // `dialogs` must outlive the state (the page owns both).
     CameraDetailPageState(QString streamId, std::unique_ptr<VideoPlayer> player, CommandDialogs& dialogs,

@@ -19,8 +19,7 @@ namespace merova {
 class WatchClipScreenState final : public ScreenState {
     Q_OBJECT
 public:
-    // The rates the speed buttons offer.
-    static constexpr double kPlaybackSpeeds[] = {1, 2, 4, 6, 8};
+    static constexpr auto kPlaybackSpeeds = PlaybackSession::kRates;
 
     WatchClipScreenState(QString fileUrl, std::unique_ptr<VideoPlayer> player, QObject* parent = nullptr);
     // The player is released after the screen has gone, never touching any other player.

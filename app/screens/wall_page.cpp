@@ -84,7 +84,8 @@ WallPage::~WallPage() {
 void WallPage::buildTiles() {
     for (int index = 0; index < m_state->tileCount(); ++index) {
         auto* tile = new WallTile(m_area);
-        tile->setSurface(VideoPlugins::instance().createSurface(m_state->playback(index).surfacePlayer(), tile));
+        tile->setSurface(
+            VideoPlugins::instance().createSurface(m_state->playback(index).surfacePlayer(), tile));
         connect(tile, &WallTile::doubleClicked, m_state.get(),
                 [state = m_state.get(), index] { state->openCameraView(index); });
         m_tiles.append(tile);

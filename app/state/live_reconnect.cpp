@@ -63,7 +63,8 @@ void LiveReconnect::setPaused(bool paused) {
 void LiveReconnect::follow(const PlaybackSession& playback) {
     // Every playing report counts, also one that repeats the state: a reopened stream that plays
     // again ends the reconnect.
-    connect(&playback, &PlaybackSession::playbackReported, this, [this](bool playing) { playingChanged(playing); });
+    connect(&playback, &PlaybackSession::playbackReported, this,
+            [this](bool playing) { playingChanged(playing); });
     connect(&playback, &PlaybackSession::playingChanged, this, &LiveReconnect::playingChanged);
     connect(&playback, &PlaybackSession::pausedChanged, this, &LiveReconnect::setPaused);
     connect(&playback, &PlaybackSession::positionChanged, this, &LiveReconnect::positionReported);

@@ -33,8 +33,8 @@ public:
 std::shared_ptr<TimerSource> qtTimerSource();
 
 // Keeps a live stream going: after an error report, or when the position has not moved for the stall
-// limit once it played (and is not paused by the user), it asks for the live stream to be opened again, 1, 2, 4 and 8 s apart and then
-// every 15 s, until playback resumes. It does nothing while recorded playback is on.
+// limit once it played (and is not paused by the user), it asks for the live stream to be opened again, 1, 2,
+// 4 and 8 s apart and then every 15 s, until playback resumes. It does nothing while recorded playback is on.
 class LiveReconnect final : public QObject {
     Q_OBJECT
 public:

@@ -131,7 +131,8 @@ bool waitForLive(CameraDetailPage& page) {
 // blinking "Go Live" button is fully shown.
 bool waitForRecorded(CameraDetailPage& page) {
     merova::CameraDetailPageState& state = page.state();
-    if (!settleUntil([&] { return !state.isLiveMode() && state.playback().surfacePlayer().isPlaying(); }, 20000))
+    if (!settleUntil([&] { return !state.isLiveMode() && state.playback().surfacePlayer().isPlaying(); },
+                     20000))
         return false;
     settle(1500);
     auto* fade = qobject_cast<QGraphicsOpacityEffect*>(page.videoCard()->goLiveBox()->graphicsEffect());

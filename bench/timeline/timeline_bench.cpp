@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
 
     const DvrDailyResponseModel record = dayOfRanges();
     // Outlives the window, which deletes the timeline that draws it.
-    merova::TimelineWidgetState state(record, kDay.startOfDay(), [](const QDateTime&) {}, {}, std::chrono::hours(1));
+    merova::TimelineWidgetState state(
+        record, kDay.startOfDay(), [](const QDateTime&) {}, {}, std::chrono::hours(1));
     QWidget window;
     window.setStyleSheet(QStringLiteral("background: black;"));
     window.resize(kWindowWidth, 200);

@@ -5,9 +5,9 @@
 #include "state/app_context.h"
 #include "state/shortcut_registry.h"
 #include "widgets/alert_dialog.h"
+#include "widgets/camera_view/timeline/timeline_widget.h"
 #include "widgets/navigator.h"
 #include "widgets/segmented_toggle.h"
-#include "widgets/camera_view/timeline/timeline_widget.h"
 #include "widgets/shortcut_help_overlay.h"
 #include "widgets/side_panel.h"
 

@@ -199,7 +199,8 @@ protected:
         MEROVA_TRY_VERIFY(page->state().view().clipList.has_value(), kWaitMs);
         MEROVA_TRY_VERIFY(page->timeline() != nullptr, kWaitMs);
         MEROVA_TRY_VERIFY(page->state().isPlaying(), kWaitMs);
-        EXPECT_TRUE(playsOn(page->state().playback().surfacePlayer(), 0.5, kWaitMs)) << "the live stream does not play";
+        EXPECT_TRUE(playsOn(page->state().playback().surfacePlayer(), 0.5, kWaitMs))
+            << "the live stream does not play";
         return page;
     }
 
@@ -348,7 +349,8 @@ protected:
         timeline->setScrollOffset(static_cast<int>(contentX) - 100);
         const int offset = timeline->scrollOffset();
         EXPECT_GT(offset, 0);
-        const QPoint click(static_cast<int>(std::lround(contentX)) - offset, TimelineWidget::kStripHeight / 2);
+        const QPoint click(static_cast<int>(std::lround(contentX)) - offset,
+                           TimelineWidget::kStripHeight / 2);
         QTest::mouseClick(timeline->viewport(), Qt::LeftButton, {}, click);
         tap = {target, click.x() + offset};
     }

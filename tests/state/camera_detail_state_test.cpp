@@ -7,8 +7,8 @@
 #include "languages/languages.h"
 #include "state/app_context.h"
 #include "state/camera_view/camera_detail_page_state.h"
-#include "state/live_reconnect.h"
 #include "state/command_dialogs.h"
+#include "state/live_reconnect.h"
 #include "state/shortcut_catalog.h"
 #include "state/shortcut_registry.h"
 
@@ -1408,10 +1408,10 @@ protected:
         // The timeline shows today: 10:00 to 12:00 was recorded, one pixel a minute.
         m_tapped = QDateTime(QDate::currentDate(), QTime(10, 30));
         const qint64 from = QDateTime(QDate::currentDate(), QTime(10, 0)).toSecsSinceEpoch();
-        m_server.answer(kRangesRoute, json({{"success", true},
-                                            {"model",
-                                             {{"date", "15122026"},
-                                              {"ranges", {{{"from", from}, {"duration", 7200}}}}}}}));
+        m_server.answer(
+            kRangesRoute,
+            json({{"success", true},
+                  {"model", {{"date", "15122026"}, {"ranges", {{{"from", from}, {"duration", 7200}}}}}}}));
         m_server.answer(dvrRouteFor(m_tapped), {200, "#EXTM3U\n"});
         AppContext::instance().timeline().baseWidth = 24 * 60;
         m_dialogs.confirmAnswer = false;

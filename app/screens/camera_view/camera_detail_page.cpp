@@ -166,7 +166,8 @@ void CameraDetailPage::buildClipTools() {
     showClips();
 }
 
-void CameraDetailPage::watchClip(const QString& fileUrl, const QString& saveName, const QDateTime& clipStart) {
+void CameraDetailPage::watchClip(const QString& fileUrl, const QString& saveName,
+                                 const QDateTime& clipStart) {
     auto* navigator = Navigator::of(this);
     if (!navigator)
         return;

@@ -228,14 +228,16 @@ void CameraDetailPageState::startLiveStream(const QString& liveUrl) {
 }
 
 void CameraDetailPageState::followPlayback() {
-    connect(&m_playback, &PlaybackSession::playbackReported, this, &CameraDetailPageState::onPlaybackReported);
+    connect(&m_playback, &PlaybackSession::playbackReported, this,
+            &CameraDetailPageState::onPlaybackReported);
     connect(&m_playback, &PlaybackSession::failed, this, &CameraDetailPageState::onPlayerError);
     connect(&m_playback, &PlaybackSession::changed, this, &ScreenState::changed);
     connect(&m_playback, &PlaybackSession::rateChanged, this, [this](double rate) {
         if (m_timeline)
             m_timeline->setPlaybackSpeed(rate);
     });
-    connect(&m_playback, &PlaybackSession::pausedChanged, this, &CameraDetailPageState::holdMarkerUnlessRunning);
+    connect(&m_playback, &PlaybackSession::pausedChanged, this,
+            &CameraDetailPageState::holdMarkerUnlessRunning);
     connect(&m_playback, &PlaybackSession::runningChanged, this,
             &CameraDetailPageState::holdMarkerUnlessRunning);
     connect(&m_playback, &PlaybackSession::seekRequested, this, [this](double seconds) {

@@ -2,11 +2,11 @@
 
 #include "engine/video_player.h"
 #include "services/stream_probe.h"
-#include "state/live_reconnect.h"
-#include "state/playback_session.h"
 #include "state/camera_view/stream_commands.h"
 #include "state/camera_view/timeline_widget_state.h"
 #include "state/camera_view_session.h"
+#include "state/live_reconnect.h"
+#include "state/playback_session.h"
 #include "state/screen_state.h"
 #include "state/snapshot_taker.h"
 

@@ -7,10 +7,10 @@
 #include "utilities/app_assets.h"
 #include "utilities/app_version.h"
 #include "widgets/connectivity_helper.h"
-#include "widgets/dark_style.h"
 #include "widgets/drag_scrolling.h"
 #include "widgets/drawer_menu.h"
 #include "widgets/drawer_panel.h"
+#include "widgets/theme/styles.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -83,16 +83,7 @@ AboutUsPage::AboutUsPage(QWidget* parent)
 
 void AboutUsPage::build() {
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "#aboutUsPage, #aboutBody { background: black; }"
-        "#aboutTopBar { background: black; border-bottom: 2px solid #202020; }"
-        "#aboutName { color: white; font-family: Poppins; font-size: 24px; font-weight: bold; }"
-        "#aboutPresentation { color: white; font-family: Roboto; }"
-        "#aboutKvkkLink { color: #2196F3; background: black; border: none; padding: 0px;"
-        " font-family: Roboto; font-size: 18px; }"
-        "#aboutKvkkLink:focus { text-decoration: underline; }"
-        "#aboutVersion { color: white; font-size: 10px; }"
-        "#aboutMaker { color: white; font-family: Roboto; font-size: 14px; }"));
+    setStyleSheet(theme::aboutPageStyle());
 
     auto* topBar = new QWidget(this);
     topBar->setObjectName(QStringLiteral("aboutTopBar"));
@@ -102,7 +93,7 @@ void AboutUsPage::build() {
     m_menu->setIcon(DrawerPanel::menuIcon());
     m_menu->setIconSize(QSize(24, 24));
     m_menu->setFocusPolicy(Qt::StrongFocus);
-    m_menu->setStyleSheet(darkToolButtonStyle());
+    m_menu->setStyleSheet(theme::toolButtonStyle());
     connect(m_menu, &QToolButton::clicked, this, &AboutUsPage::openDrawer);
     barLayout->addWidget(m_menu);
     auto* brand = new QLabel(topBar);
@@ -154,7 +145,7 @@ void AboutUsPage::build() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(body);
-    scroll->verticalScrollBar()->setStyleSheet(darkScrollBarStyle());
+    scroll->verticalScrollBar()->setStyleSheet(theme::verticalScrollBarStyle());
     DragScroller::install(scroll);
 
     auto* layout = new QVBoxLayout(this);

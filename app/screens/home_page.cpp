@@ -15,13 +15,13 @@
 #include "widgets/camera_grid.h"
 #include "widgets/camera_search_field.h"
 #include "widgets/connectivity_helper.h"
-#include "widgets/dark_style.h"
 #include "widgets/drawer_menu.h"
 #include "widgets/drawer_panel.h"
 #include "widgets/navigator.h"
 #include "widgets/pick_only_combo_box.h"
 #include "widgets/shortcut_keys.h"
 #include "widgets/snack_bar.h"
+#include "widgets/theme/styles.h"
 #include "widgets/thumbnail_loader.h"
 
 #include <QComboBox>
@@ -92,13 +92,13 @@ void HomePage::build() {
     auto* topBar = new QWidget(this);
     topBar->setObjectName(QStringLiteral("homeTopBar"));
     topBar->setAttribute(Qt::WA_StyledBackground);
-    topBar->setStyleSheet(QStringLiteral("#homeTopBar { background: #101010; }"));
+    topBar->setStyleSheet(theme::homeTopBarStyle());
     topBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_menu->setIcon(DrawerPanel::menuIcon());
     m_menu->setIconSize(QSize(28, 28));
     m_menu->setAutoRaise(true);
     m_menu->setObjectName(QStringLiteral("homeMenu"));
-    m_menu->setStyleSheet(darkToolButtonStyle());
+    m_menu->setStyleSheet(theme::toolButtonStyle());
     m_menu->setFocusPolicy(Qt::StrongFocus);
     auto* logo = new QLabel(topBar);
     QPixmap logoPicture = AppAssets::picture(QStringLiteral("merova_logo.png"));
@@ -119,12 +119,7 @@ void HomePage::build() {
     m_categories->setObjectName(QStringLiteral("categoryBox"));
     m_categories->setFixedSize(200, 50);
     m_categories->setFocusPolicy(Qt::StrongFocus);
-    m_categories->setStyleSheet(
-        QStringLiteral("QComboBox { color: white; background: #202020; font-family: Roboto; font-size: 18px;"
-                       " border: 1px solid #606060; border-radius: 4px; padding-left: 8px; }"
-                       "QComboBox:focus { border: 2px solid #2196F3; }"
-                       "QComboBox QAbstractItemView { color: white; background: #202020; font-family: Roboto;"
-                       " font-size: 18px; selection-background-color: #2196F3; }"));
+    m_categories->setStyleSheet(theme::categoryBoxStyle());
 
     // The grid keeps its place while there is no camera list, so the drop-down stays under the bar.
     QSizePolicy gridPolicy = m_grid->sizePolicy();
@@ -134,8 +129,7 @@ void HomePage::build() {
     // A hidden field takes no room, so the page looks as before until a search starts.
     m_searchField->hide();
     m_noMatch->setObjectName(QStringLiteral("searchNoMatch"));
-    m_noMatch->setStyleSheet(
-        QStringLiteral("QLabel { color: #B0B0B0; font-family: Roboto; font-size: 16px; }"));
+    m_noMatch->setStyleSheet(theme::searchNoMatchStyle());
     m_noMatch->hide();
 
     auto* body = new QVBoxLayout;
@@ -224,9 +218,6 @@ void HomePage::typeIntoSearch(const QString& text) {
 void HomePage::endSearch() {
     m_searchField->clear();
     m_searchField->hide();
-    m_noMatch->setObjectName(QStringLiteral("searchNoMatch"));
-    m_noMatch->setStyleSheet(
-        QStringLiteral("QLabel { color: #B0B0B0; font-family: Roboto; font-size: 16px; }"));
     m_noMatch->hide();
     m_grid->setFocus(Qt::OtherFocusReason);
 }

@@ -7,6 +7,8 @@
 #include "widgets/connectivity_helper.h"
 #include "widgets/drag_scrolling.h"
 #include "widgets/line_icon.h"
+#include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,7 +58,7 @@ void drawGlyph(QPainter& painter, Glyph glyph) {
 }
 
 QIcon glyphIcon(Glyph glyph) {
-    return lineIcon(QColor(0xbd, 0xbd, 0xbd), 3.5, [glyph](QPainter& painter) { drawGlyph(painter, glyph); });
+    return lineIcon(theme::colour::fieldIcon, 3.5, [glyph](QPainter& painter) { drawGlyph(painter, glyph); });
 }
 
 // The eye's two pictures, drawn once: the form re-renders on every keystroke.
@@ -65,25 +67,6 @@ const QIcon& eyeIcon(bool crossed) {
     static const QIcon crossedOut = glyphIcon(Glyph::CrossedEye);
     return crossed ? crossedOut : open;
 }
-
-constexpr auto pageStyle = R"(
-#loginPage, #loginContent, #loginCard { background-color: black; }
-#loginCard QLineEdit {
-    color: white; background-color: #1e1e1e; border: 1px solid #424242; border-radius: 8px;
-    padding: 10px 6px; font-size: 15px; selection-background-color: #5c6bc0;
-}
-#loginCard QLineEdit:focus { border: 1px solid #9fa8da; }
-#loginCard QLabel[role="error"] { color: #ff6e6e; font-size: 12px; }
-#loginCard QCheckBox { color: white; font-size: 14px; }
-#loginCard QPushButton {
-    color: white; background-color: #3949ab; border: none; border-radius: 8px;
-    padding: 12px; font-size: 16px; font-weight: bold;
-}
-#loginCard QPushButton:focus { background-color: #5c6bc0; }
-#loginCard QPushButton:pressed { background-color: #283593; }
-#loginCard QToolButton { border: none; background: transparent; }
-#loginCard QToolButton:focus { background-color: #424242; border-radius: 4px; }
-)";
 
 QLabel* errorLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -108,7 +91,7 @@ LoginPage::LoginPage(QWidget* parent)
       m_rememberMeBox(new QCheckBox(m_card)), m_loginButton(new QPushButton(m_card)) {
     setObjectName(QStringLiteral("loginPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromUtf8(pageStyle));
+    setStyleSheet(theme::loginPageStyle());
 
     m_card->setObjectName(QStringLiteral("loginCard"));
     m_card->setMaximumWidth(maximumCardWidth);

@@ -8,6 +8,7 @@
 #include "utilities/app_constants.h"
 #include "widgets/navigator.h"
 #include "widgets/pick_only_combo_box.h"
+#include "widgets/theme/styles.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -66,18 +67,7 @@ QString Settings::titleText() const {
 
 void Settings::build() {
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#settingsPage { background: black; }"
-                       "#settingsTopBar { background: black; border-bottom: 2px solid #202020; }"
-                       "QToolButton { background: transparent; border: none; }"
-                       "QToolButton:focus { border: 1px solid #2196F3; border-radius: 4px; }"
-                       "#settingsTitle { color: white; font-family: Roboto; font-size: 18px; }"
-                       "#settingsLabel { color: white; font-family: Roboto; }"
-                       "QComboBox { color: grey; font-family: Roboto; font-size: 16px; background: black;"
-                       " border: 1px solid white; border-radius: 4px; padding: 4px 8px; }"
-                       "QComboBox:focus { border: 2px solid #2196F3; }"
-                       "QComboBox QAbstractItemView { background: black; color: grey; "
-                       "selection-background-color: #202020; }"));
+    setStyleSheet(theme::settingsPageStyle());
 
     auto* topBar = new QWidget(this);
     topBar->setObjectName(QStringLiteral("settingsTopBar"));

@@ -1,8 +1,9 @@
 #include "widgets/camera_grid.h"
 
 #include "utilities/app_assets.h"
-#include "widgets/dark_style.h"
 #include "widgets/drag_scrolling.h"
+#include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 #include "widgets/thumbnail_loader.h"
 
 #include <QContextMenuEvent>
@@ -41,8 +42,10 @@ QPixmap tinted(const QPixmap& source, const QColor& colour, int size) {
 
 CameraGrid::CameraGrid(ThumbnailLoader* loader, QWidget* parent)
     : QAbstractScrollArea(parent), m_loader(loader),
-      m_liveMark(tinted(AppAssets::picture(QStringLiteral("live.png")), QColor(0x4a, 0x82, 0xff), kMarkSize)),
-      m_recordingMark(tinted(AppAssets::picture(QStringLiteral("rec.png")), Qt::red, kMarkSize)) {
+      m_liveMark(
+          tinted(AppAssets::picture(QStringLiteral("live.png")), theme::colour::gridLiveMark, kMarkSize)),
+      m_recordingMark(tinted(AppAssets::picture(QStringLiteral("rec.png")), theme::colour::gridRecordingMark,
+                             kMarkSize)) {
     setObjectName(QStringLiteral("cameraGrid"));
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
@@ -50,7 +53,7 @@ CameraGrid::CameraGrid(ThumbnailLoader* loader, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(40);
-    verticalScrollBar()->setStyleSheet(darkScrollBarStyle());
+    verticalScrollBar()->setStyleSheet(theme::verticalScrollBarStyle());
     DragScroller::install(this);
     if (m_loader) {
         connect(m_loader, &ThumbnailLoader::pixmapReady, this, [this](const QUrl& url) {
@@ -197,7 +200,7 @@ void CameraGrid::paintTile(QPainter& painter, int index, const QRectF& rect) {
         const QRectF label(rect.left() + padding, rect.top() + padding,
                            metrics.horizontalAdvance(name) + 2 * padding, metrics.height() + padding);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 150));
+        painter.setBrush(theme::colour::tileNameVeil);
         painter.drawRoundedRect(label, 4, 4);
         painter.setPen(Qt::white);
         painter.drawText(label, Qt::AlignCenter, name);
@@ -206,7 +209,7 @@ void CameraGrid::paintTile(QPainter& painter, int index, const QRectF& rect) {
     // The play button: a dark circle with a white arrow.
     const QRectF button = playButtonRect(index);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 140));
+    painter.setBrush(theme::colour::noteVeil);
     painter.drawEllipse(button);
     const double arrow = 36.0;
     const QPointF c = button.center();

@@ -4,6 +4,7 @@
 #include "services/clip_download.h"
 #include "state/app_context.h"
 #include "widgets/overlay_layer.h"
+#include "widgets/theme/styles.h"
 
 #include <QDir>
 #include <QEvent>
@@ -26,16 +27,6 @@ constexpr int kMargin = 16;
 // Below the pages' title bars, clear of the camera view's controls along the bottom.
 constexpr int kTopInset = 64;
 constexpr int kBarSteps = 1000;
-
-const QString kCardStyle = QStringLiteral(
-    "#clipSaveCard { background-color: #323232; border-radius: 6px; }"
-    "#clipSaveCard QLabel { color: white; font-size: 14px; }"
-    "#clipSaveCard QLabel#clipSaveTitle { font-weight: bold; }"
-    "#clipSaveCard QLabel#clipSaveStatus { color: #d0d0d0; font-size: 13px; }"
-    "#clipSaveCard QPushButton { color: #64B5F6; font-size: 14px; font-weight: bold; background: transparent;"
-    " border: none; padding: 6px 12px; border-radius: 4px; }"
-    "#clipSaveCard QPushButton:hover { background: rgba(100, 181, 246, 30); }"
-    "#clipSaveCard QPushButton:focus { border: 1px solid #2196F3; }");
 
 QString defaultFolder() {
     for (const auto location : {QStandardPaths::MoviesLocation, QStandardPaths::DownloadLocation}) {
@@ -88,7 +79,7 @@ ClipSaveCard::ClipSaveCard(QWidget* window, ClipDownload* download)
     setObjectName(QStringLiteral("clipSaveCard"));
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(kCardStyle);
+    setStyleSheet(theme::clipSaveCardStyle());
     const Languages& texts = Languages::of(this);
 
     m_title->setObjectName(QStringLiteral("clipSaveTitle"));

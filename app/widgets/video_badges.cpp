@@ -1,6 +1,7 @@
 #include "widgets/video_badges.h"
 
 #include "utilities/app_assets.h"
+#include "widgets/theme/theme.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -31,16 +32,16 @@ QLabel* tintedBadgeLabel(const QString& asset, const QColor& colour, int side, Q
 } // namespace
 
 QLabel* liveBadgeLabel(int side, QWidget* parent) {
-    return tintedBadgeLabel(QStringLiteral("live.png"), QColor(0x03, 0xA9, 0xF4), side, parent);
+    return tintedBadgeLabel(QStringLiteral("live.png"), theme::colour::liveBadge, side, parent);
 }
 
 QLabel* recordingBadgeLabel(int side, QWidget* parent) {
-    return tintedBadgeLabel(QStringLiteral("rec.png"), QColor(0xF4, 0x43, 0x36), side, parent);
+    return tintedBadgeLabel(QStringLiteral("rec.png"), theme::colour::recordingBadge, side, parent);
 }
 
 void addDarkShadow(QWidget* widget) {
     auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setColor(QColor(0, 0, 0, 220));
+    shadow->setColor(theme::colour::textShadow);
     shadow->setBlurRadius(6);
     shadow->setOffset(1, 1);
     widget->setGraphicsEffect(shadow);

@@ -1,6 +1,8 @@
 #include "widgets/wall_tile.h"
 
 #include "languages/languages.h"
+#include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 #include "widgets/video_badges.h"
 
 #include <QEvent>
@@ -36,15 +38,13 @@ WallTile::WallTile(QWidget* parent)
 
     m_name->setObjectName(QStringLiteral("wallTileName"));
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_name->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 14px; }"));
+    m_name->setStyleSheet(theme::overVideoLabelStyle(theme::text::kBody));
     addDarkShadow(m_name);
 
     m_note->setObjectName(QStringLiteral("wallTileNote"));
     m_note->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_note->setAlignment(Qt::AlignCenter);
-    m_note->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; font-size: 14px; background: rgba(0, 0, 0, 140); border-radius: 6px;"
-        " padding: 6px 14px; }"));
+    m_note->setStyleSheet(theme::wallTileNoteStyle());
 }
 
 void WallTile::setSurface(std::unique_ptr<QWidget> surface) {
@@ -119,7 +119,7 @@ bool WallTile::eventFilter(QObject* watched, QEvent* event) {
 void WallTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    painter.setPen(QPen(QColor(255, 255, 255, 70), kEdgeWidth));
+    painter.setPen(QPen(theme::colour::videoEdge, kEdgeWidth));
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 

@@ -4,6 +4,7 @@
 #include "state/camera_view/camera_detail_page_state.h"
 #include "widgets/app_fonts.h"
 #include "widgets/segmented_toggle.h"
+#include "widgets/theme/styles.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -21,7 +22,7 @@ QLabel* textLabel(QWidget* parent, int pixelSize, bool bold) {
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
+    label->setStyleSheet(theme::whiteTextStyle());
     return label;
 }
 
@@ -66,7 +67,7 @@ CameraInfoPanel::CameraInfoPanel(QWidget* parent)
     auto* divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("infoDivider"));
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("QFrame { background: white; }"));
+    divider->setStyleSheet(theme::dividerStyle());
 
     auto* figures = new QGridLayout;
     figures->setHorizontalSpacing(10);

@@ -5,6 +5,8 @@
 #include "screens/camera_view/camera_info_panel.h"
 #include "state/camera_view/camera_detail_page_state.h"
 #include "widgets/side_panel.h"
+#include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 #include "widgets/video_badges.h"
 
 #include <QDateTime>
@@ -25,9 +27,7 @@ constexpr int kBlinkMs = 1500;
 
 QLabel* spanLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setStyleSheet(
-        QStringLiteral("QLabel { color: white; font-size: 12px; background: rgba(33, 150, 243, 110);"
-                       " border-radius: 3px; padding: 2px 6px; }"));
+    label->setStyleSheet(theme::recordingSpanLabelStyle());
     addDarkShadow(label);
     return label;
 }
@@ -68,19 +68,13 @@ CameraVideoCard::CameraVideoCard(QWidget* parent)
     m_reconnecting->setObjectName(QStringLiteral("reconnectingNote"));
     m_reconnecting->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_reconnecting->setAlignment(Qt::AlignCenter);
-    m_reconnecting->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; font-size: 18px; background: rgba(0, 0, 0, 140); border-radius: 8px;"
-        " padding: 10px 20px; }"));
+    m_reconnecting->setStyleSheet(theme::reconnectingNoteStyle());
     m_reconnecting->hide();
 
     // The "Go Live" box blinks: it fades in over 1.5 s, again and again.
     m_goLiveBox->setObjectName(QStringLiteral("goLiveBox"));
     m_goLiveBox->setAttribute(Qt::WA_StyledBackground);
-    m_goLiveBox->setStyleSheet(QStringLiteral(
-        "#goLiveBox { background: rgba(33, 150, 243, 90); border-radius: 15px; }"
-        "QPushButton { color: white; font-size: 18px; background: #2196F3; border: none; border-radius: 4px;"
-        " padding: 10px; }"
-        "QPushButton:focus { border: 1px solid white; }"));
+    m_goLiveBox->setStyleSheet(theme::goLiveBoxStyle());
     m_goLive->setObjectName(QStringLiteral("goLiveButton"));
     m_goLive->setCursor(Qt::PointingHandCursor);
     auto* boxLayout = new QVBoxLayout(m_goLiveBox);
@@ -113,7 +107,7 @@ CameraVideoCard::CameraVideoCard(QWidget* parent)
 
     m_name->setObjectName(QStringLiteral("cameraName"));
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_name->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 16px; }"));
+    m_name->setStyleSheet(theme::overVideoLabelStyle(theme::text::kLarge));
     addDarkShadow(m_name);
 
     m_infoPanel->setObjectName(QStringLiteral("infoPanel"));
@@ -248,7 +242,7 @@ void CameraVideoCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), Qt::black);
-    painter.setPen(QPen(QColor(255, 255, 255, 70), kEdgeWidth));
+    painter.setPen(QPen(theme::colour::videoEdge, kEdgeWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 1, 1);
 }

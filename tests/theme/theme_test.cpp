@@ -1,7 +1,10 @@
 // The theme's style sheets on real widgets: every sheet parses and fills its placeholders, the named
-// colours reach the screen as the theme names them.
+// colours reach the screen as the theme names them, and the badge row over video draws its badges in
+// their marks' colours and takes the room of the badges it shows.
+#include "utilities/app_assets.h"
 #include "widgets/theme/styles.h"
 #include "widgets/theme/theme.h"
+#include "widgets/video_badges.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -9,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSet>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -174,6 +178,49 @@ TEST(ThemeTest, TheNamedColoursReachTheScreen) {
         EXPECT_NEAR(shown.red(), probe.expected.red(), 2);
         EXPECT_NEAR(shown.green(), probe.expected.green(), 2);
         EXPECT_NEAR(shown.blue(), probe.expected.blue(), 2);
+    }
+}
+
+// The colours of the badge's opaque pixels.
+QSet<QRgb> opaqueColours(const QLabel& badge) {
+    const QImage picture = badge.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) == 255)
+                colours.insert(picture.pixel(x, y));
+        }
+    }
+    return colours;
+}
+
+TEST(ThemeTest, TheBadgesAreDrawnInTheirMarksColours) {
+    AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
+    QWidget parent;
+    const VideoBadgeRow row(kCameraViewBadges, &parent);
+    EXPECT_EQ(opaqueColours(*row.liveBadge()), QSet<QRgb>{colour::liveBadge.rgba()});
+    EXPECT_EQ(opaqueColours(*row.recordingBadge()), QSet<QRgb>{colour::recordingBadge.rgba()});
+}
+
+// The row's width decides how much room the name beside it keeps on a wall tile.
+TEST(ThemeTest, TheBadgeRowTakesTheRoomOfTheBadgesItShows) {
+    const struct {
+        bool live;
+        bool recording;
+        int badges;
+    } cases[] = {{true, true, 2}, {true, false, 1}, {false, true, 1}};
+    for (const BadgeRowMetrics metrics : {kCameraViewBadges, kWallTileBadges}) {
+        QWidget parent;
+        VideoBadgeRow row(metrics, &parent);
+        for (const auto& marks : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << metrics.side << " live " << marks.live << " recording " << marks.recording);
+            row.showMarks(marks.live, marks.recording);
+            EXPECT_EQ(row.liveBadge()->isVisibleTo(&parent), marks.live);
+            EXPECT_EQ(row.recordingBadge()->isVisibleTo(&parent), marks.recording);
+            EXPECT_EQ(row.width(), marks.badges * metrics.side + (marks.badges - 1) * metrics.spacing);
+            EXPECT_EQ(row.height(), metrics.side);
+        }
     }
 }
 

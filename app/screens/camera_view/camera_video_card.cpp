@@ -11,7 +11,6 @@
 
 #include <QDateTime>
 #include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -22,7 +21,6 @@ namespace merova {
 namespace {
 
 constexpr int kEdgeWidth = 2;
-constexpr int kBadgeSize = 24;
 constexpr int kBlinkMs = 1500;
 
 QLabel* spanLabel(QWidget* parent) {
@@ -43,27 +41,17 @@ QString recordingDay(qint64 secondsSinceEpoch) {
 } // namespace
 
 CameraVideoCard::CameraVideoCard(QWidget* parent)
-    : QFrame(parent), m_badges(new QWidget(this)), m_reconnecting(new QLabel(this)),
-      m_goLiveBox(new QWidget(this)), m_goLive(new QPushButton(m_goLiveBox)),
-      m_goLiveFade(new QGraphicsOpacityEffect(m_goLiveBox)), m_span(new QWidget(this)),
-      m_name(new QLabel(this)), m_infoPanel(new SidePanel(this)), m_clipCreatorPanel(new SidePanel(this)),
-      m_clipListPanel(new SidePanel(this)), m_infoContent(new CameraInfoPanel(m_infoPanel->content())),
-      m_clipCreatorSlot(new QWidget), m_clipListSlot(new QWidget) {
+    : QFrame(parent), m_badges(new VideoBadgeRow(theme::kCameraViewBadges, this)),
+      m_reconnecting(new QLabel(this)), m_goLiveBox(new QWidget(this)),
+      m_goLive(new QPushButton(m_goLiveBox)), m_goLiveFade(new QGraphicsOpacityEffect(m_goLiveBox)),
+      m_span(new QWidget(this)), m_name(new QLabel(this)), m_infoPanel(new SidePanel(this)),
+      m_clipCreatorPanel(new SidePanel(this)), m_clipListPanel(new SidePanel(this)),
+      m_infoContent(new CameraInfoPanel(m_infoPanel->content())), m_clipCreatorSlot(new QWidget),
+      m_clipListSlot(new QWidget) {
     setObjectName(QStringLiteral("videoCard"));
     setContentsMargins(kEdgeWidth, kEdgeWidth, kEdgeWidth, kEdgeWidth);
 
-    // Badges: the live one, a gap of 10, the recording one.
     m_badges->setObjectName(QStringLiteral("statusBadges"));
-    m_badges->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_liveBadge = liveBadgeLabel(kBadgeSize, m_badges);
-    m_liveBadge->setObjectName(QStringLiteral("liveBadge"));
-    m_recordingBadge = recordingBadgeLabel(kBadgeSize, m_badges);
-    m_recordingBadge->setObjectName(QStringLiteral("recordingBadge"));
-    auto* badgeRow = new QHBoxLayout(m_badges);
-    badgeRow->setContentsMargins(0, 0, 0, 0);
-    badgeRow->setSpacing(10);
-    badgeRow->addWidget(m_liveBadge);
-    badgeRow->addWidget(m_recordingBadge);
 
     m_reconnecting->setObjectName(QStringLiteral("reconnectingNote"));
     m_reconnecting->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -160,9 +148,7 @@ void CameraVideoCard::render(const CameraDetailPageState& state) {
     const Languages& texts = Languages::of(this);
     const CameraViewSession& view = state.view();
 
-    m_liveBadge->setVisible(state.showsLiveBadge());
-    m_recordingBadge->setVisible(state.showsRecordingBadge());
-    m_badges->adjustSize();
+    m_badges->showMarks(state.showsLiveBadge(), state.showsRecordingBadge());
 
     m_reconnecting->setText(texts.reconnecting());
     m_reconnecting->setVisible(state.reconnecting());
@@ -232,9 +218,10 @@ void CameraVideoCard::restack() {
         m_surface->lower();
     if (m_controls)
         m_controls->raise();
-    for (QWidget* layer : {m_badges, static_cast<QWidget*>(m_reconnecting), m_goLiveBox, m_span,
-                           static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_infoPanel),
-                           static_cast<QWidget*>(m_clipCreatorPanel), static_cast<QWidget*>(m_clipListPanel)})
+    for (QWidget* layer :
+         {static_cast<QWidget*>(m_badges), static_cast<QWidget*>(m_reconnecting), m_goLiveBox, m_span,
+          static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_infoPanel),
+          static_cast<QWidget*>(m_clipCreatorPanel), static_cast<QWidget*>(m_clipListPanel)})
         layer->raise();
 }
 

@@ -88,7 +88,29 @@ void HomePage::build() {
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::black);
     setPalette(colours);
+    QWidget* topBar = buildTopBar();
+    setUpBody();
 
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 12, 10, 0);
+    body->setSpacing(16);
+    body->addWidget(m_categories, 0, Qt::AlignHCenter);
+    body->addWidget(m_searchField, 0, Qt::AlignHCenter);
+    body->addWidget(m_noMatch, 0, Qt::AlignHCenter);
+    body->addWidget(m_grid, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(topBar);
+    layout->addLayout(body, 1);
+    setTabOrder(m_menu, m_categories);
+    setTabOrder(m_categories, m_searchField);
+    setTabOrder(m_searchField, m_grid);
+    setFocusProxy(m_menu);
+}
+
+QWidget* HomePage::buildTopBar() {
     auto* topBar = new QWidget(this);
     topBar->setObjectName(QStringLiteral("homeTopBar"));
     topBar->setAttribute(Qt::WA_StyledBackground);
@@ -115,7 +137,10 @@ void HomePage::build() {
     barLayout->addStretch(1);
     // Balances the menu button so that the logo sits in the middle.
     barLayout->addSpacing(m_menu->sizeHint().width());
+    return topBar;
+}
 
+void HomePage::setUpBody() {
     m_categories->setObjectName(QStringLiteral("categoryBox"));
     m_categories->setFixedSize(200, 50);
     m_categories->setFocusPolicy(Qt::StrongFocus);
@@ -131,24 +156,6 @@ void HomePage::build() {
     m_noMatch->setObjectName(QStringLiteral("searchNoMatch"));
     m_noMatch->setStyleSheet(theme::searchNoMatchStyle());
     m_noMatch->hide();
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 12, 10, 0);
-    body->setSpacing(16);
-    body->addWidget(m_categories, 0, Qt::AlignHCenter);
-    body->addWidget(m_searchField, 0, Qt::AlignHCenter);
-    body->addWidget(m_noMatch, 0, Qt::AlignHCenter);
-    body->addWidget(m_grid, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(topBar);
-    layout->addLayout(body, 1);
-    setTabOrder(m_menu, m_categories);
-    setTabOrder(m_categories, m_searchField);
-    setTabOrder(m_searchField, m_grid);
-    setFocusProxy(m_menu);
 }
 
 void HomePage::refreshCategories() {

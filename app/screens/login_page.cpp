@@ -92,17 +92,20 @@ LoginPage::LoginPage(QWidget* parent)
     setObjectName(QStringLiteral("loginPage"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(theme::loginPageStyle());
+    setUpFields();
+    buildCard();
+    buildScrollArea();
+    setTabOrder(m_emailField, m_passwordField);
+    setTabOrder(m_passwordField, m_eyeButton);
+    setTabOrder(m_eyeButton, m_rememberMeBox);
+    setTabOrder(m_rememberMeBox, m_loginButton);
+    connectForm();
+    applyTexts();
+    m_state->setUserEmail();
+    setFocusProxy(m_emailField);
+}
 
-    m_card->setObjectName(QStringLiteral("loginCard"));
-    m_card->setMaximumWidth(maximumCardWidth);
-    m_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-
-    auto* logo = new QLabel(m_card);
-    const QPixmap logoImage = AppAssets::picture(QStringLiteral("merova_logo.png"));
-    if (!logoImage.isNull())
-        logo->setPixmap(logoImage.scaledToWidth(maximumCardWidth - 50, Qt::SmoothTransformation));
-    logo->setAlignment(Qt::AlignCenter);
-
+void LoginPage::setUpFields() {
     m_emailField->addAction(glyphIcon(Glyph::Envelope), QLineEdit::LeadingPosition);
     m_passwordField->addAction(glyphIcon(Glyph::Lock), QLineEdit::LeadingPosition);
 
@@ -118,6 +121,17 @@ LoginPage::LoginPage(QWidget* parent)
 
     m_loginButton->setAutoDefault(false);
     m_loginButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void LoginPage::buildCard() {
+    m_card->setObjectName(QStringLiteral("loginCard"));
+    m_card->setMaximumWidth(maximumCardWidth);
+    m_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* logo = new QLabel(m_card);
+    const QPixmap logoImage = AppAssets::picture(QStringLiteral("merova_logo.png"));
+    if (!logoImage.isNull())
+        logo->setPixmap(logoImage.scaledToWidth(maximumCardWidth - 50, Qt::SmoothTransformation));
+    logo->setAlignment(Qt::AlignCenter);
 
     auto* form = new QVBoxLayout(m_card);
     form->setContentsMargins(16, 24, 16, 24);
@@ -133,7 +147,10 @@ LoginPage::LoginPage(QWidget* parent)
     form->addWidget(m_rememberMeBox);
     form->addSpacing(16);
     form->addWidget(m_loginButton);
+}
 
+void LoginPage::buildScrollArea() {
+    // The card in the middle of the page, which scrolls when the window is too small for it.
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("loginContent"));
     auto* row = new QHBoxLayout;
@@ -154,12 +171,9 @@ LoginPage::LoginPage(QWidget* parent)
     auto* pageLayout = new QVBoxLayout(this);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(m_scrollArea);
+}
 
-    setTabOrder(m_emailField, m_passwordField);
-    setTabOrder(m_passwordField, m_eyeButton);
-    setTabOrder(m_eyeButton, m_rememberMeBox);
-    setTabOrder(m_rememberMeBox, m_loginButton);
-
+void LoginPage::connectForm() {
     connect(m_emailField, &QLineEdit::textEdited, m_state, &LoginPageState::setEmail);
     connect(m_passwordField, &QLineEdit::textEdited, m_state, &LoginPageState::setPassword);
     // "Next" on the e-mail field; Enter in the password field is left without an action.
@@ -170,10 +184,6 @@ LoginPage::LoginPage(QWidget* parent)
     connect(m_state, &LoginPageState::changed, this, &LoginPage::render);
     bindScreenState(*m_state, this);
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this, &LoginPage::applyTexts);
-
-    applyTexts();
-    m_state->setUserEmail();
-    setFocusProxy(m_emailField);
 }
 
 void LoginPage::applyTexts() {

@@ -68,7 +68,17 @@ QString Settings::titleText() const {
 void Settings::build() {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(theme::settingsPageStyle());
+    QWidget* topBar = buildTopBar();
+    setUpLanguageChoice();
 
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(topBar);
+    layout->addWidget(buildColumn(), 1, Qt::AlignHCenter);
+    setTabOrder(m_back, m_dropDown);
+}
+
+QWidget* Settings::buildTopBar() {
     auto* topBar = new QWidget(this);
     topBar->setObjectName(QStringLiteral("settingsTopBar"));
     topBar->setAttribute(Qt::WA_StyledBackground);
@@ -77,6 +87,7 @@ void Settings::build() {
     m_back->setIcon(backArrowIcon());
     m_back->setIconSize(QSize(30, 30));
     m_back->setFocusPolicy(Qt::StrongFocus);
+    connect(m_back, &QToolButton::clicked, this, &Settings::goHome);
     barLayout->addWidget(m_back);
     auto* brand = new QLabel(topBar);
     const QPixmap logo = AppAssets::picture(QStringLiteral("merova_logo.png"));
@@ -84,7 +95,10 @@ void Settings::build() {
         brand->setPixmap(logo.scaledToHeight(qMax(1, qRound(logo.height() / 2.0)), Qt::SmoothTransformation));
     barLayout->addWidget(brand, 1, Qt::AlignCenter);
     barLayout->addSpacing(m_back->sizeHint().width());
+    return topBar;
+}
 
+void Settings::setUpLanguageChoice() {
     m_title->setObjectName(QStringLiteral("settingsTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_label->setObjectName(QStringLiteral("settingsLabel"));
@@ -96,8 +110,9 @@ void Settings::build() {
         m_dropDown->addItem(flagIcon(entry), entry.languageName, entry.languageCode);
     m_dropDown->setCurrentIndex(m_dropDown->findData(m_state.languageChoose().languageCode));
     connect(m_dropDown, &QComboBox::activated, this, &Settings::onItemActivated);
-    connect(m_back, &QToolButton::clicked, this, &Settings::goHome);
+}
 
+QWidget* Settings::buildColumn() {
     auto* column = new QWidget(this);
     column->setFixedWidth(250 + 30);
     auto* columnLayout = new QVBoxLayout(column);
@@ -109,12 +124,7 @@ void Settings::build() {
     columnLayout->addSpacing(4);
     columnLayout->addWidget(m_dropDown);
     columnLayout->addStretch(1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(topBar);
-    layout->addWidget(column, 1, Qt::AlignHCenter);
-    setTabOrder(m_back, m_dropDown);
+    return column;
 }
 
 void Settings::retranslate() {

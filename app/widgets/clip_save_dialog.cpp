@@ -80,8 +80,17 @@ ClipSaveCard::ClipSaveCard(QWidget* window, ClipDownload* download)
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setStyleSheet(theme::clipSaveCardStyle());
-    const Languages& texts = Languages::of(this);
+    layOut();
+    connectSignals();
+    window->installEventFilter(this);
+    placeInWindow();
+    show();
+    // Above the pages, like the other messages of the window; a dialog opened later leaves room for it.
+    OverlayLayer::of(window).addMessage(this);
+}
 
+void ClipSaveCard::layOut() {
+    const Languages& texts = Languages::of(this);
     m_title->setObjectName(QStringLiteral("clipSaveTitle"));
     m_title->setText(texts.clipSaving());
     auto* name = new QLabel(m_fileName, this);
@@ -113,7 +122,9 @@ ClipSaveCard::ClipSaveCard(QWidget* window, ClipDownload* download)
     column->addWidget(m_status);
     column->addLayout(buttonRow);
     setFixedWidth(kCardWidth);
+}
 
+void ClipSaveCard::connectSignals() {
     connect(m_button, &QPushButton::clicked, this, [this] {
         if (!m_ended && m_download) {
             m_ended = true; // the card goes now; the download's end is no longer shown
@@ -126,12 +137,6 @@ ClipSaveCard::ClipSaveCard(QWidget* window, ClipDownload* download)
         connect(m_download, &ClipDownload::speedChanged, this, &ClipSaveCard::showSpeed);
         connect(m_download, &ClipDownload::finished, this, &ClipSaveCard::showEnd);
     }
-
-    window->installEventFilter(this);
-    placeInWindow();
-    show();
-    // Above the pages, like the other messages of the window; a dialog opened later leaves room for it.
-    OverlayLayer::of(window).addMessage(this);
 }
 
 QString ClipSaveCard::formatTimeLeft(qint64 seconds) {

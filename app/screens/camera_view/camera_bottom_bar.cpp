@@ -70,8 +70,36 @@ CameraBottomBar::CameraBottomBar(QWidget* parent)
       m_dateButtonSlot(emptySlot(QStringLiteral("dateButtonSlot"), this)),
       m_dayStrip(new DayStrip(m_dayStripSlot)), m_dateButton(new DateButton(m_dateButtonSlot)) {
     setObjectName(QStringLiteral("cameraBottomBar"));
+    buildSpeedGroup();
+    buildTimelineRow();
+    connect(m_clipCreator, &QPushButton::clicked, this, &CameraBottomBar::clipCreatorPressed);
+    connect(m_clipList, &QPushButton::clicked, this, &CameraBottomBar::clipListPressed);
+    connect(m_cameraInfo, &QPushButton::clicked, this, &CameraBottomBar::cameraInfoPressed);
 
-    // Speed group: the label and a button per rate of recorded playback.
+    auto* topRow = new QHBoxLayout;
+    topRow->setSpacing(2);
+    topRow->addSpacing(10);
+    topRow->addWidget(m_speedGroup);
+    topRow->addStretch(1);
+    topRow->addWidget(m_clipCreator);
+    topRow->addWidget(m_clipList);
+    topRow->addWidget(m_cameraInfo);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(5, 4, 5, 4);
+    column->setSpacing(0);
+    column->addLayout(topRow);
+    column->addWidget(m_timelineRow);
+    column->addWidget(m_dayStripSlot);
+    column->addSpacing(5);
+    column->addWidget(m_dateButtonSlot);
+    m_dayStripSlot->layout()->addWidget(m_dayStrip);
+    m_dateButtonSlot->layout()->addWidget(m_dateButton);
+    m_dateButtonSlot->layout()->setAlignment(m_dateButton, Qt::AlignHCenter);
+}
+
+void CameraBottomBar::buildSpeedGroup() {
+    // The label and a button per rate of recorded playback.
     m_speedGroup->setObjectName(QStringLiteral("speedGroup"));
     m_speedLabel->setStyleSheet(theme::whiteTextStyle(theme::text::kBody));
     auto* speedRow = new QHBoxLayout(m_speedGroup);
@@ -88,22 +116,10 @@ CameraBottomBar::CameraBottomBar(QWidget* parent)
         speedRow->addWidget(button);
         m_speedButtons << button;
     }
-    connect(m_clipCreator, &QPushButton::clicked, this, &CameraBottomBar::clipCreatorPressed);
-    connect(m_clipList, &QPushButton::clicked, this, &CameraBottomBar::clipListPressed);
-    connect(m_cameraInfo, &QPushButton::clicked, this, &CameraBottomBar::cameraInfoPressed);
-    connect(m_zoomOut, &QToolButton::clicked, this, &CameraBottomBar::zoomOutPressed);
-    connect(m_zoomIn, &QToolButton::clicked, this, &CameraBottomBar::zoomInPressed);
+}
 
-    auto* topRow = new QHBoxLayout;
-    topRow->setSpacing(2);
-    topRow->addSpacing(10);
-    topRow->addWidget(m_speedGroup);
-    topRow->addStretch(1);
-    topRow->addWidget(m_clipCreator);
-    topRow->addWidget(m_clipList);
-    topRow->addWidget(m_cameraInfo);
-
-    // Timeline row: zoom out, the timeline's box, zoom in, centred.
+void CameraBottomBar::buildTimelineRow() {
+    // Zoom out, the timeline's box, zoom in, centred.
     m_timelineRow->setObjectName(QStringLiteral("timelineRow"));
     m_timelineSlot->setAttribute(Qt::WA_StyledBackground);
     m_timelineSlot->setStyleSheet(theme::timelineSlotStyle());
@@ -116,18 +132,8 @@ CameraBottomBar::CameraBottomBar(QWidget* parent)
     timelineLayout->addWidget(m_timelineSlot);
     timelineLayout->addWidget(m_zoomIn);
     timelineLayout->addStretch(1);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(5, 4, 5, 4);
-    column->setSpacing(0);
-    column->addLayout(topRow);
-    column->addWidget(m_timelineRow);
-    column->addWidget(m_dayStripSlot);
-    column->addSpacing(5);
-    column->addWidget(m_dateButtonSlot);
-    m_dayStripSlot->layout()->addWidget(m_dayStrip);
-    m_dateButtonSlot->layout()->addWidget(m_dateButton);
-    m_dateButtonSlot->layout()->setAlignment(m_dateButton, Qt::AlignHCenter);
+    connect(m_zoomOut, &QToolButton::clicked, this, &CameraBottomBar::zoomOutPressed);
+    connect(m_zoomIn, &QToolButton::clicked, this, &CameraBottomBar::zoomInPressed);
 }
 
 void CameraBottomBar::render(const CameraDetailPageState& state) {

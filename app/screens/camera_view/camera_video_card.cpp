@@ -44,21 +44,31 @@ CameraVideoCard::CameraVideoCard(QWidget* parent)
     : QFrame(parent), m_badges(new VideoBadgeRow(theme::kCameraViewBadges, this)),
       m_reconnecting(new QLabel(this)), m_goLiveBox(new QWidget(this)),
       m_goLive(new QPushButton(m_goLiveBox)), m_goLiveFade(new QGraphicsOpacityEffect(m_goLiveBox)),
-      m_span(new QWidget(this)), m_name(new QLabel(this)), m_infoPanel(new SidePanel(this)),
-      m_clipCreatorPanel(new SidePanel(this)), m_clipListPanel(new SidePanel(this)),
-      m_infoContent(new CameraInfoPanel(m_infoPanel->content())), m_clipCreatorSlot(new QWidget),
-      m_clipListSlot(new QWidget) {
+      m_span(new QWidget(this)), m_spanStart(spanLabel(m_span)), m_spanEnd(spanLabel(m_span)),
+      m_name(new QLabel(this)), m_infoPanel(new SidePanel(this)), m_clipCreatorPanel(new SidePanel(this)),
+      m_clipListPanel(new SidePanel(this)), m_infoContent(new CameraInfoPanel(m_infoPanel->content())),
+      m_clipCreatorSlot(new QWidget), m_clipListSlot(new QWidget) {
     setObjectName(QStringLiteral("videoCard"));
     setContentsMargins(kEdgeWidth, kEdgeWidth, kEdgeWidth, kEdgeWidth);
-
     m_badges->setObjectName(QStringLiteral("statusBadges"));
+    buildReconnectingNote();
+    buildGoLiveBox();
+    buildSpan();
+    buildName();
+    buildInfoPanel();
+    buildClipPanels();
+    restack();
+}
 
+void CameraVideoCard::buildReconnectingNote() {
     m_reconnecting->setObjectName(QStringLiteral("reconnectingNote"));
     m_reconnecting->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_reconnecting->setAlignment(Qt::AlignCenter);
     m_reconnecting->setStyleSheet(theme::reconnectingNoteStyle());
     m_reconnecting->hide();
+}
 
+void CameraVideoCard::buildGoLiveBox() {
     // The "Go Live" box blinks: it fades in over 1.5 s, again and again.
     m_goLiveBox->setObjectName(QStringLiteral("goLiveBox"));
     m_goLiveBox->setAttribute(Qt::WA_StyledBackground);
@@ -78,13 +88,13 @@ CameraVideoCard::CameraVideoCard(QWidget* parent)
     connect(m_goLive, &QPushButton::clicked, this, &CameraVideoCard::goLivePressed);
     m_goLive->hide();
     m_goLiveBox->hide();
+}
 
+void CameraVideoCard::buildSpan() {
     // Recording span, right-aligned at the top right corner.
     m_span->setObjectName(QStringLiteral("recordingSpan"));
     m_span->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_spanStart = spanLabel(m_span);
     m_spanStart->setObjectName(QStringLiteral("recordingStart"));
-    m_spanEnd = spanLabel(m_span);
     m_spanEnd->setObjectName(QStringLiteral("recordingEnd"));
     auto* spanColumn = new QVBoxLayout(m_span);
     spanColumn->setContentsMargins(0, 0, 0, 0);
@@ -92,23 +102,29 @@ CameraVideoCard::CameraVideoCard(QWidget* parent)
     spanColumn->addWidget(m_spanStart, 0, Qt::AlignRight);
     spanColumn->addWidget(m_spanEnd, 0, Qt::AlignRight);
     m_span->hide();
+}
 
+void CameraVideoCard::buildName() {
     m_name->setObjectName(QStringLiteral("cameraName"));
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_name->setStyleSheet(theme::overVideoLabelStyle(theme::text::kLarge));
     addDarkShadow(m_name);
+}
 
+void CameraVideoCard::buildInfoPanel() {
     m_infoPanel->setObjectName(QStringLiteral("infoPanel"));
-    m_clipCreatorPanel->setObjectName(QStringLiteral("clipCreatorPanel"));
-    m_clipListPanel->setObjectName(QStringLiteral("clipListPanel"));
     auto* infoLayout = new QVBoxLayout(m_infoPanel->content());
     infoLayout->setContentsMargins(5, 10, 5, 0);
     infoLayout->addWidget(m_infoContent);
     infoLayout->addStretch(1);
     connect(m_infoContent, &CameraInfoPanel::broadcastPressed, this, &CameraVideoCard::broadcastPressed);
     connect(m_infoContent, &CameraInfoPanel::recordingPressed, this, &CameraVideoCard::recordingPressed);
+}
 
+void CameraVideoCard::buildClipPanels() {
     // The clip tools' places: empty until the clip creator and the clips table are put in.
+    m_clipCreatorPanel->setObjectName(QStringLiteral("clipCreatorPanel"));
+    m_clipListPanel->setObjectName(QStringLiteral("clipListPanel"));
     m_clipCreatorSlot->setObjectName(QStringLiteral("clipCreatorSlot"));
     new QVBoxLayout(m_clipCreatorSlot);
     m_clipCreatorSlot->layout()->setContentsMargins(0, 0, 0, 0);
@@ -122,8 +138,6 @@ CameraVideoCard::CameraVideoCard(QWidget* parent)
     auto* listLayout = new QVBoxLayout(m_clipListPanel->content());
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(m_clipListSlot, 1);
-
-    restack();
 }
 
 void CameraVideoCard::setSurface(QWidget* surface) {

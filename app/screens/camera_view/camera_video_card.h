@@ -63,6 +63,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void buildReconnectingNote();
+    void buildGoLiveBox();
+    void buildSpan();
+    void buildName();
+    void buildInfoPanel();
+    void buildClipPanels();
     void placeLayers();
     void restack();
     void setGoLiveShown(bool shown);

@@ -10,6 +10,7 @@
 #include "state/app_context.h"
 #include "utilities/app_constants.h"
 #include "widgets/navigator.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -24,12 +25,12 @@ namespace {
 // The light theme with a blue primary colour.
 QPalette lightBluePalette() {
     QPalette palette = QApplication::style() ? QApplication::style()->standardPalette() : QPalette();
-    const QColor primary(0x21, 0x96, 0xF3);
-    palette.setColor(QPalette::Window, QColor(0xFA, 0xFA, 0xFA));
+    const QColor primary = theme::colour::blue;
+    palette.setColor(QPalette::Window, theme::colour::lightGround);
     palette.setColor(QPalette::WindowText, Qt::black);
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Button, QColor(0xFA, 0xFA, 0xFA));
+    palette.setColor(QPalette::Button, theme::colour::lightGround);
     palette.setColor(QPalette::ButtonText, Qt::black);
     palette.setColor(QPalette::Highlight, primary);
     palette.setColor(QPalette::HighlightedText, Qt::white);

@@ -18,6 +18,7 @@ packages=(
   xvfb xauth x11-utils libxcb1-dev
   fonts-roboto fonts-dejavu-core
   clang libclang-rt-dev
+  universal-ctags
   g++-mingw-w64-x86-64
   wine64
 )

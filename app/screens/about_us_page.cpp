@@ -7,10 +7,10 @@
 #include "utilities/app_assets.h"
 #include "utilities/app_version.h"
 #include "widgets/connectivity_helper.h"
-#include "widgets/dark_style.h"
 #include "widgets/drag_scrolling.h"
 #include "widgets/drawer_menu.h"
 #include "widgets/drawer_panel.h"
+#include "widgets/theme/styles.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -83,17 +83,25 @@ AboutUsPage::AboutUsPage(QWidget* parent)
 
 void AboutUsPage::build() {
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "#aboutUsPage, #aboutBody { background: black; }"
-        "#aboutTopBar { background: black; border-bottom: 2px solid #202020; }"
-        "#aboutName { color: white; font-family: Poppins; font-size: 24px; font-weight: bold; }"
-        "#aboutPresentation { color: white; font-family: Roboto; }"
-        "#aboutKvkkLink { color: #2196F3; background: black; border: none; padding: 0px;"
-        " font-family: Roboto; font-size: 18px; }"
-        "#aboutKvkkLink:focus { text-decoration: underline; }"
-        "#aboutVersion { color: white; font-size: 10px; }"
-        "#aboutMaker { color: white; font-family: Roboto; font-size: 14px; }"));
+    setStyleSheet(theme::aboutPageStyle());
+    QWidget* topBar = buildTopBar();
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(buildBody());
+    scroll->verticalScrollBar()->setStyleSheet(theme::verticalScrollBarStyle());
+    DragScroller::install(scroll);
 
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(topBar);
+    layout->addWidget(scroll, 1);
+    setTabOrder(m_menu, m_kvkkLink);
+}
+
+QWidget* AboutUsPage::buildTopBar() {
     auto* topBar = new QWidget(this);
     topBar->setObjectName(QStringLiteral("aboutTopBar"));
     topBar->setAttribute(Qt::WA_StyledBackground);
@@ -102,7 +110,7 @@ void AboutUsPage::build() {
     m_menu->setIcon(DrawerPanel::menuIcon());
     m_menu->setIconSize(QSize(24, 24));
     m_menu->setFocusPolicy(Qt::StrongFocus);
-    m_menu->setStyleSheet(darkToolButtonStyle());
+    m_menu->setStyleSheet(theme::toolButtonStyle());
     connect(m_menu, &QToolButton::clicked, this, &AboutUsPage::openDrawer);
     barLayout->addWidget(m_menu);
     auto* brand = new QLabel(topBar);
@@ -111,7 +119,10 @@ void AboutUsPage::build() {
         brand->setPixmap(logo.scaledToHeight(qMax(1, qRound(logo.height() / 2.0)), Qt::SmoothTransformation));
     barLayout->addWidget(brand, 1, Qt::AlignCenter);
     barLayout->addSpacing(m_menu->sizeHint().width());
+    return topBar;
+}
 
+QWidget* AboutUsPage::buildBody() {
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("aboutBody"));
     auto* column = new QVBoxLayout(body);
@@ -122,17 +133,7 @@ void AboutUsPage::build() {
     column->addSpacing(20);
     column->addWidget(circle, 0, Qt::AlignHCenter);
     column->addSpacing(20);
-    m_name->setObjectName(QStringLiteral("aboutName"));
-    m_presentation->setObjectName(QStringLiteral("aboutPresentation"));
-    m_kvkkLink->setObjectName(QStringLiteral("aboutKvkkLink"));
-    m_version->setObjectName(QStringLiteral("aboutVersion"));
-    m_maker->setObjectName(QStringLiteral("aboutMaker"));
-    m_presentation->setWordWrap(true);
-    m_maker->setWordWrap(true);
-    m_kvkkLink->setFlat(true);
-    m_kvkkLink->setCursor(Qt::PointingHandCursor);
-    m_kvkkLink->setFocusPolicy(Qt::StrongFocus);
-    connect(m_kvkkLink, &QPushButton::clicked, this, &AboutUsPage::openKvkkDialog);
+    setUpTexts();
     // The wrapped texts take the column's whole width and centre their lines themselves: a layout
     // alignment would give them their preferred size and cut the text after a few lines.
     const QSet<QWidget*> wrapped{m_presentation, m_maker};
@@ -145,24 +146,24 @@ void AboutUsPage::build() {
         else
             column->addWidget(item, 0, Qt::AlignHCenter);
     }
+    column->addStretch(1);
+    return body;
+}
+
+void AboutUsPage::setUpTexts() {
+    m_name->setObjectName(QStringLiteral("aboutName"));
+    m_presentation->setObjectName(QStringLiteral("aboutPresentation"));
+    m_kvkkLink->setObjectName(QStringLiteral("aboutKvkkLink"));
+    m_version->setObjectName(QStringLiteral("aboutVersion"));
+    m_maker->setObjectName(QStringLiteral("aboutMaker"));
+    m_presentation->setWordWrap(true);
+    m_maker->setWordWrap(true);
     m_presentation->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_maker->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    column->addStretch(1);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidget(body);
-    scroll->verticalScrollBar()->setStyleSheet(darkScrollBarStyle());
-    DragScroller::install(scroll);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(topBar);
-    layout->addWidget(scroll, 1);
-    setTabOrder(m_menu, m_kvkkLink);
+    m_kvkkLink->setFlat(true);
+    m_kvkkLink->setCursor(Qt::PointingHandCursor);
+    m_kvkkLink->setFocusPolicy(Qt::StrongFocus);
+    connect(m_kvkkLink, &QPushButton::clicked, this, &AboutUsPage::openKvkkDialog);
 }
 
 void AboutUsPage::retranslate() {

@@ -36,6 +36,9 @@ public:
 
 private:
     void build();
+    QWidget* buildTopBar();
+    QWidget* buildBody();
+    void setUpTexts();
     void retranslate();
 
     MyAboutUsPageState m_state;

@@ -15,13 +15,13 @@
 #include "widgets/camera_grid.h"
 #include "widgets/camera_search_field.h"
 #include "widgets/connectivity_helper.h"
-#include "widgets/dark_style.h"
 #include "widgets/drawer_menu.h"
 #include "widgets/drawer_panel.h"
 #include "widgets/navigator.h"
 #include "widgets/pick_only_combo_box.h"
 #include "widgets/shortcut_keys.h"
 #include "widgets/snack_bar.h"
+#include "widgets/theme/styles.h"
 #include "widgets/thumbnail_loader.h"
 
 #include <QComboBox>
@@ -88,55 +88,8 @@ void HomePage::build() {
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::black);
     setPalette(colours);
-
-    auto* topBar = new QWidget(this);
-    topBar->setObjectName(QStringLiteral("homeTopBar"));
-    topBar->setAttribute(Qt::WA_StyledBackground);
-    topBar->setStyleSheet(QStringLiteral("#homeTopBar { background: #101010; }"));
-    topBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_menu->setIcon(DrawerPanel::menuIcon());
-    m_menu->setIconSize(QSize(28, 28));
-    m_menu->setAutoRaise(true);
-    m_menu->setObjectName(QStringLiteral("homeMenu"));
-    m_menu->setStyleSheet(darkToolButtonStyle());
-    m_menu->setFocusPolicy(Qt::StrongFocus);
-    auto* logo = new QLabel(topBar);
-    QPixmap logoPicture = AppAssets::picture(QStringLiteral("merova_logo.png"));
-    if (!logoPicture.isNull()) {
-        // Drawn at half its pixel size.
-        logoPicture.setDevicePixelRatio(2.0);
-        logo->setPixmap(logoPicture);
-    }
-    auto* barLayout = new QHBoxLayout(topBar);
-    barLayout->setContentsMargins(8, 6, 8, 6);
-    barLayout->addWidget(m_menu);
-    barLayout->addStretch(1);
-    barLayout->addWidget(logo);
-    barLayout->addStretch(1);
-    // Balances the menu button so that the logo sits in the middle.
-    barLayout->addSpacing(m_menu->sizeHint().width());
-
-    m_categories->setObjectName(QStringLiteral("categoryBox"));
-    m_categories->setFixedSize(200, 50);
-    m_categories->setFocusPolicy(Qt::StrongFocus);
-    m_categories->setStyleSheet(
-        QStringLiteral("QComboBox { color: white; background: #202020; font-family: Roboto; font-size: 18px;"
-                       " border: 1px solid #606060; border-radius: 4px; padding-left: 8px; }"
-                       "QComboBox:focus { border: 2px solid #2196F3; }"
-                       "QComboBox QAbstractItemView { color: white; background: #202020; font-family: Roboto;"
-                       " font-size: 18px; selection-background-color: #2196F3; }"));
-
-    // The grid keeps its place while there is no camera list, so the drop-down stays under the bar.
-    QSizePolicy gridPolicy = m_grid->sizePolicy();
-    gridPolicy.setRetainSizeWhenHidden(true);
-    m_grid->setSizePolicy(gridPolicy);
-
-    // A hidden field takes no room, so the page looks as before until a search starts.
-    m_searchField->hide();
-    m_noMatch->setObjectName(QStringLiteral("searchNoMatch"));
-    m_noMatch->setStyleSheet(
-        QStringLiteral("QLabel { color: #B0B0B0; font-family: Roboto; font-size: 16px; }"));
-    m_noMatch->hide();
+    QWidget* topBar = buildTopBar();
+    setUpBody();
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 12, 10, 0);
@@ -155,6 +108,54 @@ void HomePage::build() {
     setTabOrder(m_categories, m_searchField);
     setTabOrder(m_searchField, m_grid);
     setFocusProxy(m_menu);
+}
+
+QWidget* HomePage::buildTopBar() {
+    auto* topBar = new QWidget(this);
+    topBar->setObjectName(QStringLiteral("homeTopBar"));
+    topBar->setAttribute(Qt::WA_StyledBackground);
+    topBar->setStyleSheet(theme::homeTopBarStyle());
+    topBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_menu->setIcon(DrawerPanel::menuIcon());
+    m_menu->setIconSize(QSize(28, 28));
+    m_menu->setAutoRaise(true);
+    m_menu->setObjectName(QStringLiteral("homeMenu"));
+    m_menu->setStyleSheet(theme::toolButtonStyle());
+    m_menu->setFocusPolicy(Qt::StrongFocus);
+    auto* logo = new QLabel(topBar);
+    QPixmap logoPicture = AppAssets::picture(QStringLiteral("merova_logo.png"));
+    if (!logoPicture.isNull()) {
+        // Drawn at half its pixel size.
+        logoPicture.setDevicePixelRatio(2.0);
+        logo->setPixmap(logoPicture);
+    }
+    auto* barLayout = new QHBoxLayout(topBar);
+    barLayout->setContentsMargins(8, 6, 8, 6);
+    barLayout->addWidget(m_menu);
+    barLayout->addStretch(1);
+    barLayout->addWidget(logo);
+    barLayout->addStretch(1);
+    // Balances the menu button so that the logo sits in the middle.
+    barLayout->addSpacing(m_menu->sizeHint().width());
+    return topBar;
+}
+
+void HomePage::setUpBody() {
+    m_categories->setObjectName(QStringLiteral("categoryBox"));
+    m_categories->setFixedSize(200, 50);
+    m_categories->setFocusPolicy(Qt::StrongFocus);
+    m_categories->setStyleSheet(theme::categoryBoxStyle());
+
+    // The grid keeps its place while there is no camera list, so the drop-down stays under the bar.
+    QSizePolicy gridPolicy = m_grid->sizePolicy();
+    gridPolicy.setRetainSizeWhenHidden(true);
+    m_grid->setSizePolicy(gridPolicy);
+
+    // A hidden field takes no room, so the page looks as before until a search starts.
+    m_searchField->hide();
+    m_noMatch->setObjectName(QStringLiteral("searchNoMatch"));
+    m_noMatch->setStyleSheet(theme::searchNoMatchStyle());
+    m_noMatch->hide();
 }
 
 void HomePage::refreshCategories() {
@@ -224,9 +225,6 @@ void HomePage::typeIntoSearch(const QString& text) {
 void HomePage::endSearch() {
     m_searchField->clear();
     m_searchField->hide();
-    m_noMatch->setObjectName(QStringLiteral("searchNoMatch"));
-    m_noMatch->setStyleSheet(
-        QStringLiteral("QLabel { color: #B0B0B0; font-family: Roboto; font-size: 16px; }"));
     m_noMatch->hide();
     m_grid->setFocus(Qt::OtherFocusReason);
 }

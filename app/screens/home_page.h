@@ -52,6 +52,8 @@ protected:
 
 private:
     void build();
+    QWidget* buildTopBar();
+    void setUpBody();
     void refreshCategories();
     void refreshCameras();
     void retranslate();

@@ -3,6 +3,7 @@
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
 #include "widgets/safe_text_browser.h"
+#include "widgets/theme/styles.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,11 +15,7 @@ KvkkDialog::KvkkDialog(const QString& html, QWidget* parent)
     : ModalOverlay(parent, 2), m_title(new QLabel(card())), m_text(new SafeTextBrowser(card())),
       m_close(new QPushButton(card())) {
     setObjectName(QStringLiteral("kvkkDialog"));
-    setStyleSheet(QStringLiteral("QLabel { color: black; font-weight: bold; }"
-                                 "QTextBrowser { background: white; color: black; border: none; }"
-                                 "QPushButton { color: black; font-weight: bold; background: transparent;"
-                                 " border: none; padding: 8px 16px; }"
-                                 "QPushButton:focus { border: 1px solid #2196F3; }"));
+    setStyleSheet(theme::kvkkDialogStyle());
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
     m_text->setObjectName(QStringLiteral("kvkkText"));

@@ -7,6 +7,8 @@
 #include "widgets/connectivity_helper.h"
 #include "widgets/drag_scrolling.h"
 #include "widgets/line_icon.h"
+#include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,7 +58,7 @@ void drawGlyph(QPainter& painter, Glyph glyph) {
 }
 
 QIcon glyphIcon(Glyph glyph) {
-    return lineIcon(QColor(0xbd, 0xbd, 0xbd), 3.5, [glyph](QPainter& painter) { drawGlyph(painter, glyph); });
+    return lineIcon(theme::colour::fieldIcon, 3.5, [glyph](QPainter& painter) { drawGlyph(painter, glyph); });
 }
 
 // The eye's two pictures, drawn once: the form re-renders on every keystroke.
@@ -65,25 +67,6 @@ const QIcon& eyeIcon(bool crossed) {
     static const QIcon crossedOut = glyphIcon(Glyph::CrossedEye);
     return crossed ? crossedOut : open;
 }
-
-constexpr auto pageStyle = R"(
-#loginPage, #loginContent, #loginCard { background-color: black; }
-#loginCard QLineEdit {
-    color: white; background-color: #1e1e1e; border: 1px solid #424242; border-radius: 8px;
-    padding: 10px 6px; font-size: 15px; selection-background-color: #5c6bc0;
-}
-#loginCard QLineEdit:focus { border: 1px solid #9fa8da; }
-#loginCard QLabel[role="error"] { color: #ff6e6e; font-size: 12px; }
-#loginCard QCheckBox { color: white; font-size: 14px; }
-#loginCard QPushButton {
-    color: white; background-color: #3949ab; border: none; border-radius: 8px;
-    padding: 12px; font-size: 16px; font-weight: bold;
-}
-#loginCard QPushButton:focus { background-color: #5c6bc0; }
-#loginCard QPushButton:pressed { background-color: #283593; }
-#loginCard QToolButton { border: none; background: transparent; }
-#loginCard QToolButton:focus { background-color: #424242; border-radius: 4px; }
-)";
 
 QLabel* errorLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -108,18 +91,21 @@ LoginPage::LoginPage(QWidget* parent)
       m_rememberMeBox(new QCheckBox(m_card)), m_loginButton(new QPushButton(m_card)) {
     setObjectName(QStringLiteral("loginPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromUtf8(pageStyle));
+    setStyleSheet(theme::loginPageStyle());
+    setUpFields();
+    buildCard();
+    buildScrollArea();
+    setTabOrder(m_emailField, m_passwordField);
+    setTabOrder(m_passwordField, m_eyeButton);
+    setTabOrder(m_eyeButton, m_rememberMeBox);
+    setTabOrder(m_rememberMeBox, m_loginButton);
+    connectForm();
+    applyTexts();
+    m_state->setUserEmail();
+    setFocusProxy(m_emailField);
+}
 
-    m_card->setObjectName(QStringLiteral("loginCard"));
-    m_card->setMaximumWidth(maximumCardWidth);
-    m_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-
-    auto* logo = new QLabel(m_card);
-    const QPixmap logoImage = AppAssets::picture(QStringLiteral("merova_logo.png"));
-    if (!logoImage.isNull())
-        logo->setPixmap(logoImage.scaledToWidth(maximumCardWidth - 50, Qt::SmoothTransformation));
-    logo->setAlignment(Qt::AlignCenter);
-
+void LoginPage::setUpFields() {
     m_emailField->addAction(glyphIcon(Glyph::Envelope), QLineEdit::LeadingPosition);
     m_passwordField->addAction(glyphIcon(Glyph::Lock), QLineEdit::LeadingPosition);
 
@@ -135,6 +121,17 @@ LoginPage::LoginPage(QWidget* parent)
 
     m_loginButton->setAutoDefault(false);
     m_loginButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void LoginPage::buildCard() {
+    m_card->setObjectName(QStringLiteral("loginCard"));
+    m_card->setMaximumWidth(maximumCardWidth);
+    m_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* logo = new QLabel(m_card);
+    const QPixmap logoImage = AppAssets::picture(QStringLiteral("merova_logo.png"));
+    if (!logoImage.isNull())
+        logo->setPixmap(logoImage.scaledToWidth(maximumCardWidth - 50, Qt::SmoothTransformation));
+    logo->setAlignment(Qt::AlignCenter);
 
     auto* form = new QVBoxLayout(m_card);
     form->setContentsMargins(16, 24, 16, 24);
@@ -150,7 +147,10 @@ LoginPage::LoginPage(QWidget* parent)
     form->addWidget(m_rememberMeBox);
     form->addSpacing(16);
     form->addWidget(m_loginButton);
+}
 
+void LoginPage::buildScrollArea() {
+    // The card in the middle of the page, which scrolls when the window is too small for it.
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("loginContent"));
     auto* row = new QHBoxLayout;
@@ -171,12 +171,9 @@ LoginPage::LoginPage(QWidget* parent)
     auto* pageLayout = new QVBoxLayout(this);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(m_scrollArea);
+}
 
-    setTabOrder(m_emailField, m_passwordField);
-    setTabOrder(m_passwordField, m_eyeButton);
-    setTabOrder(m_eyeButton, m_rememberMeBox);
-    setTabOrder(m_rememberMeBox, m_loginButton);
-
+void LoginPage::connectForm() {
     connect(m_emailField, &QLineEdit::textEdited, m_state, &LoginPageState::setEmail);
     connect(m_passwordField, &QLineEdit::textEdited, m_state, &LoginPageState::setPassword);
     // "Next" on the e-mail field; Enter in the password field is left without an action.
@@ -187,10 +184,6 @@ LoginPage::LoginPage(QWidget* parent)
     connect(m_state, &LoginPageState::changed, this, &LoginPage::render);
     bindScreenState(*m_state, this);
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this, &LoginPage::applyTexts);
-
-    applyTexts();
-    m_state->setUserEmail();
-    setFocusProxy(m_emailField);
 }
 
 void LoginPage::applyTexts() {

@@ -36,6 +36,10 @@ public:
     static constexpr int maximumCardWidth = 350;
 
 private:
+    void setUpFields();
+    void buildCard();
+    void buildScrollArea();
+    void connectForm();
     void applyTexts();
     void render();
 

@@ -8,6 +8,7 @@
 #include "utilities/app_constants.h"
 #include "widgets/navigator.h"
 #include "widgets/pick_only_combo_box.h"
+#include "widgets/theme/styles.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -66,19 +67,18 @@ QString Settings::titleText() const {
 
 void Settings::build() {
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#settingsPage { background: black; }"
-                       "#settingsTopBar { background: black; border-bottom: 2px solid #202020; }"
-                       "QToolButton { background: transparent; border: none; }"
-                       "QToolButton:focus { border: 1px solid #2196F3; border-radius: 4px; }"
-                       "#settingsTitle { color: white; font-family: Roboto; font-size: 18px; }"
-                       "#settingsLabel { color: white; font-family: Roboto; }"
-                       "QComboBox { color: grey; font-family: Roboto; font-size: 16px; background: black;"
-                       " border: 1px solid white; border-radius: 4px; padding: 4px 8px; }"
-                       "QComboBox:focus { border: 2px solid #2196F3; }"
-                       "QComboBox QAbstractItemView { background: black; color: grey; "
-                       "selection-background-color: #202020; }"));
+    setStyleSheet(theme::settingsPageStyle());
+    QWidget* topBar = buildTopBar();
+    setUpLanguageChoice();
 
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(topBar);
+    layout->addWidget(buildColumn(), 1, Qt::AlignHCenter);
+    setTabOrder(m_back, m_dropDown);
+}
+
+QWidget* Settings::buildTopBar() {
     auto* topBar = new QWidget(this);
     topBar->setObjectName(QStringLiteral("settingsTopBar"));
     topBar->setAttribute(Qt::WA_StyledBackground);
@@ -87,6 +87,7 @@ void Settings::build() {
     m_back->setIcon(backArrowIcon());
     m_back->setIconSize(QSize(30, 30));
     m_back->setFocusPolicy(Qt::StrongFocus);
+    connect(m_back, &QToolButton::clicked, this, &Settings::goHome);
     barLayout->addWidget(m_back);
     auto* brand = new QLabel(topBar);
     const QPixmap logo = AppAssets::picture(QStringLiteral("merova_logo.png"));
@@ -94,7 +95,10 @@ void Settings::build() {
         brand->setPixmap(logo.scaledToHeight(qMax(1, qRound(logo.height() / 2.0)), Qt::SmoothTransformation));
     barLayout->addWidget(brand, 1, Qt::AlignCenter);
     barLayout->addSpacing(m_back->sizeHint().width());
+    return topBar;
+}
 
+void Settings::setUpLanguageChoice() {
     m_title->setObjectName(QStringLiteral("settingsTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_label->setObjectName(QStringLiteral("settingsLabel"));
@@ -106,8 +110,9 @@ void Settings::build() {
         m_dropDown->addItem(flagIcon(entry), entry.languageName, entry.languageCode);
     m_dropDown->setCurrentIndex(m_dropDown->findData(m_state.languageChoose().languageCode));
     connect(m_dropDown, &QComboBox::activated, this, &Settings::onItemActivated);
-    connect(m_back, &QToolButton::clicked, this, &Settings::goHome);
+}
 
+QWidget* Settings::buildColumn() {
     auto* column = new QWidget(this);
     column->setFixedWidth(250 + 30);
     auto* columnLayout = new QVBoxLayout(column);
@@ -119,12 +124,7 @@ void Settings::build() {
     columnLayout->addSpacing(4);
     columnLayout->addWidget(m_dropDown);
     columnLayout->addStretch(1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(topBar);
-    layout->addWidget(column, 1, Qt::AlignHCenter);
-    setTabOrder(m_back, m_dropDown);
+    return column;
 }
 
 void Settings::retranslate() {

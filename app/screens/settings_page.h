@@ -26,6 +26,9 @@ protected:
 
 private:
     void build();
+    QWidget* buildTopBar();
+    void setUpLanguageChoice();
+    QWidget* buildColumn();
     void retranslate();
     void onItemActivated(int index);
     void goHome();

@@ -10,6 +10,7 @@
 #include "widgets/navigator.h"
 #include "widgets/segmented_toggle.h"
 #include "widgets/shortcut_keys.h"
+#include "widgets/theme/styles.h"
 #include "widgets/video_plugins.h"
 #include "widgets/wall_tile.h"
 #include "widgets/window_full_screen.h"
@@ -40,14 +41,14 @@ WallPage::WallPage(QWidget* parent)
     makeBlackPage(*this);
 
     m_title->setObjectName(QStringLiteral("wallTitle"));
-    m_title->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 16px; padding-right: 12px; }"));
+    m_title->setStyleSheet(theme::wallTitleStyle());
     m_layoutSwitch->setObjectName(QStringLiteral("wallLayoutSwitch"));
     m_titleBar->addTrailing(m_title);
     m_titleBar->addTrailing(m_layoutSwitch);
     m_area->setObjectName(QStringLiteral("wallArea"));
     m_empty->setObjectName(QStringLiteral("wallEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("QLabel { color: #B0B0B0; font-size: 18px; }"));
+    m_empty->setStyleSheet(theme::wallEmptyStyle());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,12 +6,12 @@
 #include "state/shortcut_registry.h"
 #include "utilities/app_assets.h"
 #include "widgets/clip_save_dialog.h"
-#include "widgets/dark_style.h"
 #include "widgets/logo_title_bar.h"
 #include "widgets/navigator.h"
 #include "widgets/player_controls.h"
-#include "widgets/selection_style.h"
 #include "widgets/shortcut_keys.h"
+#include "widgets/theme/selection_style.h"
+#include "widgets/theme/styles.h"
 #include "widgets/video_plugins.h"
 #include "widgets/view_icons.h"
 #include "widgets/window_full_screen.h"
@@ -30,13 +30,6 @@ namespace {
 
 QString speedLabel(double rate) {
     return QStringLiteral("%1X").arg(rate);
-}
-
-QString speedButtonStyle(bool selected) {
-    return QStringLiteral("QPushButton { border: none; border-radius: 0; color: black; font-family: Roboto;"
-                          " font-size: 14px; background: %1; }")
-        .arg(selected ? QStringLiteral("rgba(33, 150, 243, 128)")
-                      : QStringLiteral("rgba(255, 255, 255, 77)"));
 }
 
 } // namespace
@@ -84,9 +77,7 @@ void WatchClipScreen::build() {
     m_save->setText(Languages::of(this).clipSave());
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setFocusPolicy(Qt::StrongFocus);
-    m_save->setStyleSheet(QStringLiteral(
-        "QToolButton { color: white; font-family: Roboto; font-size: 14px; border: 1px solid white;"
-        " border-radius: 2px; padding: 5px 14px; } QToolButton:focus { border-color: #2196F3; }"));
+    m_save->setStyleSheet(theme::clipSaveButtonStyle());
     connect(m_save, &QToolButton::clicked, this, [this] {
         const QString name = m_saveName.isEmpty() ? QUrl(m_state->fileUrl()).fileName() : m_saveName;
         saveClip(window(), m_state->fileUrl(), name);
@@ -96,7 +87,7 @@ void WatchClipScreen::build() {
     // The divider at the body's right edge.
     m_body->setObjectName(QStringLiteral("clipBody"));
     m_body->setAttribute(Qt::WA_StyledBackground);
-    m_body->setStyleSheet(QStringLiteral("#clipBody { border-right: 1px solid #3a3a3a; }"));
+    m_body->setStyleSheet(theme::clipBodyStyle());
     m_card->setObjectName(QStringLiteral("clipCard"));
     m_card->setAutoFillBackground(true);
     m_card->setPalette(palette());
@@ -128,7 +119,7 @@ void WatchClipScreen::render() {
     const double speed = m_state->clipPlaybackSpeed();
     for (int i = 0; i < m_speedButtons.size(); ++i)
         applySelectionStyle(*m_speedButtons[i], WatchClipScreenState::kPlaybackSpeeds[i] == speed,
-                            &speedButtonStyle);
+                            &theme::clipSpeedButtonStyle);
 }
 
 void WatchClipScreen::placeVideo() {

@@ -222,136 +222,199 @@ private:
     AVRational m_timeBase{1, 90000};
 };
 
-std::optional<DownloadFailure> remux(HlsRemuxJob& job, const QUrl& url, const QString& target,
-                                     std::chrono::milliseconds stallTimeout) {
-    ByteWatch watch(job, stallTimeout);
-    const auto failed = [&job, &watch](int code) { return std::optional(failureOf(code, job, watch)); };
-
-    AVFormatContext* rawInput = avformat_alloc_context();
-    if (!rawInput)
-        return failed(AVERROR(ENOMEM));
-    watch.attach(*rawInput);
-    AVDictionary* rawOptions = nullptr;
+// The options of the playlist reader; the caller owns the dictionary.
+AVDictionary* inputOptions(std::chrono::milliseconds stallTimeout) {
+    AVDictionary* options = nullptr;
     // A backstop behind the watch, in microseconds; the playlist reader passes it on to every
     // segment it opens.
-    av_dict_set_int(&rawOptions, "rw_timeout", static_cast<int64_t>(stallTimeout.count()) * 2000, 0);
-    av_dict_set(&rawOptions, "reconnect", "0", 0);
+    av_dict_set_int(&options, "rw_timeout", static_cast<int64_t>(stallTimeout.count()) * 2000, 0);
+    av_dict_set(&options, "reconnect", "0", 0);
     // The playlist comes from outside: its segments may only be fetched over the web.
-    av_dict_set(&rawOptions, "protocol_whitelist", "http,https,tcp,tls,crypto", 0);
-    std::unique_ptr<AVDictionary, DictionaryDeleter> options(rawOptions);
-    AVDictionary* passed = options.release();
-    int code = avformat_open_input(&rawInput, url.toString(QUrl::FullyEncoded).toUtf8().constData(), nullptr,
-                                   &passed);
-    options.reset(passed);
-    if (code < 0)
-        return failed(code); // avformat_open_input frees the context on failure
-    std::unique_ptr<AVFormatContext, InputDeleter> input(rawInput);
-    if ((code = avformat_find_stream_info(input.get(), nullptr)) < 0)
-        return failed(code);
-    if (input->duration > 0)
-        job.mediaTotalMs = av_rescale(input->duration, 1000, AV_TIME_BASE);
-
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return DownloadFailure{DownloadFailure::Kind::Disk, 0, file.errorString()};
-
-    AVFormatContext* rawOutput = nullptr;
-    if ((code = avformat_alloc_output_context2(&rawOutput, nullptr, "mp4", nullptr)) < 0)
-        return failed(code);
-    std::unique_ptr<AVFormatContext, OutputDeleter> output(rawOutput);
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
-    std::unique_ptr<AVIOContext, IoDeleter> io(
-        buffer ? avio_alloc_context(buffer, kIoBufferSize, 1, &file, nullptr, &writeToFile, &seekInFile)
-               : nullptr);
-    if (!io) {
-        av_free(buffer);
-        return failed(AVERROR(ENOMEM));
-    }
-    output->pb = io.get();
-    output->flags |= AVFMT_FLAG_CUSTOM_IO;
-    // The segments' clock starts well after zero; the file starts at zero, as a saved clip should.
-    output->avoid_negative_ts = AVFMT_AVOID_NEG_TS_MAKE_ZERO;
-
-    // Audio and video go across unchanged; subtitles and data stay behind.
-    std::vector<int> streamMap(input->nb_streams, -1);
-    int mapped = 0;
-    for (unsigned index = 0; index < input->nb_streams; ++index) {
-        const AVCodecParameters* parameters = input->streams[index]->codecpar;
-        if (parameters->codec_type != AVMEDIA_TYPE_VIDEO && parameters->codec_type != AVMEDIA_TYPE_AUDIO)
-            continue;
-        AVStream* stream = avformat_new_stream(output.get(), nullptr);
-        if (!stream || (code = avcodec_parameters_copy(stream->codecpar, parameters)) < 0)
-            return failed(stream ? code : AVERROR(ENOMEM));
-        stream->codecpar->codec_tag = 0;
-        streamMap[index] = mapped++;
-    }
-    if (mapped == 0)
-        return DownloadFailure{DownloadFailure::Kind::Network, 0, errorText(AVERROR_STREAM_NOT_FOUND)};
-    if ((code = avformat_write_header(output.get(), nullptr)) < 0)
-        return file.error() != QFileDevice::NoError
-                   ? std::optional(DownloadFailure{DownloadFailure::Kind::Disk, 0, file.errorString()})
-                   : failed(code);
-
-    TimestampMender mender(static_cast<std::size_t>(mapped));
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-    if (!packet)
-        return failed(AVERROR(ENOMEM));
-    int64_t firstDtsMs = std::numeric_limits<int64_t>::min();
-    while ((code = av_read_frame(input.get(), packet.get())) >= 0) {
-        watch.touch();
-        const int inputIndex = packet->stream_index;
-        if (streamMap[static_cast<std::size_t>(inputIndex)] < 0) {
-            av_packet_unref(packet.get());
-            continue;
-        }
-        AVStream* out = output->streams[streamMap[static_cast<std::size_t>(inputIndex)]];
-        packet->stream_index = out->index;
-        av_packet_rescale_ts(packet.get(), input->streams[inputIndex]->time_base, out->time_base);
-        packet->pos = -1;
-        mender.setTimeBase(out->time_base);
-        mender.mend(*packet);
-        if (packet->dts != AV_NOPTS_VALUE) {
-            const int64_t dtsMs =
-                av_rescale_q(packet->dts + packet->duration, out->time_base, AVRational{1, 1000});
-            if (firstDtsMs == std::numeric_limits<int64_t>::min())
-                firstDtsMs = dtsMs;
-            job.mediaDoneMs = std::max<int64_t>(job.mediaDoneMs, dtsMs - firstDtsMs);
-        }
-        code = av_interleaved_write_frame(output.get(), packet.get());
-        // The muxer's position: asking the file its size would flush its buffer for every packet.
-        job.bytesWritten = avio_tell(output->pb);
-        if (code < 0) {
-            if (file.error() != QFileDevice::NoError)
-                return DownloadFailure{DownloadFailure::Kind::Disk, 0, file.errorString()};
-            return failed(code);
-        }
-    }
-    if (code != AVERROR_EOF)
-        return failed(code);
-    // The playlist reader skips a segment it cannot fetch; a file much shorter than the playlist
-    // means segments went missing.
-    const qint64 total = job.mediaTotalMs;
-    if (total > 0 && job.mediaDoneMs + 5000 < total)
-        return DownloadFailure{DownloadFailure::Kind::ConnectionDropped, 0, QString()};
-    if ((code = av_write_trailer(output.get())) < 0)
-        return file.error() != QFileDevice::NoError
-                   ? std::optional(DownloadFailure{DownloadFailure::Kind::Disk, 0, file.errorString()})
-                   : failed(code);
-    avio_flush(io.get());
-    if (job.cancel)
-        return DownloadFailure{DownloadFailure::Kind::Cancelled, 0, QString()};
-    if (!file.commit())
-        return DownloadFailure{DownloadFailure::Kind::Disk, 0, file.errorString()};
-    job.bytesWritten = QFileInfo(target).size();
-    job.mediaDoneMs = std::max<qint64>(job.mediaDoneMs, total);
-    return std::nullopt;
+    av_dict_set(&options, "protocol_whitelist", "http,https,tcp,tls,crypto", 0);
+    return options;
 }
+
+// One remux of a playlist into the target file, step by step: open the playlist, open the file,
+// map the streams, copy the packets, finish the file. Each step answers the failure that ends the
+// remux, or nothing to go on.
+class Remux final {
+public:
+    Remux(HlsRemuxJob& job, const QString& target, std::chrono::milliseconds stallTimeout)
+        : m_job(job), m_stallTimeout(stallTimeout), m_watch(job, stallTimeout), m_target(target),
+          m_file(target) {}
+
+    std::optional<DownloadFailure> run(const QUrl& url) {
+        if (auto failure = openInput(url))
+            return failure;
+        if (auto failure = openOutput())
+            return failure;
+        if (auto failure = mapStreams())
+            return failure;
+        if (auto failure = copyPackets())
+            return failure;
+        return finish();
+    }
+
+private:
+    std::optional<DownloadFailure> failed(int code) const { return failureOf(code, m_job, m_watch); }
+
+    // A write that failed because the file could not take it is the disk's failure.
+    std::optional<DownloadFailure> writeFailed(int code) const {
+        if (m_file.error() != QFileDevice::NoError)
+            return DownloadFailure{DownloadFailure::Kind::Disk, 0, m_file.errorString()};
+        return failed(code);
+    }
+
+    std::optional<DownloadFailure> openInput(const QUrl& url) {
+        AVFormatContext* rawInput = avformat_alloc_context();
+        if (!rawInput)
+            return failed(AVERROR(ENOMEM));
+        m_watch.attach(*rawInput);
+        std::unique_ptr<AVDictionary, DictionaryDeleter> options(inputOptions(m_stallTimeout));
+        AVDictionary* passed = options.release();
+        const int code = avformat_open_input(&rawInput, url.toString(QUrl::FullyEncoded).toUtf8().constData(),
+                                             nullptr, &passed);
+        options.reset(passed);
+        if (code < 0)
+            return failed(code); // avformat_open_input frees the context on failure
+        m_input.reset(rawInput);
+        if (const int found = avformat_find_stream_info(m_input.get(), nullptr); found < 0)
+            return failed(found);
+        if (m_input->duration > 0)
+            m_job.mediaTotalMs = av_rescale(m_input->duration, 1000, AV_TIME_BASE);
+        return std::nullopt;
+    }
+
+    std::optional<DownloadFailure> openOutput() {
+        if (!m_file.open(QIODevice::WriteOnly))
+            return DownloadFailure{DownloadFailure::Kind::Disk, 0, m_file.errorString()};
+        AVFormatContext* rawOutput = nullptr;
+        if (const int code = avformat_alloc_output_context2(&rawOutput, nullptr, "mp4", nullptr); code < 0)
+            return failed(code);
+        m_output.reset(rawOutput);
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+        m_io.reset(
+            buffer ? avio_alloc_context(buffer, kIoBufferSize, 1, &m_file, nullptr, &writeToFile, &seekInFile)
+                   : nullptr);
+        if (!m_io) {
+            av_free(buffer);
+            return failed(AVERROR(ENOMEM));
+        }
+        m_output->pb = m_io.get();
+        m_output->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // The segments' clock starts well after zero; the file starts at zero, as a saved clip should.
+        m_output->avoid_negative_ts = AVFMT_AVOID_NEG_TS_MAKE_ZERO;
+        return std::nullopt;
+    }
+
+    // Audio and video go across unchanged; subtitles and data stay behind. Ends with the file's header.
+    std::optional<DownloadFailure> mapStreams() {
+        m_streamMap.assign(m_input->nb_streams, -1);
+        for (unsigned index = 0; index < m_input->nb_streams; ++index) {
+            const AVCodecParameters* parameters = m_input->streams[index]->codecpar;
+            if (parameters->codec_type != AVMEDIA_TYPE_VIDEO && parameters->codec_type != AVMEDIA_TYPE_AUDIO)
+                continue;
+            AVStream* stream = avformat_new_stream(m_output.get(), nullptr);
+            if (!stream)
+                return failed(AVERROR(ENOMEM));
+            if (const int code = avcodec_parameters_copy(stream->codecpar, parameters); code < 0)
+                return failed(code);
+            stream->codecpar->codec_tag = 0;
+            m_streamMap[index] = m_mapped++;
+        }
+        if (m_mapped == 0)
+            return DownloadFailure{DownloadFailure::Kind::Network, 0, errorText(AVERROR_STREAM_NOT_FOUND)};
+        if (const int code = avformat_write_header(m_output.get(), nullptr); code < 0)
+            return writeFailed(code);
+        return std::nullopt;
+    }
+
+    std::optional<DownloadFailure> copyPackets() {
+        TimestampMender mender(static_cast<std::size_t>(m_mapped));
+        std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+        if (!packet)
+            return failed(AVERROR(ENOMEM));
+        int code = 0;
+        while ((code = av_read_frame(m_input.get(), packet.get())) >= 0) {
+            m_watch.touch();
+            const int outputIndex = m_streamMap[static_cast<std::size_t>(packet->stream_index)];
+            if (outputIndex < 0) {
+                av_packet_unref(packet.get());
+                continue;
+            }
+            if (auto failure = writePacket(*packet, outputIndex, mender))
+                return failure;
+        }
+        if (code != AVERROR_EOF)
+            return failed(code);
+        return std::nullopt;
+    }
+
+    std::optional<DownloadFailure> writePacket(AVPacket& packet, int outputIndex, TimestampMender& mender) {
+        const AVStream* in = m_input->streams[packet.stream_index];
+        const AVStream* out = m_output->streams[outputIndex];
+        packet.stream_index = out->index;
+        av_packet_rescale_ts(&packet, in->time_base, out->time_base);
+        packet.pos = -1;
+        mender.setTimeBase(out->time_base);
+        mender.mend(packet);
+        countMediaDone(packet, out->time_base);
+        const int code = av_interleaved_write_frame(m_output.get(), &packet);
+        // The muxer's position: asking the file its size would flush its buffer for every packet.
+        m_job.bytesWritten = avio_tell(m_output->pb);
+        if (code < 0)
+            return writeFailed(code);
+        return std::nullopt;
+    }
+
+    // The media time written so far, from the first packet's time on.
+    void countMediaDone(const AVPacket& packet, AVRational timeBase) {
+        if (packet.dts == AV_NOPTS_VALUE)
+            return;
+        const int64_t dtsMs = av_rescale_q(packet.dts + packet.duration, timeBase, AVRational{1, 1000});
+        if (m_firstDtsMs == std::numeric_limits<int64_t>::min())
+            m_firstDtsMs = dtsMs;
+        m_job.mediaDoneMs = std::max<int64_t>(m_job.mediaDoneMs, dtsMs - m_firstDtsMs);
+    }
+
+    std::optional<DownloadFailure> finish() {
+        // The playlist reader skips a segment it cannot fetch; a file much shorter than the playlist
+        // means segments went missing.
+        const qint64 total = m_job.mediaTotalMs;
+        if (total > 0 && m_job.mediaDoneMs + 5000 < total)
+            return DownloadFailure{DownloadFailure::Kind::ConnectionDropped, 0, QString()};
+        if (const int code = av_write_trailer(m_output.get()); code < 0)
+            return writeFailed(code);
+        avio_flush(m_io.get());
+        if (m_job.cancel)
+            return DownloadFailure{DownloadFailure::Kind::Cancelled, 0, QString()};
+        if (!m_file.commit())
+            return DownloadFailure{DownloadFailure::Kind::Disk, 0, m_file.errorString()};
+        m_job.bytesWritten = QFileInfo(m_target).size();
+        m_job.mediaDoneMs = std::max<qint64>(m_job.mediaDoneMs, total);
+        return std::nullopt;
+    }
+
+    HlsRemuxJob& m_job;
+    const std::chrono::milliseconds m_stallTimeout;
+    // Each member is declared before the members that use it, so that it outlives them: the input calls
+    // into the watch, the output writes through the I/O context into the file.
+    ByteWatch m_watch;
+    std::unique_ptr<AVFormatContext, InputDeleter> m_input;
+    const QString m_target;
+    QSaveFile m_file;
+    std::unique_ptr<AVFormatContext, OutputDeleter> m_output;
+    std::unique_ptr<AVIOContext, IoDeleter> m_io;
+    std::vector<int> m_streamMap;
+    int m_mapped = 0;
+    int64_t m_firstDtsMs = std::numeric_limits<int64_t>::min();
+};
 
 } // namespace
 
 void runHlsRemux(HlsRemuxJob& job, const QUrl& url, const QString& target,
                  std::chrono::milliseconds stallTimeout) {
-    job.failure = remux(job, url, target, stallTimeout);
+    job.failure = Remux(job, target, stallTimeout).run(url);
 }
 
 } // namespace merova

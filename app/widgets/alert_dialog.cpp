@@ -1,5 +1,7 @@
 #include "widgets/alert_dialog.h"
 
+#include "widgets/theme/styles.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -16,15 +18,6 @@ namespace {
 constexpr int kCardWidth = 420;
 constexpr int kMessageMaxHeight = 320;
 
-const QString kAlertStyle = QStringLiteral(
-    "QLabel#alertTitle { color: black; font-size: 18px; font-weight: bold; }"
-    "QLabel#alertMessage { color: #202020; font-size: 15px; background: transparent; }"
-    "QScrollArea { background: transparent; border: none; }"
-    "QPushButton { color: #1565C0; font-size: 15px; font-weight: bold; background: transparent; border: none;"
-    " padding: 8px 14px; border-radius: 4px; }"
-    "QPushButton:hover { background: rgba(21, 101, 192, 24); }"
-    "QPushButton:focus { border: 1px solid #2196F3; }");
-
 struct AlertParts {
     QLabel* title;
     QLabel* message;
@@ -33,7 +26,7 @@ struct AlertParts {
 // Title and scrollable message on the card, then the buttons on the right in the given order.
 AlertParts buildAlertCard(QWidget* card, const QString& title, const QString& message,
                           const QList<QPushButton*>& buttons) {
-    card->setStyleSheet(kAlertStyle);
+    card->setStyleSheet(theme::alertCardStyle());
     auto* titleLabel = new QLabel(title, card);
     titleLabel->setObjectName(QStringLiteral("alertTitle"));
     titleLabel->setWordWrap(true);

@@ -1,8 +1,9 @@
 #include "widgets/camera_grid.h"
 
 #include "utilities/app_assets.h"
-#include "widgets/dark_style.h"
 #include "widgets/drag_scrolling.h"
+#include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 #include "widgets/thumbnail_loader.h"
 
 #include <QContextMenuEvent>
@@ -22,6 +23,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcHome, "merova.home", QtWarningMsg)
 
+// The room between a tile's edge and its name and marks.
+constexpr int kTilePadding = 6;
+
 // The picture drawn in one colour, keeping its shape.
 QPixmap tinted(const QPixmap& source, const QColor& colour, int size) {
     if (source.isNull())
@@ -37,12 +41,30 @@ QPixmap tinted(const QPixmap& source, const QColor& colour, int size) {
     return result;
 }
 
+// The play button: a dark circle with a white arrow.
+void paintPlayButton(QPainter& painter, const QRectF& button) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::colour::noteVeil);
+    painter.drawEllipse(button);
+    const double arrow = 36.0;
+    const QPointF c = button.center();
+    QPainterPath triangle;
+    triangle.moveTo(c.x() - arrow * 0.3, c.y() - arrow * 0.4);
+    triangle.lineTo(c.x() + arrow * 0.45, c.y());
+    triangle.lineTo(c.x() - arrow * 0.3, c.y() + arrow * 0.4);
+    triangle.closeSubpath();
+    painter.setBrush(Qt::white);
+    painter.drawPath(triangle);
+}
+
 } // namespace
 
 CameraGrid::CameraGrid(ThumbnailLoader* loader, QWidget* parent)
     : QAbstractScrollArea(parent), m_loader(loader),
-      m_liveMark(tinted(AppAssets::picture(QStringLiteral("live.png")), QColor(0x4a, 0x82, 0xff), kMarkSize)),
-      m_recordingMark(tinted(AppAssets::picture(QStringLiteral("rec.png")), Qt::red, kMarkSize)) {
+      m_liveMark(
+          tinted(AppAssets::picture(QStringLiteral("live.png")), theme::colour::gridLiveMark, kMarkSize)),
+      m_recordingMark(tinted(AppAssets::picture(QStringLiteral("rec.png")), theme::colour::gridRecordingMark,
+                             kMarkSize)) {
     setObjectName(QStringLiteral("cameraGrid"));
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
@@ -50,7 +72,7 @@ CameraGrid::CameraGrid(ThumbnailLoader* loader, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(40);
-    verticalScrollBar()->setStyleSheet(darkScrollBarStyle());
+    verticalScrollBar()->setStyleSheet(theme::verticalScrollBarStyle());
     DragScroller::install(this);
     if (m_loader) {
         connect(m_loader, &ThumbnailLoader::pixmapReady, this, [this](const QUrl& url) {
@@ -175,65 +197,59 @@ void CameraGrid::paintTile(QPainter& painter, int index, const QRectF& rect) {
     painter.save();
     painter.setClipRect(rect);
     painter.fillRect(rect, Qt::white);
-    if (m_loader) {
-        if (const auto picture = m_loader->pixmap(tile.thumbnail)) {
-            // Cover the tile, cutting what overflows.
-            const QSizeF size = QSizeF(picture->size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
-            const QRectF target(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2,
-                                size.width(), size.height());
-            painter.drawPixmap(target, *picture, QRectF(picture->rect()));
-        }
-    }
-
-    // The name on a dark label at the top left.
-    QFont nameFont = font();
-    nameFont.setPixelSize(14);
-    painter.setFont(nameFont);
-    const QFontMetrics metrics(nameFont);
-    const int padding = 6;
-    const int maxTextWidth = std::max(0, static_cast<int>(rect.width()) - 4 * padding);
-    const QString name = metrics.elidedText(tile.name, Qt::ElideRight, maxTextWidth);
-    if (!name.isEmpty()) {
-        const QRectF label(rect.left() + padding, rect.top() + padding,
-                           metrics.horizontalAdvance(name) + 2 * padding, metrics.height() + padding);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 150));
-        painter.drawRoundedRect(label, 4, 4);
-        painter.setPen(Qt::white);
-        painter.drawText(label, Qt::AlignCenter, name);
-    }
-
-    // The play button: a dark circle with a white arrow.
-    const QRectF button = playButtonRect(index);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 140));
-    painter.drawEllipse(button);
-    const double arrow = 36.0;
-    const QPointF c = button.center();
-    QPainterPath triangle;
-    triangle.moveTo(c.x() - arrow * 0.3, c.y() - arrow * 0.4);
-    triangle.lineTo(c.x() + arrow * 0.45, c.y());
-    triangle.lineTo(c.x() - arrow * 0.3, c.y() + arrow * 0.4);
-    triangle.closeSubpath();
-    painter.setBrush(Qt::white);
-    painter.drawPath(triangle);
-
-    // The marks in one row at the bottom left.
-    double x = rect.left() + padding;
-    const double y = rect.bottom() - padding - kMarkSize;
-    if (tile.marks.live) {
-        painter.drawPixmap(QPointF(x, y), m_liveMark);
-        x += kMarkSize + 10;
-    }
-    if (tile.marks.recording)
-        painter.drawPixmap(QPointF(x, y), m_recordingMark);
-
+    paintThumbnail(painter, tile, rect);
+    paintName(painter, tile, rect);
+    paintPlayButton(painter, playButtonRect(index));
+    paintMarks(painter, tile, rect);
     if (index == m_current && hasFocus()) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 4));
         painter.drawRect(rect.adjusted(2, 2, -2, -2));
     }
     painter.restore();
+}
+
+void CameraGrid::paintThumbnail(QPainter& painter, const Tile& tile, const QRectF& rect) const {
+    if (!m_loader)
+        return;
+    if (const auto picture = m_loader->pixmap(tile.thumbnail)) {
+        // Cover the tile, cutting what overflows.
+        const QSizeF size = QSizeF(picture->size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2,
+                            size.width(), size.height());
+        painter.drawPixmap(target, *picture, QRectF(picture->rect()));
+    }
+}
+
+void CameraGrid::paintName(QPainter& painter, const Tile& tile, const QRectF& rect) const {
+    // The name on a dark label at the top left.
+    QFont nameFont = font();
+    nameFont.setPixelSize(theme::text::kBody);
+    painter.setFont(nameFont);
+    const QFontMetrics metrics(nameFont);
+    const int maxTextWidth = std::max(0, static_cast<int>(rect.width()) - 4 * kTilePadding);
+    const QString name = metrics.elidedText(tile.name, Qt::ElideRight, maxTextWidth);
+    if (name.isEmpty())
+        return;
+    const QRectF label(rect.left() + kTilePadding, rect.top() + kTilePadding,
+                       metrics.horizontalAdvance(name) + 2 * kTilePadding, metrics.height() + kTilePadding);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::colour::tileNameVeil);
+    painter.drawRoundedRect(label, theme::radius::kStandard, theme::radius::kStandard);
+    painter.setPen(Qt::white);
+    painter.drawText(label, Qt::AlignCenter, name);
+}
+
+void CameraGrid::paintMarks(QPainter& painter, const Tile& tile, const QRectF& rect) const {
+    // The marks in one row at the bottom left.
+    double x = rect.left() + kTilePadding;
+    const double y = rect.bottom() - kTilePadding - kMarkSize;
+    if (tile.marks.live) {
+        painter.drawPixmap(QPointF(x, y), m_liveMark);
+        x += kMarkSize + 10;
+    }
+    if (tile.marks.recording)
+        painter.drawPixmap(QPointF(x, y), m_recordingMark);
 }
 
 void CameraGrid::resizeEvent(QResizeEvent* event) {

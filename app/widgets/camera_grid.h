@@ -81,6 +81,9 @@ private:
     void requestThumbnails();
     void press(int index);
     void paintTile(QPainter& painter, int index, const QRectF& rect);
+    void paintThumbnail(QPainter& painter, const Tile& tile, const QRectF& rect) const;
+    void paintName(QPainter& painter, const Tile& tile, const QRectF& rect) const;
+    void paintMarks(QPainter& painter, const Tile& tile, const QRectF& rect) const;
     QRectF viewportTileRect(int index) const;
     int playButtonAt(const QPoint& point) const;
     void ensureVisible(int index);

@@ -4,6 +4,7 @@
 #include "services/clip_download.h"
 #include "state/app_context.h"
 #include "widgets/overlay_layer.h"
+#include "widgets/theme/styles.h"
 
 #include <QDir>
 #include <QEvent>
@@ -26,16 +27,6 @@ constexpr int kMargin = 16;
 // Below the pages' title bars, clear of the camera view's controls along the bottom.
 constexpr int kTopInset = 64;
 constexpr int kBarSteps = 1000;
-
-const QString kCardStyle = QStringLiteral(
-    "#clipSaveCard { background-color: #323232; border-radius: 6px; }"
-    "#clipSaveCard QLabel { color: white; font-size: 14px; }"
-    "#clipSaveCard QLabel#clipSaveTitle { font-weight: bold; }"
-    "#clipSaveCard QLabel#clipSaveStatus { color: #d0d0d0; font-size: 13px; }"
-    "#clipSaveCard QPushButton { color: #64B5F6; font-size: 14px; font-weight: bold; background: transparent;"
-    " border: none; padding: 6px 12px; border-radius: 4px; }"
-    "#clipSaveCard QPushButton:hover { background: rgba(100, 181, 246, 30); }"
-    "#clipSaveCard QPushButton:focus { border: 1px solid #2196F3; }");
 
 QString defaultFolder() {
     for (const auto location : {QStandardPaths::MoviesLocation, QStandardPaths::DownloadLocation}) {
@@ -88,9 +79,18 @@ ClipSaveCard::ClipSaveCard(QWidget* window, ClipDownload* download)
     setObjectName(QStringLiteral("clipSaveCard"));
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(kCardStyle);
-    const Languages& texts = Languages::of(this);
+    setStyleSheet(theme::clipSaveCardStyle());
+    layOut();
+    connectSignals();
+    window->installEventFilter(this);
+    placeInWindow();
+    show();
+    // Above the pages, like the other messages of the window; a dialog opened later leaves room for it.
+    OverlayLayer::of(window).addMessage(this);
+}
 
+void ClipSaveCard::layOut() {
+    const Languages& texts = Languages::of(this);
     m_title->setObjectName(QStringLiteral("clipSaveTitle"));
     m_title->setText(texts.clipSaving());
     auto* name = new QLabel(m_fileName, this);
@@ -122,7 +122,9 @@ ClipSaveCard::ClipSaveCard(QWidget* window, ClipDownload* download)
     column->addWidget(m_status);
     column->addLayout(buttonRow);
     setFixedWidth(kCardWidth);
+}
 
+void ClipSaveCard::connectSignals() {
     connect(m_button, &QPushButton::clicked, this, [this] {
         if (!m_ended && m_download) {
             m_ended = true; // the card goes now; the download's end is no longer shown
@@ -135,12 +137,6 @@ ClipSaveCard::ClipSaveCard(QWidget* window, ClipDownload* download)
         connect(m_download, &ClipDownload::speedChanged, this, &ClipSaveCard::showSpeed);
         connect(m_download, &ClipDownload::finished, this, &ClipSaveCard::showEnd);
     }
-
-    window->installEventFilter(this);
-    placeInWindow();
-    show();
-    // Above the pages, like the other messages of the window; a dialog opened later leaves room for it.
-    OverlayLayer::of(window).addMessage(this);
 }
 
 QString ClipSaveCard::formatTimeLeft(qint64 seconds) {

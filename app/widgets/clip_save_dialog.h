@@ -51,6 +51,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void layOut();
+    void connectSignals();
     void showProgress(qint64 received, qint64 total);
     void showSpeed(double bytesPerSecond, qint64 secondsLeft);
     void showEnd(bool ok, const QString& errorText);

@@ -5,6 +5,8 @@
 #include "state/account/authentication_helper.h"
 #include "utilities/app_constants.h"
 #include "widgets/line_icon.h"
+#include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -56,8 +58,6 @@ private:
 
 namespace {
 
-const QColor kIconColour(0x00, 0xA1, 0xDD);
-
 // The entries' icons, drawn in the icon colour on a transparent square.
 enum class Glyph { House, Building, Gear, Logout };
 
@@ -95,7 +95,7 @@ void drawGlyph(QPainter& painter, Glyph glyph) {
 }
 
 QIcon glyphIcon(Glyph glyph) {
-    return lineIcon(kIconColour, 4, [glyph](QPainter& painter) { drawGlyph(painter, glyph); });
+    return lineIcon(theme::colour::drawerIcon, 4, [glyph](QPainter& painter) { drawGlyph(painter, glyph); });
 }
 
 QPushButton* makeEntry(Glyph glyph, const QString& objectName, QWidget* parent) {
@@ -119,14 +119,7 @@ DrawerMenu::DrawerMenu(QWidget* parent, std::chrono::milliseconds photoTransferT
       m_network(new QNetworkAccessManager(this)) {
     setObjectName(QStringLiteral("drawerMenu"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "#drawerMenu { background: black; }"
-        "#drawerHeader { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-        " stop:0 rgba(0, 0, 0, 66), stop:1 rgba(255, 255, 255, 26)); }"
-        "#drawerHeader QLabel { color: white; font-weight: bold; }"
-        "QPushButton { color: white; text-align: left; padding: 12px 16px; border: none; background: black; }"
-        "QPushButton:focus { background: #1A1A1A; border-left: 3px solid #00A1DD; }"
-        "QPushButton:hover { background: #1A1A1A; }"));
+    setStyleSheet(theme::drawerMenuStyle());
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("drawerHeader"));

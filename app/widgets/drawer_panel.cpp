@@ -2,6 +2,7 @@
 
 #include "widgets/drawer_menu.h"
 #include "widgets/line_icon.h"
+#include "widgets/theme/styles.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -19,7 +20,7 @@ class Scrim final : public QWidget {
 public:
     Scrim(QWidget* parent, std::function<void()> onClick) : QWidget(parent), m_onClick(std::move(onClick)) {
         setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 138);"));
+        setStyleSheet(theme::scrimStyle());
     }
 
 protected:

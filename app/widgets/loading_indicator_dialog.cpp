@@ -2,6 +2,7 @@
 
 #include "languages/languages.h"
 #include "state/app_context.h"
+#include "widgets/theme/theme.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -32,7 +33,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(QColor(0x21, 0x96, 0xF3), kStroke);
+        QPen pen(theme::colour::blue, kStroke);
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         const qreal inset = kStroke / 2.0;

@@ -1,7 +1,7 @@
 #include "widgets/logo_title_bar.h"
 
 #include "utilities/app_assets.h"
-#include "widgets/dark_style.h"
+#include "widgets/theme/styles.h"
 #include "widgets/view_icons.h"
 
 #include <QHBoxLayout>
@@ -14,13 +14,13 @@ LogoTitleBar::LogoTitleBar(QWidget* parent)
     : QWidget(parent), m_back(new QToolButton(this)), m_logo(new QLabel(this)) {
     setObjectName(QStringLiteral("logoTitleBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#logoTitleBar { background: #101010; border-bottom: 1px solid #000000; }"));
+    setStyleSheet(theme::logoTitleBarStyle());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_back->setObjectName(QStringLiteral("titleBack"));
     m_back->setIcon(backArrowIcon(Qt::white));
     m_back->setIconSize(QSize(30, 30));
     m_back->setAutoRaise(true);
-    m_back->setStyleSheet(darkToolButtonStyle());
+    m_back->setStyleSheet(theme::toolButtonStyle());
     m_back->setFocusPolicy(Qt::StrongFocus);
     m_back->setAccessibleName(QStringLiteral("←"));
     m_logo->setObjectName(QStringLiteral("titleLogo"));

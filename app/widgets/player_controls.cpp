@@ -1,6 +1,7 @@
 #include "widgets/player_controls.h"
 
 #include "widgets/line_icon.h"
+#include "widgets/theme/styles.h"
 
 #include <QEnterEvent>
 #include <QEvent>
@@ -114,8 +115,7 @@ PlayerControls::PlayerControls(PlaybackSession& playback, QWidget* card, std::ch
       m_time(new QLabel(m_seekArea)), m_volume(new QSlider(Qt::Horizontal, this)),
       m_fullScreenButton(iconButton(QStringLiteral("fullScreenButton"), this)) {
     setObjectName(QStringLiteral("playerControls"));
-    setStyleSheet(
-        QStringLiteral("QLabel { color: white; } QToolButton { border: none; background: transparent; }"));
+    setStyleSheet(theme::playerControlsStyle());
     buildLayout();
     m_hideTimer.setSingleShot(true);
     m_hideTimer.setInterval(hideDelay);

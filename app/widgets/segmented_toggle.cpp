@@ -1,22 +1,11 @@
 #include "widgets/segmented_toggle.h"
 
+#include "widgets/theme/styles.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 
 namespace merova {
-
-namespace {
-
-const QString kSegmentStyle = QStringLiteral(
-    "QPushButton { color: white; background: transparent; border: 1px solid white; border-radius: 1px;"
-    " padding: 2px 10px; min-width: 40px; min-height: 20px; }"
-    "QPushButton:focus { border: 1px solid #2196F3; }");
-const QString kSelectedStyle = QStringLiteral(
-    "QPushButton { color: black; background: #d3d3d3; border: 1px solid grey; border-radius: 1px;"
-    " padding: 2px 10px; min-width: 40px; min-height: 20px; }"
-    "QPushButton:focus { border: 1px solid #2196F3; }");
-
-} // namespace
 
 SegmentedToggle::SegmentedToggle(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
@@ -53,7 +42,7 @@ void SegmentedToggle::setSelected(int index) {
 
 void SegmentedToggle::restyle() {
     for (int i = 0; i < m_segments.size(); ++i) {
-        m_segments[i]->setStyleSheet(i == m_selected ? kSelectedStyle : kSegmentStyle);
+        m_segments[i]->setStyleSheet(theme::segmentStyle(i == m_selected));
         m_segments[i]->setProperty("selected", i == m_selected);
     }
 }

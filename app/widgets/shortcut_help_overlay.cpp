@@ -2,6 +2,7 @@
 
 #include "languages/languages.h"
 #include "state/shortcut_registry.h"
+#include "widgets/theme/styles.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -12,14 +13,6 @@
 namespace merova {
 
 namespace {
-
-const QString kHelpStyle = QStringLiteral(
-    "QLabel { background: transparent; }"
-    "QLabel#helpTitle { color: black; font-size: 18px; font-weight: bold; }"
-    "QLabel#helpKeys { color: #1565C0; font-size: 14px; font-weight: bold; }"
-    "QLabel#helpLabel { color: #202020; font-size: 14px; }"
-    "QLabel#helpKeys[enabled=\"false\"], QLabel#helpLabel[enabled=\"false\"] { color: #9E9E9E; }"
-    "QLabel#helpHint { color: #616161; font-size: 13px; }");
 
 // The keys a user types, without the keypad's doubles of the main keys.
 QString keysText(const ShortcutAction& action) {
@@ -46,7 +39,7 @@ ShortcutHelpOverlay::ShortcutHelpOverlay(const ShortcutRegistry& registry, QWidg
     connect(this, &QDialog::finished, this, &QObject::deleteLater);
 
     const Languages& texts = Languages::of(context);
-    card()->setStyleSheet(kHelpStyle);
+    card()->setStyleSheet(theme::shortcutHelpStyle());
     auto* column = new QVBoxLayout(card());
     column->setContentsMargins(28, 22, 28, 18);
     column->setSpacing(14);

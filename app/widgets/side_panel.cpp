@@ -1,6 +1,6 @@
 #include "widgets/side_panel.h"
 
-#include "widgets/dark_style.h"
+#include "widgets/theme/styles.h"
 #include "widgets/view_icons.h"
 
 #include <QEvent>
@@ -18,7 +18,7 @@ SidePanel::SidePanel(QWidget* parent)
     m_close->setIcon(closeIcon(Qt::white));
     m_close->setIconSize(QSize(48, 48));
     m_close->setAutoRaise(true);
-    m_close->setStyleSheet(darkToolButtonStyle());
+    m_close->setStyleSheet(theme::toolButtonStyle());
     connect(m_close, &QToolButton::clicked, this, &SidePanel::closePressed);
 
     auto* column = new QVBoxLayout(m_sheet);

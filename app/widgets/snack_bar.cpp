@@ -1,6 +1,7 @@
 #include "widgets/snack_bar.h"
 
 #include "widgets/overlay_layer.h"
+#include "widgets/theme/styles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -44,8 +45,7 @@ SnackBar::SnackBar(QWidget* window, const QString& text, int milliseconds)
     : QWidget(window), m_label(new QLabel(text, this)), m_milliseconds(milliseconds) {
     setAttribute(Qt::WA_StyledBackground);
     setObjectName(QStringLiteral("snackBar"));
-    setStyleSheet(QStringLiteral("#snackBar { background-color: #323232; }"
-                                 "#snackBar QLabel { color: white; font-size: 14px; }"));
+    setStyleSheet(theme::snackBarStyle());
     m_label->setWordWrap(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 16, 14);
@@ -64,8 +64,7 @@ void SnackBar::addAction(const QString& label, std::function<void()> action) {
     m_action->setObjectName(QStringLiteral("snackBarAction"));
     m_action->setFlat(true);
     m_action->setCursor(Qt::PointingHandCursor);
-    m_action->setStyleSheet(QStringLiteral("QPushButton { color: #90CAF9; font-size: 14px; font-weight: 700;"
-                                           " border: none; padding: 0 8px; }"));
+    m_action->setStyleSheet(theme::snackBarActionStyle());
     connect(m_action, &QPushButton::clicked, this, [this, action = std::move(action)] {
         if (action)
             action();

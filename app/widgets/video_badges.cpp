@@ -3,6 +3,7 @@
 #include "utilities/app_assets.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -30,17 +31,30 @@ QLabel* tintedBadgeLabel(const QString& asset, const QColor& colour, int side, Q
 
 } // namespace
 
-QLabel* liveBadgeLabel(int side, QWidget* parent) {
-    return tintedBadgeLabel(QStringLiteral("live.png"), QColor(0x03, 0xA9, 0xF4), side, parent);
+VideoBadgeRow::VideoBadgeRow(const theme::BadgeRowMetrics& metrics, QWidget* parent)
+    : QWidget(parent),
+      m_liveBadge(tintedBadgeLabel(QStringLiteral("live.png"), theme::colour::liveBadge, metrics.side, this)),
+      m_recordingBadge(
+          tintedBadgeLabel(QStringLiteral("rec.png"), theme::colour::recordingBadge, metrics.side, this)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_liveBadge->setObjectName(QStringLiteral("liveBadge"));
+    m_recordingBadge->setObjectName(QStringLiteral("recordingBadge"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(metrics.spacing);
+    row->addWidget(m_liveBadge);
+    row->addWidget(m_recordingBadge);
 }
 
-QLabel* recordingBadgeLabel(int side, QWidget* parent) {
-    return tintedBadgeLabel(QStringLiteral("rec.png"), QColor(0xF4, 0x43, 0x36), side, parent);
+void VideoBadgeRow::showMarks(bool live, bool recording) {
+    m_liveBadge->setVisible(live);
+    m_recordingBadge->setVisible(recording);
+    adjustSize();
 }
 
 void addDarkShadow(QWidget* widget) {
     auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setColor(QColor(0, 0, 0, 220));
+    shadow->setColor(theme::colour::textShadow);
     shadow->setBlurRadius(6);
     shadow->setOffset(1, 1);
     widget->setGraphicsEffect(shadow);

@@ -1,14 +1,32 @@
 #pragma once
 
+#include "widgets/theme/theme.h"
+
+#include <QWidget>
+
 class QLabel;
-class QWidget;
 
 namespace merova {
 
-// The marks drawn over a camera's video: the live and recording badges, and the shadow that keeps
-// white text readable on any picture.
-QLabel* liveBadgeLabel(int side, QWidget* parent);
-QLabel* recordingBadgeLabel(int side, QWidget* parent);
+// The live and recording badges of a camera, side by side over its video. It lets the mouse through
+// to the video under it.
+class VideoBadgeRow final : public QWidget {
+    Q_OBJECT
+public:
+    VideoBadgeRow(const theme::BadgeRowMetrics& metrics, QWidget* parent);
+
+    // Shows the badge of each mark that holds, and takes the size of what is shown.
+    void showMarks(bool live, bool recording);
+
+    QLabel* liveBadge() const { return m_liveBadge; }
+    QLabel* recordingBadge() const { return m_recordingBadge; }
+
+private:
+    QLabel* m_liveBadge;
+    QLabel* m_recordingBadge;
+};
+
+// The shadow that keeps white text readable on any picture.
 void addDarkShadow(QWidget* widget);
 
 } // namespace merova

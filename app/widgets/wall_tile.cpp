@@ -1,10 +1,11 @@
 #include "widgets/wall_tile.h"
 
 #include "languages/languages.h"
+#include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 #include "widgets/video_badges.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,37 +15,25 @@ namespace merova {
 namespace {
 
 constexpr int kEdgeWidth = 1;
-constexpr int kBadgeSize = 20;
 constexpr int kInset = 8;
 
 } // namespace
 
 WallTile::WallTile(QWidget* parent)
-    : QFrame(parent), m_badges(new QWidget(this)), m_name(new QLabel(this)), m_note(new QLabel(this)) {
+    : QFrame(parent), m_badges(new VideoBadgeRow(theme::kWallTileBadges, this)), m_name(new QLabel(this)),
+      m_note(new QLabel(this)) {
     setObjectName(QStringLiteral("wallTile"));
     setContentsMargins(kEdgeWidth, kEdgeWidth, kEdgeWidth, kEdgeWidth);
-    m_badges->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_liveBadge = liveBadgeLabel(kBadgeSize, m_badges);
-    m_liveBadge->setObjectName(QStringLiteral("liveBadge"));
-    m_recordingBadge = recordingBadgeLabel(kBadgeSize, m_badges);
-    m_recordingBadge->setObjectName(QStringLiteral("recordingBadge"));
-    auto* badgeRow = new QHBoxLayout(m_badges);
-    badgeRow->setContentsMargins(0, 0, 0, 0);
-    badgeRow->setSpacing(6);
-    badgeRow->addWidget(m_liveBadge);
-    badgeRow->addWidget(m_recordingBadge);
 
     m_name->setObjectName(QStringLiteral("wallTileName"));
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_name->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 14px; }"));
+    m_name->setStyleSheet(theme::overVideoLabelStyle(theme::text::kBody));
     addDarkShadow(m_name);
 
     m_note->setObjectName(QStringLiteral("wallTileNote"));
     m_note->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_note->setAlignment(Qt::AlignCenter);
-    m_note->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; font-size: 14px; background: rgba(0, 0, 0, 140); border-radius: 6px;"
-        " padding: 6px 14px; }"));
+    m_note->setStyleSheet(theme::wallTileNoteStyle());
 }
 
 void WallTile::setSurface(std::unique_ptr<QWidget> surface) {
@@ -58,9 +47,7 @@ void WallTile::setSurface(std::unique_ptr<QWidget> surface) {
 void WallTile::render(const WallTileView& view) {
     const Languages& texts = Languages::of(this);
     m_fullName = view.name;
-    m_liveBadge->setVisible(view.marks.live);
-    m_recordingBadge->setVisible(view.marks.recording);
-    m_badges->adjustSize();
+    m_badges->showMarks(view.marks.live, view.marks.recording);
     switch (view.picture) {
     case WallTileView::Picture::Connecting:
         m_note->setText(texts.wallConnecting());
@@ -93,7 +80,8 @@ void WallTile::placeLayers() {
     m_name->setGeometry(inner.left() + kInset, inner.top() + kInset, nameWidth, m_name->sizeHint().height());
     m_note->adjustSize();
     m_note->move(inner.center() - m_note->rect().center());
-    for (QWidget* layer : {m_badges, static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_note)})
+    for (QWidget* layer :
+         {static_cast<QWidget*>(m_badges), static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_note)})
         layer->raise();
 }
 
@@ -119,7 +107,7 @@ bool WallTile::eventFilter(QObject* watched, QEvent* event) {
 void WallTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    painter.setPen(QPen(QColor(255, 255, 255, 70), kEdgeWidth));
+    painter.setPen(QPen(theme::colour::videoEdge, kEdgeWidth));
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/wall/wall_page_state.h"
+#include "widgets/video_badges.h"
 
 #include <QFrame>
 
@@ -25,8 +26,8 @@ public:
 
     QWidget* surface() const { return m_surface; }
     QLabel* nameLabel() const { return m_name; }
-    QLabel* liveBadge() const { return m_liveBadge; }
-    QLabel* recordingBadge() const { return m_recordingBadge; }
+    QLabel* liveBadge() const { return m_badges->liveBadge(); }
+    QLabel* recordingBadge() const { return m_badges->recordingBadge(); }
     QLabel* note() const { return m_note; }
 
 signals:
@@ -42,9 +43,7 @@ private:
     void placeLayers();
 
     QWidget* m_surface = nullptr;
-    QWidget* m_badges;
-    QLabel* m_liveBadge;
-    QLabel* m_recordingBadge;
+    VideoBadgeRow* m_badges;
     QLabel* m_name;
     QLabel* m_note;
     QString m_fullName;

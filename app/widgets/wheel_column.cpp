@@ -1,5 +1,7 @@
 #include "widgets/wheel_column.h"
 
+#include "widgets/theme/theme.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -50,9 +52,8 @@ void WheelColumn::paintEvent(QPaintEvent*) {
     const int row = rowHeight();
     const int middle = (height() - row) / 2;
     const QRect band(2, middle, width() - 4, row);
-    painter.fillRect(band, QColor(0, 0, 0, 14));
-    painter.setPen(
-        QPen(hasFocus() ? QColor(0x21, 0x96, 0xF3) : QColor(0xBD, 0xBD, 0xBD), hasFocus() ? 2 : 1));
+    painter.fillRect(band, theme::colour::wheelBand);
+    painter.setPen(QPen(hasFocus() ? theme::colour::blue : theme::colour::wheelFrame, hasFocus() ? 2 : 1));
     painter.drawLine(band.topLeft(), band.topRight());
     painter.drawLine(band.bottomLeft(), band.bottomRight());
     for (int offset = -kRowsEachSide; offset <= kRowsEachSide; ++offset) {
@@ -62,7 +63,7 @@ void WheelColumn::paintEvent(QPaintEvent*) {
         QFont font = this->font();
         font.setBold(offset == 0);
         painter.setFont(font);
-        painter.setPen(offset == 0 ? QColor(Qt::black) : QColor(0x9E, 0x9E, 0x9E));
+        painter.setPen(offset == 0 ? theme::colour::black : theme::colour::dialogDisabled);
         painter.drawText(QRect(0, middle + offset * row, width(), row), Qt::AlignCenter, m_texts[index]);
     }
 }

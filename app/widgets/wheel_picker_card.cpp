@@ -2,6 +2,8 @@
 
 #include "widgets/wheel_column.h"
 
+#include "widgets/theme/styles.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -10,12 +12,6 @@
 namespace merova {
 
 namespace {
-
-const QString kPickerStyle = QStringLiteral(
-    "QPushButton { color: #1565C0; font-size: 15px; font-weight: bold; background: transparent; border: none;"
-    " padding: 8px 14px; border-radius: 4px; }"
-    "QPushButton:hover { background: rgba(21, 101, 192, 24); }"
-    "QPushButton:focus { border: 1px solid #2196F3; }");
 
 QString cancelText(DateLanguage language) {
     return language == DateLanguage::Turkish ? QStringLiteral("İptal") : QStringLiteral("Cancel");
@@ -32,7 +28,7 @@ WheelPickerCard::WheelPickerCard(QWidget* context) : ModalOverlay(context, 4) {}
 QHBoxLayout* WheelPickerCard::layOutCard(DateLanguage language, const QList<WheelColumn*>& wheels) {
     m_cancel = new QPushButton(cancelText(language), card());
     m_confirm = new QPushButton(confirmText(language), card());
-    card()->setStyleSheet(kPickerStyle);
+    card()->setStyleSheet(theme::pickerCardStyle());
     m_cancel->setObjectName(QStringLiteral("pickerCancel"));
     m_confirm->setObjectName(QStringLiteral("pickerConfirm"));
     m_confirm->setDefault(true);

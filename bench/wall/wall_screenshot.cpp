@@ -1,8 +1,9 @@
 // Saves a picture of the live wall filled from a running service, with the real video plug-ins,
 // once every tile shows its picture or its failure:
-// wall_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER OUT.png CAMERA_ID...
-// The cameras go on the wall in the order given; four make a 2x2 wall. Exits with 3 when a tile is
-// still connecting after the wait.
+// wall_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER OUT.png [CAMERA_ID...]
+// The cameras go on the wall in the order given; four make a 2x2 wall. With none, the wall shows the
+// home screen's first camera on one tile. Exits with 3 when
+// a tile is still connecting after the wait.
 #include "client_session.h"
 
 #include "screens/wall_page.h"
@@ -42,8 +43,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() < 7) {
-        std::fputs("usage: wall_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER OUT.png CAMERA_ID...\n",
+    if (arguments.size() < 6) {
+        std::fputs("usage: wall_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER OUT.png [CAMERA_ID...]\n",
                    stderr);
         return 2;
     }

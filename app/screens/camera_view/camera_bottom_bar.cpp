@@ -5,7 +5,9 @@
 #include "state/camera_view/recording_days.h"
 #include "widgets/camera_view/date_button.h"
 #include "widgets/camera_view/day_strip.h"
-#include "widgets/selection_style.h"
+#include "widgets/theme/selection_style.h"
+#include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 #include "widgets/view_icons.h"
 
 #include <QHBoxLayout>
@@ -20,14 +22,6 @@ namespace {
 
 constexpr double kTimelineWidthShare = 0.9;
 
-QString speedButtonStyle(bool selected) {
-    return QStringLiteral(
-               "QPushButton { color: white; font-size: 14px; border: 1px solid white; border-radius: 0px;"
-               " background: %1; padding: 0px; }"
-               "QPushButton:focus { border: 1px solid #2196F3; }")
-        .arg(selected ? QStringLiteral("#2196F3") : QStringLiteral("black"));
-}
-
 QPushButton* panelButton(const QIcon& icon, const QColor& colour, const QString& name, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
@@ -35,11 +29,7 @@ QPushButton* panelButton(const QIcon& icon, const QColor& colour, const QString&
     button->setIconSize(QSize(20, 20));
     button->setMinimumSize(120, 36);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 14px; background: %1;"
-                                         " border: none; border-radius: 1px; padding: 5px; }"
-                                         "QPushButton:hover { background: %2; }"
-                                         "QPushButton:focus { border: 1px solid white; }")
-                              .arg(colour.name(), colour.lighter(120).name()));
+    button->setStyleSheet(theme::panelButtonStyle(colour));
     return button;
 }
 
@@ -48,13 +38,9 @@ QToolButton* zoomButton(const QIcon& icon, const QString& name, QWidget* parent)
     button->setObjectName(name);
     button->setIcon(icon);
     button->setIconSize(QSize(36, 36));
-    button->setFixedSize(48, 48);
+    button->setFixedSize(theme::kZoomButtonSide, theme::kZoomButtonSide);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { background: rgba(158, 158, 158, 40); border: 1px solid #424242;"
-                       " border-radius: 24px; }"
-                       "QToolButton:hover { background: rgba(158, 158, 158, 80); }"
-                       "QToolButton:focus { border: 1px solid #2196F3; }"));
+    button->setStyleSheet(theme::zoomButtonStyle());
     return button;
 }
 
@@ -70,11 +56,11 @@ QWidget* emptySlot(const QString& name, QWidget* parent) {
 
 CameraBottomBar::CameraBottomBar(QWidget* parent)
     : QWidget(parent), m_speedGroup(new QWidget(this)), m_speedLabel(new QLabel(m_speedGroup)),
-      m_clipCreator(panelButton(scissorsIcon(Qt::white), QColor(0x00, 0x96, 0x88),
+      m_clipCreator(panelButton(scissorsIcon(Qt::white), theme::colour::clipCreatorButton,
                                 QStringLiteral("clipCreatorButton"), this)),
-      m_clipList(
-          panelButton(listIcon(Qt::white), QColor(0x80, 0x80, 0x00), QStringLiteral("clipListButton"), this)),
-      m_cameraInfo(panelButton(videoCameraIcon(Qt::white), QColor(0x21, 0x96, 0xF3),
+      m_clipList(panelButton(listIcon(Qt::white), theme::colour::clipListButton,
+                             QStringLiteral("clipListButton"), this)),
+      m_cameraInfo(panelButton(videoCameraIcon(Qt::white), theme::colour::cameraInfoButton,
                                QStringLiteral("cameraInfoButton"), this)),
       m_timelineRow(new QWidget(this)),
       m_zoomOut(zoomButton(zoomOutIcon(Qt::white), QStringLiteral("zoomOut"), m_timelineRow)),
@@ -84,29 +70,11 @@ CameraBottomBar::CameraBottomBar(QWidget* parent)
       m_dateButtonSlot(emptySlot(QStringLiteral("dateButtonSlot"), this)),
       m_dayStrip(new DayStrip(m_dayStripSlot)), m_dateButton(new DateButton(m_dateButtonSlot)) {
     setObjectName(QStringLiteral("cameraBottomBar"));
-
-    // Speed group: the label and a button per rate of recorded playback.
-    m_speedGroup->setObjectName(QStringLiteral("speedGroup"));
-    m_speedLabel->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 14px; }"));
-    auto* speedRow = new QHBoxLayout(m_speedGroup);
-    speedRow->setContentsMargins(0, 0, 0, 0);
-    speedRow->setSpacing(4);
-    speedRow->addWidget(m_speedLabel);
-    for (const double rate : CameraDetailPageState::kPlaybackSpeeds) {
-        auto* button = new QPushButton(QStringLiteral("%1X").arg(rate), m_speedGroup);
-        button->setObjectName(QStringLiteral("speed%1").arg(rate));
-        button->setFixedSize(30, 30);
-        button->setProperty("rate", rate);
-        button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QPushButton::clicked, this, [this, rate] { emit speedPressed(rate); });
-        speedRow->addWidget(button);
-        m_speedButtons << button;
-    }
+    buildSpeedGroup();
+    buildTimelineRow();
     connect(m_clipCreator, &QPushButton::clicked, this, &CameraBottomBar::clipCreatorPressed);
     connect(m_clipList, &QPushButton::clicked, this, &CameraBottomBar::clipListPressed);
     connect(m_cameraInfo, &QPushButton::clicked, this, &CameraBottomBar::cameraInfoPressed);
-    connect(m_zoomOut, &QToolButton::clicked, this, &CameraBottomBar::zoomOutPressed);
-    connect(m_zoomIn, &QToolButton::clicked, this, &CameraBottomBar::zoomInPressed);
 
     auto* topRow = new QHBoxLayout;
     topRow->setSpacing(2);
@@ -116,21 +84,6 @@ CameraBottomBar::CameraBottomBar(QWidget* parent)
     topRow->addWidget(m_clipCreator);
     topRow->addWidget(m_clipList);
     topRow->addWidget(m_cameraInfo);
-
-    // Timeline row: zoom out, the timeline's box, zoom in, centred.
-    m_timelineRow->setObjectName(QStringLiteral("timelineRow"));
-    m_timelineSlot->setAttribute(Qt::WA_StyledBackground);
-    m_timelineSlot->setStyleSheet(QStringLiteral("#timelineSlot { background: rgba(158, 158, 158, 50);"
-                                                 " border: 1px solid #424242; border-radius: 2px; }"));
-    m_timelineSlot->setFixedHeight(80);
-    auto* timelineLayout = new QHBoxLayout(m_timelineRow);
-    timelineLayout->setContentsMargins(0, 4, 0, 0);
-    timelineLayout->setSpacing(2);
-    timelineLayout->addStretch(1);
-    timelineLayout->addWidget(m_zoomOut);
-    timelineLayout->addWidget(m_timelineSlot);
-    timelineLayout->addWidget(m_zoomIn);
-    timelineLayout->addStretch(1);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(5, 4, 5, 4);
@@ -145,6 +98,44 @@ CameraBottomBar::CameraBottomBar(QWidget* parent)
     m_dateButtonSlot->layout()->setAlignment(m_dateButton, Qt::AlignHCenter);
 }
 
+void CameraBottomBar::buildSpeedGroup() {
+    // The label and a button per rate of recorded playback.
+    m_speedGroup->setObjectName(QStringLiteral("speedGroup"));
+    m_speedLabel->setStyleSheet(theme::whiteTextStyle(theme::text::kBody));
+    auto* speedRow = new QHBoxLayout(m_speedGroup);
+    speedRow->setContentsMargins(0, 0, 0, 0);
+    speedRow->setSpacing(4);
+    speedRow->addWidget(m_speedLabel);
+    for (const double rate : CameraDetailPageState::kPlaybackSpeeds) {
+        auto* button = new QPushButton(QStringLiteral("%1X").arg(rate), m_speedGroup);
+        button->setObjectName(QStringLiteral("speed%1").arg(rate));
+        button->setFixedSize(30, 30);
+        button->setProperty("rate", rate);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, rate] { emit speedPressed(rate); });
+        speedRow->addWidget(button);
+        m_speedButtons << button;
+    }
+}
+
+void CameraBottomBar::buildTimelineRow() {
+    // Zoom out, the timeline's box, zoom in, centred.
+    m_timelineRow->setObjectName(QStringLiteral("timelineRow"));
+    m_timelineSlot->setAttribute(Qt::WA_StyledBackground);
+    m_timelineSlot->setStyleSheet(theme::timelineSlotStyle());
+    m_timelineSlot->setFixedHeight(80);
+    auto* timelineLayout = new QHBoxLayout(m_timelineRow);
+    timelineLayout->setContentsMargins(0, 4, 0, 0);
+    timelineLayout->setSpacing(2);
+    timelineLayout->addStretch(1);
+    timelineLayout->addWidget(m_zoomOut);
+    timelineLayout->addWidget(m_timelineSlot);
+    timelineLayout->addWidget(m_zoomIn);
+    timelineLayout->addStretch(1);
+    connect(m_zoomOut, &QToolButton::clicked, this, &CameraBottomBar::zoomOutPressed);
+    connect(m_zoomIn, &QToolButton::clicked, this, &CameraBottomBar::zoomInPressed);
+}
+
 void CameraBottomBar::render(const CameraDetailPageState& state) {
     const Languages& texts = Languages::of(this);
     const CameraViewSession& view = state.view();
@@ -153,7 +144,7 @@ void CameraBottomBar::render(const CameraDetailPageState& state) {
     m_speedLabel->setText(texts.speed());
     for (QPushButton* button : std::as_const(m_speedButtons))
         applySelectionStyle(*button, button->property("rate").toDouble() == state.playbackSpeed(),
-                            &speedButtonStyle);
+                            &theme::speedButtonStyle);
     m_speedGroup->setVisible(recordings);
     m_clipCreator->setText(texts.createClip());
     m_clipList->setText(texts.clips());

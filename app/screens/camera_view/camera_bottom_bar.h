@@ -51,6 +51,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildSpeedGroup();
+    void buildTimelineRow();
+
     QWidget* m_speedGroup;
     QLabel* m_speedLabel;
     QList<QPushButton*> m_speedButtons;

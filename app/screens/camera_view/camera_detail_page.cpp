@@ -20,7 +20,6 @@
 #include "widgets/camera_view/timeline/timeline_widget.h"
 #include "widgets/clip_save_dialog.h"
 #include "widgets/connectivity_helper.h"
-#include "widgets/dark_style.h"
 #include "widgets/focus_keeper.h"
 #include "widgets/logo_title_bar.h"
 #include "widgets/navigator.h"

@@ -4,6 +4,8 @@
 #include "state/camera_view/camera_detail_page_state.h"
 #include "widgets/app_fonts.h"
 #include "widgets/segmented_toggle.h"
+#include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -21,8 +23,26 @@ QLabel* textLabel(QWidget* parent, int pixelSize, bool bold) {
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
+    label->setStyleSheet(theme::whiteTextStyle());
     return label;
+}
+
+// The title of a toggle's row, and a figure's name or value.
+QLabel* rowTitle(QWidget* parent) {
+    return textLabel(parent, theme::text::kBody, true);
+}
+
+QLabel* figureText(QWidget* parent) {
+    return textLabel(parent, theme::text::kSmall, false);
+}
+
+// A row of the panel: the label at the left, its toggle at the right.
+QHBoxLayout* toggleRow(QLabel* label, SegmentedToggle* toggle) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addStretch(1);
+    row->addWidget(toggle);
+    return row;
 }
 
 QString figure(const std::optional<qint64>& value) {
@@ -32,13 +52,11 @@ QString figure(const std::optional<qint64>& value) {
 } // namespace
 
 CameraInfoPanel::CameraInfoPanel(QWidget* parent)
-    : QWidget(parent), m_broadcastLabel(textLabel(this, 14, true)),
-      m_broadcastToggle(new SegmentedToggle(this)), m_recordingLabel(textLabel(this, 14, true)),
-      m_recordingToggle(new SegmentedToggle(this)), m_codecLabel(textLabel(this, 12, false)),
-      m_codecValue(textLabel(this, 12, false)), m_resolutionLabel(textLabel(this, 12, false)),
-      m_resolutionValue(textLabel(this, 12, false)), m_uploadLabel(textLabel(this, 12, false)),
-      m_uploadValue(textLabel(this, 12, false)), m_viewersLabel(textLabel(this, 12, false)),
-      m_viewersValue(textLabel(this, 12, false)) {
+    : QWidget(parent), m_broadcastLabel(rowTitle(this)), m_broadcastToggle(new SegmentedToggle(this)),
+      m_recordingLabel(rowTitle(this)), m_recordingToggle(new SegmentedToggle(this)),
+      m_codecLabel(figureText(this)), m_codecValue(figureText(this)), m_resolutionLabel(figureText(this)),
+      m_resolutionValue(figureText(this)), m_uploadLabel(figureText(this)), m_uploadValue(figureText(this)),
+      m_viewersLabel(figureText(this)), m_viewersValue(figureText(this)) {
     setObjectName(QStringLiteral("cameraInfo"));
     m_broadcastToggle->setObjectName(QStringLiteral("broadcastToggle"));
     m_recordingToggle->setObjectName(QStringLiteral("recordingToggle"));
@@ -48,26 +66,30 @@ CameraInfoPanel::CameraInfoPanel(QWidget* parent)
     m_viewersValue->setObjectName(QStringLiteral("viewersValue"));
     for (SegmentedToggle* toggle : {m_broadcastToggle, m_recordingToggle}) {
         QFont font(AppFonts::kPoppins);
-        font.setPixelSize(12);
+        font.setPixelSize(theme::text::kSmall);
         toggle->setFont(font);
     }
     connect(m_broadcastToggle, &SegmentedToggle::segmentPressed, this, &CameraInfoPanel::broadcastPressed);
     connect(m_recordingToggle, &SegmentedToggle::segmentPressed, this, &CameraInfoPanel::recordingPressed);
 
-    auto* broadcastRow = new QHBoxLayout;
-    broadcastRow->addWidget(m_broadcastLabel);
-    broadcastRow->addStretch(1);
-    broadcastRow->addWidget(m_broadcastToggle);
-    auto* recordingRow = new QHBoxLayout;
-    recordingRow->addWidget(m_recordingLabel);
-    recordingRow->addStretch(1);
-    recordingRow->addWidget(m_recordingToggle);
-
     auto* divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("infoDivider"));
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("QFrame { background: white; }"));
+    divider->setStyleSheet(theme::dividerStyle());
 
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(toggleRow(m_broadcastLabel, m_broadcastToggle));
+    column->addSpacing(5);
+    column->addLayout(toggleRow(m_recordingLabel, m_recordingToggle));
+    column->addSpacing(12);
+    column->addWidget(divider);
+    column->addSpacing(12);
+    column->addLayout(buildFigures());
+}
+
+QGridLayout* CameraInfoPanel::buildFigures() {
     auto* figures = new QGridLayout;
     figures->setHorizontalSpacing(10);
     figures->setVerticalSpacing(8);
@@ -82,17 +104,7 @@ CameraInfoPanel::CameraInfoPanel(QWidget* parent)
         ++row;
     }
     figures->setColumnStretch(1, 1);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addLayout(broadcastRow);
-    column->addSpacing(5);
-    column->addLayout(recordingRow);
-    column->addSpacing(12);
-    column->addWidget(divider);
-    column->addSpacing(12);
-    column->addLayout(figures);
+    return figures;
 }
 
 void CameraInfoPanel::render(const CameraDetailPageState& state) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 
 namespace merova {
@@ -30,6 +31,8 @@ signals:
     void recordingPressed(int index);
 
 private:
+    QGridLayout* buildFigures();
+
     QLabel* m_broadcastLabel;
     SegmentedToggle* m_broadcastToggle;
     QLabel* m_recordingLabel;

@@ -5,11 +5,12 @@
 #include "screens/camera_view/camera_info_panel.h"
 #include "state/camera_view/camera_detail_page_state.h"
 #include "widgets/side_panel.h"
+#include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 #include "widgets/video_badges.h"
 
 #include <QDateTime>
 #include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -20,14 +21,11 @@ namespace merova {
 namespace {
 
 constexpr int kEdgeWidth = 2;
-constexpr int kBadgeSize = 24;
 constexpr int kBlinkMs = 1500;
 
 QLabel* spanLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setStyleSheet(
-        QStringLiteral("QLabel { color: white; font-size: 12px; background: rgba(33, 150, 243, 110);"
-                       " border-radius: 3px; padding: 2px 6px; }"));
+    label->setStyleSheet(theme::recordingSpanLabelStyle());
     addDarkShadow(label);
     return label;
 }
@@ -43,44 +41,38 @@ QString recordingDay(qint64 secondsSinceEpoch) {
 } // namespace
 
 CameraVideoCard::CameraVideoCard(QWidget* parent)
-    : QFrame(parent), m_badges(new QWidget(this)), m_reconnecting(new QLabel(this)),
-      m_goLiveBox(new QWidget(this)), m_goLive(new QPushButton(m_goLiveBox)),
-      m_goLiveFade(new QGraphicsOpacityEffect(m_goLiveBox)), m_span(new QWidget(this)),
+    : QFrame(parent), m_badges(new VideoBadgeRow(theme::kCameraViewBadges, this)),
+      m_reconnecting(new QLabel(this)), m_goLiveBox(new QWidget(this)),
+      m_goLive(new QPushButton(m_goLiveBox)), m_goLiveFade(new QGraphicsOpacityEffect(m_goLiveBox)),
+      m_span(new QWidget(this)), m_spanStart(spanLabel(m_span)), m_spanEnd(spanLabel(m_span)),
       m_name(new QLabel(this)), m_infoPanel(new SidePanel(this)), m_clipCreatorPanel(new SidePanel(this)),
       m_clipListPanel(new SidePanel(this)), m_infoContent(new CameraInfoPanel(m_infoPanel->content())),
       m_clipCreatorSlot(new QWidget), m_clipListSlot(new QWidget) {
     setObjectName(QStringLiteral("videoCard"));
     setContentsMargins(kEdgeWidth, kEdgeWidth, kEdgeWidth, kEdgeWidth);
-
-    // Badges: the live one, a gap of 10, the recording one.
     m_badges->setObjectName(QStringLiteral("statusBadges"));
-    m_badges->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_liveBadge = liveBadgeLabel(kBadgeSize, m_badges);
-    m_liveBadge->setObjectName(QStringLiteral("liveBadge"));
-    m_recordingBadge = recordingBadgeLabel(kBadgeSize, m_badges);
-    m_recordingBadge->setObjectName(QStringLiteral("recordingBadge"));
-    auto* badgeRow = new QHBoxLayout(m_badges);
-    badgeRow->setContentsMargins(0, 0, 0, 0);
-    badgeRow->setSpacing(10);
-    badgeRow->addWidget(m_liveBadge);
-    badgeRow->addWidget(m_recordingBadge);
+    buildReconnectingNote();
+    buildGoLiveBox();
+    buildSpan();
+    buildName();
+    buildInfoPanel();
+    buildClipPanels();
+    restack();
+}
 
+void CameraVideoCard::buildReconnectingNote() {
     m_reconnecting->setObjectName(QStringLiteral("reconnectingNote"));
     m_reconnecting->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_reconnecting->setAlignment(Qt::AlignCenter);
-    m_reconnecting->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; font-size: 18px; background: rgba(0, 0, 0, 140); border-radius: 8px;"
-        " padding: 10px 20px; }"));
+    m_reconnecting->setStyleSheet(theme::reconnectingNoteStyle());
     m_reconnecting->hide();
+}
 
+void CameraVideoCard::buildGoLiveBox() {
     // The "Go Live" box blinks: it fades in over 1.5 s, again and again.
     m_goLiveBox->setObjectName(QStringLiteral("goLiveBox"));
     m_goLiveBox->setAttribute(Qt::WA_StyledBackground);
-    m_goLiveBox->setStyleSheet(QStringLiteral(
-        "#goLiveBox { background: rgba(33, 150, 243, 90); border-radius: 15px; }"
-        "QPushButton { color: white; font-size: 18px; background: #2196F3; border: none; border-radius: 4px;"
-        " padding: 10px; }"
-        "QPushButton:focus { border: 1px solid white; }"));
+    m_goLiveBox->setStyleSheet(theme::goLiveBoxStyle());
     m_goLive->setObjectName(QStringLiteral("goLiveButton"));
     m_goLive->setCursor(Qt::PointingHandCursor);
     auto* boxLayout = new QVBoxLayout(m_goLiveBox);
@@ -96,13 +88,13 @@ CameraVideoCard::CameraVideoCard(QWidget* parent)
     connect(m_goLive, &QPushButton::clicked, this, &CameraVideoCard::goLivePressed);
     m_goLive->hide();
     m_goLiveBox->hide();
+}
 
+void CameraVideoCard::buildSpan() {
     // Recording span, right-aligned at the top right corner.
     m_span->setObjectName(QStringLiteral("recordingSpan"));
     m_span->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_spanStart = spanLabel(m_span);
     m_spanStart->setObjectName(QStringLiteral("recordingStart"));
-    m_spanEnd = spanLabel(m_span);
     m_spanEnd->setObjectName(QStringLiteral("recordingEnd"));
     auto* spanColumn = new QVBoxLayout(m_span);
     spanColumn->setContentsMargins(0, 0, 0, 0);
@@ -110,23 +102,29 @@ CameraVideoCard::CameraVideoCard(QWidget* parent)
     spanColumn->addWidget(m_spanStart, 0, Qt::AlignRight);
     spanColumn->addWidget(m_spanEnd, 0, Qt::AlignRight);
     m_span->hide();
+}
 
+void CameraVideoCard::buildName() {
     m_name->setObjectName(QStringLiteral("cameraName"));
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_name->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 16px; }"));
+    m_name->setStyleSheet(theme::overVideoLabelStyle(theme::text::kLarge));
     addDarkShadow(m_name);
+}
 
+void CameraVideoCard::buildInfoPanel() {
     m_infoPanel->setObjectName(QStringLiteral("infoPanel"));
-    m_clipCreatorPanel->setObjectName(QStringLiteral("clipCreatorPanel"));
-    m_clipListPanel->setObjectName(QStringLiteral("clipListPanel"));
     auto* infoLayout = new QVBoxLayout(m_infoPanel->content());
     infoLayout->setContentsMargins(5, 10, 5, 0);
     infoLayout->addWidget(m_infoContent);
     infoLayout->addStretch(1);
     connect(m_infoContent, &CameraInfoPanel::broadcastPressed, this, &CameraVideoCard::broadcastPressed);
     connect(m_infoContent, &CameraInfoPanel::recordingPressed, this, &CameraVideoCard::recordingPressed);
+}
 
+void CameraVideoCard::buildClipPanels() {
     // The clip tools' places: empty until the clip creator and the clips table are put in.
+    m_clipCreatorPanel->setObjectName(QStringLiteral("clipCreatorPanel"));
+    m_clipListPanel->setObjectName(QStringLiteral("clipListPanel"));
     m_clipCreatorSlot->setObjectName(QStringLiteral("clipCreatorSlot"));
     new QVBoxLayout(m_clipCreatorSlot);
     m_clipCreatorSlot->layout()->setContentsMargins(0, 0, 0, 0);
@@ -140,8 +138,6 @@ CameraVideoCard::CameraVideoCard(QWidget* parent)
     auto* listLayout = new QVBoxLayout(m_clipListPanel->content());
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(m_clipListSlot, 1);
-
-    restack();
 }
 
 void CameraVideoCard::setSurface(QWidget* surface) {
@@ -166,9 +162,7 @@ void CameraVideoCard::render(const CameraDetailPageState& state) {
     const Languages& texts = Languages::of(this);
     const CameraViewSession& view = state.view();
 
-    m_liveBadge->setVisible(state.showsLiveBadge());
-    m_recordingBadge->setVisible(state.showsRecordingBadge());
-    m_badges->adjustSize();
+    m_badges->showMarks(state.showsLiveBadge(), state.showsRecordingBadge());
 
     m_reconnecting->setText(texts.reconnecting());
     m_reconnecting->setVisible(state.reconnecting());
@@ -236,9 +230,10 @@ void CameraVideoCard::restack() {
         m_surface->lower();
     if (m_controls)
         m_controls->raise();
-    for (QWidget* layer : {m_badges, static_cast<QWidget*>(m_reconnecting), m_goLiveBox, m_span,
-                           static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_infoPanel),
-                           static_cast<QWidget*>(m_clipCreatorPanel), static_cast<QWidget*>(m_clipListPanel)})
+    for (QWidget* layer :
+         {static_cast<QWidget*>(m_badges), static_cast<QWidget*>(m_reconnecting), m_goLiveBox, m_span,
+          static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_infoPanel),
+          static_cast<QWidget*>(m_clipCreatorPanel), static_cast<QWidget*>(m_clipListPanel)})
         layer->raise();
 }
 
@@ -246,7 +241,7 @@ void CameraVideoCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), Qt::black);
-    painter.setPen(QPen(QColor(255, 255, 255, 70), kEdgeWidth));
+    painter.setPen(QPen(theme::colour::videoEdge, kEdgeWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 1, 1);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/video_badges.h"
+
 #include <QFrame>
 #include <QPointer>
 #include <QVariantAnimation>
@@ -34,8 +36,8 @@ public:
 
     void render(const CameraDetailPageState& state);
 
-    QLabel* liveBadge() const { return m_liveBadge; }
-    QLabel* recordingBadge() const { return m_recordingBadge; }
+    QLabel* liveBadge() const { return m_badges->liveBadge(); }
+    QLabel* recordingBadge() const { return m_badges->recordingBadge(); }
     QWidget* goLiveBox() const { return m_goLiveBox; }
     QPushButton* goLiveButton() const { return m_goLive; }
     QLabel* recordingStartLabel() const { return m_spanStart; }
@@ -61,15 +63,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void buildReconnectingNote();
+    void buildGoLiveBox();
+    void buildSpan();
+    void buildName();
+    void buildInfoPanel();
+    void buildClipPanels();
     void placeLayers();
     void restack();
     void setGoLiveShown(bool shown);
 
     QPointer<QWidget> m_surface;
     QPointer<QWidget> m_controls;
-    QWidget* m_badges;
-    QLabel* m_liveBadge;
-    QLabel* m_recordingBadge;
+    VideoBadgeRow* m_badges;
     QLabel* m_reconnecting;
     QWidget* m_goLiveBox;
     QPushButton* m_goLive;

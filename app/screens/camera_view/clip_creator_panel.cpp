@@ -6,6 +6,7 @@
 #include "state/clips/clip_creator_state.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/line_icon.h"
+#include "widgets/theme/styles.h"
 #include "widgets/time_picker_dialog.h"
 #include "widgets/view_icons.h"
 
@@ -30,30 +31,19 @@ QIcon clockIcon(const QColor& colour) {
     });
 }
 
-const QString kOutlinedStyle = QStringLiteral(
-    "QPushButton { color: white; font-size: 14px; background: transparent; border: 1px solid white;"
-    " border-radius: 4px; padding: 4px 12px; }"
-    "QPushButton:hover { background: rgba(255, 255, 255, 28); }"
-    "QPushButton:focus { border: 1px solid #2196F3; }");
-const QString kCreateStyle = QStringLiteral(
-    "QPushButton { color: white; font-size: 14px; background: #2196F3; border: none; border-radius: 5px;"
-    " padding: 4px 12px; }"
-    "QPushButton:hover { background: #1E88E5; }"
-    "QPushButton:focus { border: 1px solid white; }");
-
 QPushButton* outlinedButton(const QString& name, const QIcon& icon, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setIcon(icon);
     button->setIconSize(QSize(24, 24));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(kOutlinedStyle);
+    button->setStyleSheet(theme::outlinedButtonStyle());
     return button;
 }
 
 QLabel* whiteLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setStyleSheet(QStringLiteral("color: white;"));
+    label->setStyleSheet(theme::whiteTextStyle());
     return label;
 }
 
@@ -77,7 +67,7 @@ ClipCreatorPanel::ClipCreatorPanel(ClipCreatorState& creator, const CameraDetail
     m_create->setIconSize(QSize(24, 24));
     m_create->setMinimumSize(120, 36);
     m_create->setCursor(Qt::PointingHandCursor);
-    m_create->setStyleSheet(kCreateStyle);
+    m_create->setStyleSheet(theme::primaryButtonStyle());
 
     auto* dateColumn = new QVBoxLayout;
     dateColumn->addWidget(m_dateLabel, 0, Qt::AlignHCenter);

@@ -3,6 +3,8 @@
 #include "languages/languages.h"
 #include "services/clip_download.h"
 #include "widgets/line_icon.h"
+#include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -25,7 +27,7 @@ QIcon roundedPlayIcon() {
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x4C, 0xAF, 0x50));
+    p.setBrush(theme::colour::playClip);
     p.drawEllipse(QRectF(4, 4, 88, 88));
     QPainterPath triangle;
     triangle.moveTo(38, 28);
@@ -40,7 +42,7 @@ QIcon roundedPlayIcon() {
     QPixmap faded = picture;
     QPainter fade(&faded);
     fade.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    fade.fillRect(faded.rect(), QColor(0, 0, 0, 90));
+    fade.fillRect(faded.rect(), theme::colour::fadedIcon);
     fade.end();
     icon.addPixmap(faded, QIcon::Disabled);
     return icon;
@@ -61,21 +63,6 @@ QIcon hourglassIcon(const QColor& colour) {
     });
 }
 
-const QString kTableStyle = QStringLiteral(
-    "QTableWidget { background: black; color: white; font-family: Roboto; gridline-color: white; border: "
-    "none; }"
-    "QHeaderView::section { background: black; color: white; font-family: Roboto; font-weight: 700;"
-    " border: none; border-right: 1px solid white; border-bottom: 1px solid white; padding: 6px; }"
-    "QHeaderView::section:last { border-right: none; }"
-    "QToolButton { background: transparent; border: none; }"
-    "QToolButton:focus { border: 1px solid #2196F3; border-radius: 4px; }");
-
-const QString kSaveButtonStyle = QStringLiteral(
-    "QToolButton { color: white; font-family: Roboto; font-size: 13px; border: 1px solid white;"
-    " border-radius: 2px; padding: 4px 10px; }"
-    "QToolButton:disabled { color: #777777; border-color: #777777; }"
-    "QToolButton:focus { border-color: #2196F3; }");
-
 // The name a clip is offered under when saved: the camera and the clip's times, as the service
 // writes them ("dd.MM.yyyy HH:mm"); a clip whose times do not read so keeps the camera's name only.
 const QString kClipTimePattern = QStringLiteral("dd.MM.yyyy HH:mm");
@@ -95,7 +82,7 @@ QString saveNameOf(const QString& cameraName, const StreamClipListResponseModel:
 ClipsTable::ClipsTable(QWidget* parent) : QWidget(parent), m_table(new QTableWidget(0, 2, this)) {
     setObjectName(QStringLiteral("clipsTable"));
     m_table->setObjectName(QStringLiteral("clipsDataTable"));
-    m_table->setStyleSheet(kTableStyle);
+    m_table->setStyleSheet(theme::clipsTableStyle());
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setShowGrid(true);
     m_table->verticalHeader()->hide();
@@ -185,7 +172,7 @@ void ClipsTable::rebuildRows() {
             save->setToolTip(Languages::of(this).clipSave());
             save->setCursor(Qt::PointingHandCursor);
             save->setFocusPolicy(Qt::StrongFocus);
-            save->setStyleSheet(kSaveButtonStyle);
+            save->setStyleSheet(theme::clipRowSaveButtonStyle());
             save->setEnabled(!fileUrl.isEmpty());
             connect(save, &QToolButton::clicked, this,
                     [this, fileUrl, saveName] { emit saveClipRequested(fileUrl, saveName); });

@@ -1,6 +1,7 @@
 #include "widgets/camera_view/date_button.h"
 
 #include "widgets/date_picker_dialog.h"
+#include "widgets/theme/styles.h"
 #include "widgets/view_icons.h"
 
 #include <QLoggingCategory>
@@ -18,10 +19,7 @@ DateButton::DateButton(QWidget* parent) : QPushButton(parent) {
     setIcon(calendarIcon(Qt::white));
     setIconSize(QSize(24, 24));
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 14px; background: transparent;"
-                                 " border: 1px solid white; border-radius: 4px; padding: 4px 12px; }"
-                                 "QPushButton:hover { background: rgba(255, 255, 255, 28); }"
-                                 "QPushButton:focus { border: 1px solid #2196F3; }"));
+    setStyleSheet(theme::outlinedButtonStyle());
     connect(this, &QPushButton::clicked, this, &DateButton::openPicker);
 }
 

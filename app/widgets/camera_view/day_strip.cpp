@@ -1,6 +1,8 @@
 #include "widgets/camera_view/day_strip.h"
 
 #include "widgets/drag_scrolling.h"
+#include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLoggingCategory>
@@ -16,39 +18,19 @@ namespace {
 Q_LOGGING_CATEGORY(lcDays, "merova.camera", QtWarningMsg)
 
 constexpr int kButtonSideMargin = 2;
-constexpr int kButtonPadding = 3;
 constexpr int kScrollBarHeight = 8;
 
-QString colourName(DayColour colour) {
+QColor groundOf(DayColour colour) {
     switch (colour) {
     case DayColour::Blue:
-        return QStringLiteral("#2196F3");
+        return theme::colour::blue;
     case DayColour::Red:
-        return QStringLiteral("#F44336");
+        return theme::colour::recordedDay;
     case DayColour::Black:
         break;
     }
-    return QStringLiteral("black");
+    return theme::colour::black;
 }
-
-QString dayButtonStyle(DayColour colour) {
-    // Inert days keep their colours: white on black (or blue), not the greyed disabled look.
-    return QStringLiteral(
-               "QPushButton { color: white; font-size: 14px; background: %1; border: 1px solid grey;"
-               " border-radius: 1px; padding: %2px; }"
-               "QPushButton:disabled { color: white; }"
-               "QPushButton:focus { border: 1px solid white; }")
-        .arg(colourName(colour))
-        .arg(kButtonPadding);
-}
-
-const QString kStripScrollBarStyle = QStringLiteral(
-    "QScrollArea { background: transparent; border: none; }"
-    "QScrollBar:horizontal { background: black; height: %1px; margin: 0px; border: none; }"
-    "QScrollBar::handle:horizontal { background: #5a5a5a; min-width: 32px; border-radius: 3px; margin: 1px; }"
-    "QScrollBar::handle:horizontal:hover, QScrollBar::handle:horizontal:pressed { background: #8a8a8a; }"
-    "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0px; border: none; }"
-    "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }");
 
 } // namespace
 
@@ -78,7 +60,7 @@ DayStrip::DayStrip(QWidget* parent) : QWidget(parent), m_scroll(new QScrollArea(
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setStyleSheet(kStripScrollBarStyle.arg(kScrollBarHeight));
+    m_scroll->setStyleSheet(theme::dayStripScrollStyle(kScrollBarHeight));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setFixedHeight(kButtonHeight + kScrollBarHeight + 2);
     DragScroller::install(m_scroll);
@@ -100,10 +82,10 @@ void DayStrip::setDays(const QList<CalendarDay>& days, const QLocale& locale) {
             continue;
         }
         const CalendarDay& day = days[i];
-        button->setStyleSheet(dayButtonStyle(day.colour()));
+        button->setStyleSheet(theme::dayButtonStyle(groundOf(day.colour())));
         button->ensurePolished();
         const QString text = dayButtonText(day.day, locale);
-        const int room = kButtonWidth - 2 * kButtonPadding - 2;
+        const int room = kButtonWidth - 2 * theme::kDayButtonPadding - 2;
         button->setText(button->fontMetrics().elidedText(text, Qt::ElideRight, room));
         button->setToolTip(text);
         button->setProperty("dayKey", day.dayKey);

@@ -1,5 +1,7 @@
 #include "widgets/camera_view/timeline/timeline_painter.h"
 
+#include "widgets/theme/theme.h"
+
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
@@ -43,8 +45,8 @@ constexpr double kMinuteDetailZoom = 12;
 // How far from its tick a label may reach: more than half the widest time label at 16 pixels.
 constexpr double kLabelReach = 100;
 
-const QColor kMarkerColour(0xE0, 0x40, 0xFB);
-const QColor kRangeColour(0x21, 0x96, 0xF3, 180);
+constexpr QColor kMarkerColour = theme::colour::timelineMarker;
+constexpr QColor kRangeColour = theme::colour::timelineRange;
 
 // Flat caps: a tick ends exactly at its length, it does not grow by half its width at each end.
 QPen strokePen(const QColor& colour, qreal width) {

@@ -1,4 +1,4 @@
-#include "widgets/selection_style.h"
+#include "widgets/theme/selection_style.h"
 
 #include <QAbstractButton>
 #include <QString>

@@ -10,8 +10,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include <nlohmann/json.hpp>

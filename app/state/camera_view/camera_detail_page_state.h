@@ -12,7 +12,6 @@
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 

@@ -6,9 +6,6 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
-#include <cmath>
-
-#include <algorithm>
 #include <utility>
 
 namespace merova {

@@ -1,5 +1,6 @@
 #include "widgets/alert_dialog.h"
 
+#include "widgets/plain_label.h"
 #include "widgets/theme/styles.h"
 
 #include <QLabel>
@@ -27,14 +28,13 @@ struct AlertParts {
 AlertParts buildAlertCard(QWidget* card, const QString& title, const QString& message,
                           const QList<QPushButton*>& buttons) {
     card->setStyleSheet(theme::alertCardStyle());
-    auto* titleLabel = new QLabel(title, card);
+    auto* titleLabel = plainLabel(card, title);
     titleLabel->setObjectName(QStringLiteral("alertTitle"));
     titleLabel->setWordWrap(true);
 
-    auto* messageLabel = new QLabel(message);
+    auto* messageLabel = plainLabel(nullptr, message);
     messageLabel->setObjectName(QStringLiteral("alertMessage"));
     messageLabel->setWordWrap(true);
-    messageLabel->setTextFormat(Qt::PlainText);
     messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     messageLabel->setFixedWidth(kCardWidth - 48 - 12);
     auto* scroll = new QScrollArea(card);

@@ -4,6 +4,7 @@
 #include "services/clip_download.h"
 #include "state/app_context.h"
 #include "widgets/overlay_layer.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme/styles.h"
 
 #include <QDir>
@@ -74,7 +75,7 @@ void saveClip(QWidget* window, QString fileUrl, QString defaultName) {
 
 ClipSaveCard::ClipSaveCard(QWidget* window, ClipDownload* download)
     : QWidget(window), m_download(download), m_fileName(QFileInfo(download->targetPath()).fileName()),
-      m_title(new QLabel(this)), m_status(new QLabel(this)), m_bar(new QProgressBar(this)),
+      m_title(new QLabel(this)), m_status(plainLabel(this)), m_bar(new QProgressBar(this)),
       m_button(new QPushButton(this)) {
     setObjectName(QStringLiteral("clipSaveCard"));
     setAttribute(Qt::WA_StyledBackground);
@@ -93,13 +94,11 @@ void ClipSaveCard::layOut() {
     const Languages& texts = Languages::of(this);
     m_title->setObjectName(QStringLiteral("clipSaveTitle"));
     m_title->setText(texts.clipSaving());
-    auto* name = new QLabel(m_fileName, this);
+    auto* name = plainLabel(this);
     name->setObjectName(QStringLiteral("clipSaveFile"));
-    name->setTextFormat(Qt::PlainText);
     name->setText(fontMetrics().elidedText(m_fileName, Qt::ElideMiddle, kCardWidth - 2 * kMargin));
     m_status->setObjectName(QStringLiteral("clipSaveStatus"));
     m_status->setWordWrap(true);
-    m_status->setTextFormat(Qt::PlainText);
     m_bar->setObjectName(QStringLiteral("clipSaveProgress"));
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(6);

@@ -5,6 +5,7 @@
 #include "state/account/authentication_helper.h"
 #include "utilities/app_constants.h"
 #include "widgets/line_icon.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme/styles.h"
 #include "widgets/theme/theme.h"
 
@@ -111,7 +112,7 @@ QPushButton* makeEntry(Glyph glyph, const QString& objectName, QWidget* parent) 
 } // namespace
 
 DrawerMenu::DrawerMenu(QWidget* parent, std::chrono::milliseconds photoTransferTimeout)
-    : QWidget(parent), m_name(new QLabel(this)), m_email(new QLabel(this)), m_avatar(new ProfileAvatar(this)),
+    : QWidget(parent), m_name(plainLabel(this)), m_email(plainLabel(this)), m_avatar(new ProfileAvatar(this)),
       m_home(makeEntry(Glyph::House, QStringLiteral("drawerHome"), this)),
       m_about(makeEntry(Glyph::Building, QStringLiteral("drawerAbout"), this)),
       m_settings(makeEntry(Glyph::Gear, QStringLiteral("drawerSettings"), this)),

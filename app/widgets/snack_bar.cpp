@@ -1,6 +1,7 @@
 #include "widgets/snack_bar.h"
 
 #include "widgets/overlay_layer.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme/styles.h"
 
 #include <QEvent>
@@ -42,7 +43,7 @@ SnackBar* SnackBar::current() {
 }
 
 SnackBar::SnackBar(QWidget* window, const QString& text, int milliseconds)
-    : QWidget(window), m_label(new QLabel(text, this)), m_milliseconds(milliseconds) {
+    : QWidget(window), m_label(plainLabel(this, text)), m_milliseconds(milliseconds) {
     setAttribute(Qt::WA_StyledBackground);
     setObjectName(QStringLiteral("snackBar"));
     setStyleSheet(theme::snackBarStyle());

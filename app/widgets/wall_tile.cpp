@@ -1,6 +1,7 @@
 #include "widgets/wall_tile.h"
 
 #include "languages/languages.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme/styles.h"
 #include "widgets/theme/theme.h"
 #include "widgets/video_badges.h"
@@ -20,7 +21,7 @@ constexpr int kInset = 8;
 } // namespace
 
 WallTile::WallTile(QWidget* parent)
-    : QFrame(parent), m_badges(new VideoBadgeRow(theme::kWallTileBadges, this)), m_name(new QLabel(this)),
+    : QFrame(parent), m_badges(new VideoBadgeRow(theme::kWallTileBadges, this)), m_name(plainLabel(this)),
       m_note(new QLabel(this)) {
     setObjectName(QStringLiteral("wallTile"));
     setContentsMargins(kEdgeWidth, kEdgeWidth, kEdgeWidth, kEdgeWidth);

@@ -3,6 +3,7 @@
 #include "languages/languages.h"
 #include "state/camera_view/camera_detail_page_state.h"
 #include "widgets/app_fonts.h"
+#include "widgets/plain_label.h"
 #include "widgets/segmented_toggle.h"
 #include "widgets/theme/styles.h"
 #include "widgets/theme/theme.h"
@@ -18,7 +19,7 @@ namespace merova {
 namespace {
 
 QLabel* textLabel(QWidget* parent, int pixelSize, bool bold) {
-    auto* label = new QLabel(parent);
+    auto* label = plainLabel(parent);
     QFont font(AppFonts::kPoppins);
     font.setPixelSize(pixelSize);
     font.setBold(bold);

@@ -4,6 +4,7 @@
 #include "languages/localization_scope.h"
 #include "screens/camera_view/camera_info_panel.h"
 #include "state/camera_view/camera_detail_page_state.h"
+#include "widgets/plain_label.h"
 #include "widgets/side_panel.h"
 #include "widgets/theme/styles.h"
 #include "widgets/theme/theme.h"
@@ -45,7 +46,7 @@ CameraVideoCard::CameraVideoCard(QWidget* parent)
       m_reconnecting(new QLabel(this)), m_goLiveBox(new QWidget(this)),
       m_goLive(new QPushButton(m_goLiveBox)), m_goLiveFade(new QGraphicsOpacityEffect(m_goLiveBox)),
       m_span(new QWidget(this)), m_spanStart(spanLabel(m_span)), m_spanEnd(spanLabel(m_span)),
-      m_name(new QLabel(this)), m_infoPanel(new SidePanel(this)), m_clipCreatorPanel(new SidePanel(this)),
+      m_name(plainLabel(this)), m_infoPanel(new SidePanel(this)), m_clipCreatorPanel(new SidePanel(this)),
       m_clipListPanel(new SidePanel(this)), m_infoContent(new CameraInfoPanel(m_infoPanel->content())),
       m_clipCreatorSlot(new QWidget), m_clipListSlot(new QWidget) {
     setObjectName(QStringLiteral("videoCard"));

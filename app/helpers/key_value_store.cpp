@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace merova {
 
@@ -53,6 +56,28 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return true;
 }
 
+// QSaveFile writes beside the file, under its name with a dot and six random letters appended, and
+// leaves that temporary behind when the process dies before commit().
+bool isSaveTemporaryOf(const QString& candidate, const QString& savedFileName) {
+    static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    return candidate.startsWith(savedFileName) &&
+           suffix.match(candidate.mid(savedFileName.size())).hasMatch();
+}
+
+// No save runs while the store opens, so every temporary of its files is a leftover of a save that
+// was cut short.
+void removeSaveTemporaries(const QDir& dir) {
+    const QStringList savedFiles{KeyValueStore::fileName, KeyValueStore::backupFileName};
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const bool temporary = std::any_of(savedFiles.begin(), savedFiles.end(), [&](const QString& saved) {
+            return isSaveTemporaryOf(name, saved);
+        });
+        if (temporary && !QFile::remove(dir.filePath(name))) {
+            qCWarning(lcStore) << "Cannot remove the leftover" << name;
+        }
+    }
+}
+
 } // namespace
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const QString& folder) {
@@ -65,6 +90,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const QString& folder) {
     }
 
     const QDir dir(folder);
+    removeSaveTemporaries(dir);
     const QString mainPath = dir.filePath(fileName);
     std::optional<nlohmann::ordered_json> values;
     if (isMissingOrEmpty(mainPath)) {

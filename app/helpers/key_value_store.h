@@ -23,7 +23,8 @@ public:
 
     // Opens the store in the folder, creating the folder (owner-only) and the files as needed. A main
     // file that is not a JSON object is replaced by the backup's content, or by an empty map when the
-    // backup is no better. Nothing when the folder cannot be created.
+    // backup is no better. Temporaries that saves cut short left beside the files are removed. Nothing
+    // when the folder cannot be created.
     static std::unique_ptr<KeyValueStore> open(const QString& folder);
     ~KeyValueStore() override;
 

@@ -3,6 +3,7 @@
 #include "languages/languages.h"
 #include "services/hls_remux.h"
 #include "services/service_network.h"
+#include "utilities/file_names.h"
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -308,15 +309,9 @@ void ClipDownloads::cancelAll() {
         download->cancel();
 }
 
-QString sanitizedFileName(const QString& name) {
-    static const QString forbidden = QStringLiteral("<>:\"/\\|?*");
-    QString clean;
-    clean.reserve(name.size());
-    for (const QChar c : name)
-        clean += (c.unicode() < 0x20 || c.unicode() == 0x7f || forbidden.contains(c)) ? QLatin1Char('_') : c;
-    while (clean.endsWith(QLatin1Char('.')) || clean.endsWith(QLatin1Char(' ')))
-        clean.chop(1);
-    return clean;
+QString clipCameraLabel(const QString& cameraName) {
+    const QString label = sanitizedFileName(cameraName);
+    return label.isEmpty() ? QStringLiteral("clip") : label;
 }
 
 QString clipFileName(const QString& cameraName, const QDateTime& start, const QDateTime& end,
@@ -326,13 +321,11 @@ QString clipFileName(const QString& cameraName, const QDateTime& start, const QD
         !suffix.isEmpty() && suffix.size() <= 5 && suffix != QLatin1String("m3u8") &&
         suffix != QLatin1String("m3u") &&
         std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isLetterOrNumber(); });
-    QString camera = cameraName.trimmed();
-    if (camera.isEmpty())
-        camera = QStringLiteral("clip");
-    const QString stem = QStringLiteral("%1_%2-%3")
-                             .arg(camera, start.toString(QStringLiteral("ddMMyyyy_HHmm")),
-                                  end.toString(QStringLiteral("HHmm")));
-    return sanitizedFileName(stem) + QLatin1Char('.') + (usable ? suffix : QStringLiteral("mp4"));
+    const QString stem =
+        QStringLiteral("%1_%2-%3")
+            .arg(clipCameraLabel(cameraName), start.toString(QStringLiteral("ddMMyyyy_HHmm")),
+                 end.toString(QStringLiteral("HHmm")));
+    return stem + QLatin1Char('.') + (usable ? suffix : QStringLiteral("mp4"));
 }
 
 } // namespace merova

@@ -156,8 +156,7 @@ signals:
 QString clipFileName(const QString& cameraName, const QDateTime& start, const QDateTime& end,
                      const QUrl& url);
 
-// The text with path separators, characters Windows refuses in file names and control characters
-// replaced by '_', and without the trailing dots and spaces Windows drops.
-QString sanitizedFileName(const QString& name);
+// The camera's name as the start of a saved clip's file name; "clip" when nothing of it is fit.
+QString clipCameraLabel(const QString& cameraName);
 
 } // namespace merova

@@ -1,5 +1,7 @@
 #include "state/snapshot_naming.h"
 
+#include "utilities/file_names.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -11,35 +13,11 @@ namespace {
 // Keeps the whole name within the 255 bytes file systems allow, even in four-byte UTF-8 letters.
 constexpr qsizetype kMaxLabelLength = 48;
 
-QString safeLabel(const QString& text) {
-    static const QString forbidden = QStringLiteral("<>:\"/\\|?*");
-    QString label;
-    label.reserve(text.size());
-    for (const QChar c : text) {
-        const bool control = c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0) ||
-                             c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-        label += control || forbidden.contains(c) ? QLatin1Char('_') : c;
-    }
-    const auto trimmable = [](QChar c) { return c == QLatin1Char('.') || c.isSpace(); };
-    if (label.size() > kMaxLabelLength) {
-        label.truncate(kMaxLabelLength);
-        if (label.back().isHighSurrogate())
-            label.chop(1);
-    }
-    qsizetype first = 0;
-    while (first < label.size() && trimmable(label[first]))
-        ++first;
-    qsizetype end = label.size();
-    while (end > first && trimmable(label[end - 1]))
-        --end;
-    return label.mid(first, end - first);
-}
-
 } // namespace
 
 QString snapshotCameraLabel(const QString& cameraName, const QString& cameraId) {
     for (const QString& candidate : {cameraName, cameraId}) {
-        if (QString label = safeLabel(candidate); !label.isEmpty())
+        if (QString label = sanitizedFileName(candidate, kMaxLabelLength); !label.isEmpty())
             return label;
     }
     return QStringLiteral("Merova");

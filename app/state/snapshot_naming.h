@@ -7,10 +7,9 @@
 
 namespace merova {
 
-// The camera part of a snapshot's file name. The name comes from the service, so whatever could
-// lead out of the folder or is refused by Windows goes: path separators, the characters <>:"/\|?*
-// and control characters become '_', leading and trailing dots and spaces are dropped, and a long
-// name is cut. The id stands in when the name leaves nothing, "Merova" when the id does neither.
+// The camera part of a snapshot's file name: the name made fit for a file name as sanitizedFileName
+// does, and cut when long. The id stands in when the name leaves nothing, "Merova" when the id does
+// neither.
 QString snapshotCameraLabel(const QString& cameraName, const QString& cameraId);
 
 // "<camera label> yyyy-MM-dd HH-mm-ss.png", the moment in local time.

@@ -3,6 +3,7 @@
 #include "widgets/plain_label.h"
 #include "widgets/theme/styles.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -110,8 +111,8 @@ MessageDialog::MessageDialog(const QString& title, const QString& message, const
 }
 
 ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const QString& cancelText,
-                             const QString& confirmText, QWidget* context)
-    : PersistentDialog(context, 4), m_cancel(new QPushButton(cancelText)),
+                             const QString& confirmText, QWidget* context, EscapeKey escape)
+    : PersistentDialog(context, 4), m_escape(escape), m_cancel(new QPushButton(cancelText)),
       m_confirm(new QPushButton(confirmText)) {
     setObjectName(QStringLiteral("confirmDialog"));
     const AlertParts parts = buildAlertCard(card(), title, message, {m_cancel, m_confirm});
@@ -122,6 +123,20 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const
     setTabOrder(m_cancel, m_confirm);
     connect(m_cancel, &QPushButton::clicked, this, [this] { answer(false); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { answer(true); });
+}
+
+void ConfirmDialog::reject() {
+    if (m_escape == EscapeKey::Cancels)
+        answer(false);
+}
+
+void ConfirmDialog::keyPressEvent(QKeyEvent* event) {
+    if (m_escape == EscapeKey::Cancels && event->key() == Qt::Key_Escape) {
+        event->accept();
+        answer(false);
+        return;
+    }
+    PersistentDialog::keyPressEvent(event);
 }
 
 void ConfirmDialog::answer(bool confirmed) {
@@ -145,7 +160,19 @@ OverlayCommandDialogs::~OverlayCommandDialogs() {
 
 QCoro::Task<bool> OverlayCommandDialogs::confirm(QString title, QString message, QString cancelText,
                                                  QString confirmText) {
-    auto* dialog = new ConfirmDialog(title, message, cancelText, confirmText, m_context);
+    return question(std::move(title), std::move(message), std::move(cancelText), std::move(confirmText),
+                    ConfirmDialog::EscapeKey::Ignored);
+}
+
+QCoro::Task<bool> OverlayCommandDialogs::ask(QString title, QString message, QString cancelText,
+                                             QString confirmText) {
+    return question(std::move(title), std::move(message), std::move(cancelText), std::move(confirmText),
+                    ConfirmDialog::EscapeKey::Cancels);
+}
+
+QCoro::Task<bool> OverlayCommandDialogs::question(QString title, QString message, QString cancelText,
+                                                  QString confirmText, ConfirmDialog::EscapeKey escape) {
+    auto* dialog = new ConfirmDialog(title, message, cancelText, confirmText, m_context, escape);
     m_open.removeAll(nullptr);
     m_open << dialog;
     dialog->open();

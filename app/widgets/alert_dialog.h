@@ -32,12 +32,17 @@ private:
 
 // A question drawn over the window: a bold title, the question in a scrollable area, the cancel
 // button first and the confirm button second. Only the buttons close it (Escape and the back
-// action do not); it then reports the answer once and deletes itself.
+// action do not) unless Escape is made to answer as the cancel button; it then reports the answer
+// once and deletes itself.
 class ConfirmDialog final : public PersistentDialog {
     Q_OBJECT
 public:
+    enum class EscapeKey { Ignored, Cancels };
+
     ConfirmDialog(const QString& title, const QString& message, const QString& cancelText,
-                  const QString& confirmText, QWidget* context);
+                  const QString& confirmText, QWidget* context, EscapeKey escape = EscapeKey::Ignored);
+
+    void reject() override;
 
     QLabel* titleLabel() const { return m_title; }
     QLabel* messageLabel() const { return m_message; }
@@ -47,9 +52,13 @@ public:
 signals:
     void answered(bool confirmed);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void answer(bool confirmed);
 
+    EscapeKey m_escape;
     QLabel* m_title;
     QLabel* m_message;
     QPushButton* m_cancel;
@@ -69,9 +78,13 @@ public:
 
     QCoro::Task<bool> confirm(QString title, QString message, QString cancelText,
                               QString confirmText) override;
+    QCoro::Task<bool> ask(QString title, QString message, QString cancelText, QString confirmText) override;
     void inform(QString title, QString message, QString buttonText) override;
 
 private:
+    QCoro::Task<bool> question(QString title, QString message, QString cancelText, QString confirmText,
+                               ConfirmDialog::EscapeKey escape);
+
     QPointer<QWidget> m_context;
     QList<QPointer<ModalOverlay>> m_open;
 };

@@ -3,6 +3,7 @@
 #include "languages/languages.h"
 #include "services/clip_download.h"
 #include "state/app_context.h"
+#include "utilities/file_names.h"
 #include "widgets/overlay_layer.h"
 #include "widgets/plain_label.h"
 #include "widgets/theme/styles.h"

@@ -364,6 +364,24 @@ TEST_F(CameraPageTest, FailedRecordingAsksWithGoLiveWhichReturnsToTheLiveStream)
     EXPECT_EQ(m_library->lastCalls->opened.back(), kLiveUrl);
 }
 
+TEST_F(CameraPageTest, EscapeAnswersTheFailedRecordingQuestionAsItsCloseButton) {
+    serveCamera(1);
+    CameraDetailPage* page = openLoadedPage();
+    FakeVideoPlayer* player = m_library->lastPlayer;
+    ASSERT_TRUE(player);
+    page->state().playback().openRecorded(kRecordedUrl, QDateTime::currentDateTime());
+    emit player->errorOccurred(QStringLiteral("loading failed"));
+    ASSERT_EQ(openQuestions().size(), 1u);
+    const auto openedBefore = m_library->lastCalls->opened.size();
+
+    QTest::keyClick(openQuestions().front()->cancelButton(), Qt::Key_Escape);
+    MEROVA_TRY_VERIFY(openQuestions().empty(), kWaitMs);
+    EXPECT_FALSE(page->state().isLiveMode());
+    EXPECT_EQ(m_library->lastCalls->opened.size(), openedBefore);
+    // The Escape went to the question only: the page stays.
+    EXPECT_EQ(m_navigator->depth(), 2);
+}
+
 TEST_F(CameraPageTest, InformationPanelShowsTheFiguresOrDashes) {
     struct Case {
         const char* name;

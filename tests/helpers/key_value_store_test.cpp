@@ -1,12 +1,14 @@
 #include "helpers/key_value_store.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -46,6 +48,14 @@ protected:
             return std::nullopt;
         }
         return parsed;
+    }
+
+    // The files in the store's folder other than the store and its backup.
+    QStringList leftovers() const {
+        QStringList names = QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.removeAll(KeyValueStore::fileName);
+        names.removeAll(KeyValueStore::backupFileName);
+        return names;
     }
 
     static void expectValues(const KeyValueStore& store, const Values& expected) {
@@ -142,6 +152,32 @@ TEST_F(KeyValueStoreTest, OpeningRestoresFromBackupOrStartsEmpty) {
         const auto expectedFile = nlohmann::json::parse(c.expectedFile);
         EXPECT_EQ(readJson(mainPath()), expectedFile);
         EXPECT_EQ(readJson(backupPath()), expectedFile);
+    }
+}
+
+TEST_F(KeyValueStoreTest, OpeningRemovesTheTemporariesOfCutShortSavesOnly) {
+    writeFile(mainPath(), R"({"UserToken": "kept"})");
+    const struct {
+        const char* name;
+        bool removed;
+    } files[] = {
+        {"merova_store.json.AbCdEf", true},        {"merova_store.json.QWERTY", true},
+        {"merova_store.backup.json.xYzUvW", true}, {"merova_store.json.bak", false},
+        {"merova_store.json.ABCDEFG", false},      {"merova_store.json.ABC.DE", false},
+        {"merova_store.json.AbCdEf.txt", false},   {"merova_store.jsonAbCdEf", false},
+        {"old_merova_store.json.AbCdEf", false},   {"other.json.ABC123", false},
+        {"merova_store.backup.json~", false},
+    };
+    for (const auto& file : files) {
+        writeFile(QDir(folder()).filePath(QString::fromLatin1(file.name)), QByteArray(1024, 'x'));
+    }
+
+    const auto store = KeyValueStore::open(folder());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getValue(QStringLiteral("UserToken")), QStringLiteral("kept"));
+    for (const auto& file : files) {
+        EXPECT_EQ(QFile::exists(QDir(folder()).filePath(QString::fromLatin1(file.name))), !file.removed)
+            << file.name;
     }
 }
 
@@ -277,6 +313,62 @@ TEST_F(KeyValueStoreTest, SaveThatCannotFinishLeavesThePreviousFiles) {
     // No half-written file is left beside the store.
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
               QStringList({KeyValueStore::backupFileName, KeyValueStore::fileName}));
+}
+
+namespace {
+
+// The last number the writer printed; 0 before the first.
+int lastReportedCounter(const QByteArray& output) {
+    const QList<QByteArray> lines = output.trimmed().split('\n');
+    return lines.back().toInt();
+}
+
+bool waitForFirstReport(QProcess& writer, QByteArray& output) {
+    const QDeadlineTimer deadline(30000);
+    while (!output.contains('\n')) {
+        if (deadline.hasExpired() || !writer.waitForReadyRead(int(deadline.remainingTime()))) {
+            return false;
+        }
+        output += writer.readAllStandardOutput();
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(KeyValueStoreTest, SavesKilledMidwayLeaveNoTemporaryOnceReopened) {
+    // Kills a writer that saves without end, several times and at least once while a save of it has a
+    // temporary beside the store.
+    constexpr int kMinimumKills = 4;
+    constexpr int kMaximumKills = 20;
+    int lastReported = 0;
+    bool killedMidSave = false;
+    for (int kills = 0; kills < kMaximumKills && (kills < kMinimumKills || !killedMidSave); ++kills) {
+        QProcess writer;
+        writer.start(QStringLiteral(MEROVA_STORE_WRITER), {folder(), QStringLiteral("saves-forever")});
+        QByteArray output;
+        ASSERT_TRUE(waitForFirstReport(writer, output)) << writer.readAllStandardError().toStdString();
+        const QDeadlineTimer deadline(10000);
+        while (leftovers().isEmpty() && !deadline.hasExpired()) {
+            QThread::yieldCurrentThread();
+        }
+        writer.kill();
+        ASSERT_TRUE(writer.waitForFinished(30000));
+        output += writer.readAllStandardOutput();
+        lastReported = lastReportedCounter(output);
+        killedMidSave = !leftovers().isEmpty();
+    }
+    ASSERT_TRUE(killedMidSave) << "no kill landed in the middle of a save";
+
+    const auto store = KeyValueStore::open(folder());
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QStringLiteral(", ")).toStdString();
+    // The last save the writer reported, or the one after it when the kill came between its commit
+    // and the report.
+    const int counter = store->getValue(QStringLiteral("Counter")).value_or(QString()).toInt();
+    EXPECT_GE(counter, lastReported);
+    EXPECT_LE(counter, lastReported + 1);
+    EXPECT_EQ(store->getValue(QStringLiteral("Blob")).value_or(QString()).size(), 300 * 1024);
 }
 #endif
 

@@ -7,11 +7,13 @@
 
 #include "languages/languages.h"
 #include "services/clip_download.h"
+#include "utilities/file_names.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -527,6 +529,31 @@ TEST(ClipFileName, NamesTheCameraAndTheTimesSafelyForEverySystem) {
     for (const Case& c : cases)
         EXPECT_EQ(clipFileName(c.camera, start, end, QUrl(c.url)), c.expected) << c.camera.toStdString();
     EXPECT_EQ(sanitizedFileName(QStringLiteral("name. . ")), QStringLiteral("name"));
+}
+
+TEST(ClipFileName, CameraNamesNeitherHideTheFileNorLeadOutOfTheFolder) {
+    const QDateTime start(QDate(2024, 3, 5), QTime(9, 5));
+    const QDateTime end(QDate(2024, 3, 5), QTime(10, 30));
+    const struct {
+        QString camera;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("../../x"), QStringLiteral("_.._x_05032024_0905-1030.mp4")},
+        {QStringLiteral(".hidden"), QStringLiteral("hidden_05032024_0905-1030.mp4")},
+        {QStringLiteral("..."), QStringLiteral("clip_05032024_0905-1030.mp4")},
+        {QStringLiteral("  . x"), QStringLiteral("x_05032024_0905-1030.mp4")},
+        {QStringLiteral("Back yard"), QStringLiteral("Back yard_05032024_0905-1030.mp4")},
+        {QStringLiteral("C:\\cams\\..\\gate"), QStringLiteral("C__cams_.._gate_05032024_0905-1030.mp4")},
+        {QStringLiteral("/etc/passwd"), QStringLiteral("_etc_passwd_05032024_0905-1030.mp4")},
+        {QStringLiteral("gate. . "), QStringLiteral("gate_05032024_0905-1030.mp4")},
+    };
+    for (const auto& c : cases) {
+        const QString name = clipFileName(c.camera, start, end, QUrl(QStringLiteral("http://h/c.mp4")));
+        EXPECT_EQ(name, c.expected) << c.camera.toStdString();
+        EXPECT_EQ(QFileInfo(QDir(QStringLiteral("/clips")).filePath(name)).absolutePath(),
+                  QStringLiteral("/clips"))
+            << c.camera.toStdString();
+    }
 }
 
 } // namespace

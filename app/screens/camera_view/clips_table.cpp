@@ -73,8 +73,7 @@ QString saveNameOf(const QString& cameraName, const StreamClipListResponseModel:
     const QUrl url(clip.fileUrl.value_or(QString()));
     if (start.isValid() && end.isValid())
         return clipFileName(cameraName, start, end, url);
-    const QString base = cameraName.isEmpty() ? QStringLiteral("clip") : cameraName;
-    return sanitizedFileName(base) + QStringLiteral(".mp4");
+    return clipCameraLabel(cameraName) + QStringLiteral(".mp4");
 }
 
 } // namespace

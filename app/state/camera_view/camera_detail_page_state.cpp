@@ -277,8 +277,8 @@ QCoro::Task<> CameraDetailPageState::offerGoLive() {
     QPointer<CameraDetailPageState> self(this);
     m_recordingErrorShown = true;
     const Languages& texts = Languages::of(this);
-    const bool goLiveChosen = co_await m_dialogs.confirm(texts.warning(), texts.recordingPlaybackFailed(),
-                                                         texts.close(), texts.goLive());
+    const bool goLiveChosen = co_await m_dialogs.ask(texts.warning(), texts.recordingPlaybackFailed(),
+                                                     texts.close(), texts.goLive());
     if (!self)
         co_return;
     m_recordingErrorShown = false;

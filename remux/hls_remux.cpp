@@ -95,8 +95,7 @@ QString errorText(int code) {
 // stalled transfer from a short playlist. Everything here runs on the worker thread.
 class ByteWatch final {
 public:
-    ByteWatch(Job& job, std::chrono::milliseconds stallTimeout)
-        : m_job(job), m_stallTimeout(stallTimeout) {
+    ByteWatch(Job& job, std::chrono::milliseconds stallTimeout) : m_job(job), m_stallTimeout(stallTimeout) {
         touch();
     }
 
@@ -455,7 +454,8 @@ void writeResult(const std::optional<Failure>& failure, MerovaRemuxResult& resul
     result.outcome = failure ? failure->outcome : MEROVA_REMUX_DONE;
     result.httpStatus = failure ? failure->httpStatus : 0;
     const QByteArray detail = failure ? failure->detail.toUtf8() : QByteArray();
-    const auto length = std::min<std::size_t>(static_cast<std::size_t>(detail.size()), sizeof result.detail - 1);
+    const auto length =
+        std::min<std::size_t>(static_cast<std::size_t>(detail.size()), sizeof result.detail - 1);
     std::memcpy(result.detail, detail.constData(), length);
     result.detail[length] = '\0';
 }
@@ -463,7 +463,8 @@ void writeResult(const std::optional<Failure>& failure, MerovaRemuxResult& resul
 } // namespace
 } // namespace merova::remux
 
-extern "C" MEROVA_REMUX_EXPORT void merova_remux_hls(const MerovaRemuxRequest* request, MerovaRemuxResult* result) {
+extern "C" MEROVA_REMUX_EXPORT void merova_remux_hls(const MerovaRemuxRequest* request,
+                                                     MerovaRemuxResult* result) {
     using namespace merova::remux;
     Job job(*request);
     const QString target = QString::fromUtf8(request->targetPath);

@@ -64,9 +64,11 @@ struct MerovaRemuxResult {
 // Reads the HLS playlist with every segment it names and writes its audio and video, unchanged, into
 // one MP4 file through a QSaveFile: the file appears under the target name only when the whole
 // playlist was read. Blocks until done, cancelled or stalled (no byte for the stall timeout).
-MEROVA_REMUX_EXPORT void merova_remux_hls(const struct MerovaRemuxRequest* request, struct MerovaRemuxResult* result);
+MEROVA_REMUX_EXPORT void merova_remux_hls(const struct MerovaRemuxRequest* request,
+                                          struct MerovaRemuxResult* result);
 
-typedef void (*MerovaRemuxHlsFunction)(const struct MerovaRemuxRequest* request, struct MerovaRemuxResult* result);
+typedef void (*MerovaRemuxHlsFunction)(const struct MerovaRemuxRequest* request,
+                                       struct MerovaRemuxResult* result);
 
 #ifdef __cplusplus
 }

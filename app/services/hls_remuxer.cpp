@@ -48,8 +48,8 @@ std::optional<DownloadFailure> HlsRemuxer::remux(const QUrl& playlist, const QSt
     const QByteArray url = playlist.toString(QUrl::FullyEncoded).toUtf8();
     const QByteArray path = target.toUtf8();
     CallbackContext context{progressed, cancel};
-    const MerovaRemuxRequest request{url.constData(), path.constData(), stallTimeout.count(), &context,
-                                     &cancelledThrough, &progressedThrough};
+    const MerovaRemuxRequest request{url.constData(), path.constData(),  stallTimeout.count(),
+                                     &context,        &cancelledThrough, &progressedThrough};
     MerovaRemuxResult result{};
     m_entryPoint(&request, &result);
     return failureOf(result);

@@ -31,7 +31,8 @@ public:
     // calling thread as it goes; a set cancel flag or a connection silent for the stall timeout ends
     // it. Blocks. Nothing when the file was written, or why not.
     std::optional<DownloadFailure> remux(const QUrl& playlist, const QString& target,
-                                         std::chrono::milliseconds stallTimeout, const ProgressCallback& progressed,
+                                         std::chrono::milliseconds stallTimeout,
+                                         const ProgressCallback& progressed,
                                          const std::atomic_bool& cancel) const;
 
 private:

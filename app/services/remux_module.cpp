@@ -38,9 +38,9 @@ RemuxModule::Loaded RemuxModule::loadNow() {
                                   .arg(QDir::toNativeSeparators(m_folder), m_library.errorString())};
     const auto entryPoint = reinterpret_cast<MerovaRemuxHlsFunction>(m_library.resolve(kEntryPoint));
     if (!entryPoint) {
-        const QString failure = QStringLiteral("the module %1 has no entry point %2")
-                                    .arg(QDir::toNativeSeparators(m_library.fileName()),
-                                         QString::fromLatin1(kEntryPoint));
+        const QString failure =
+            QStringLiteral("the module %1 has no entry point %2")
+                .arg(QDir::toNativeSeparators(m_library.fileName()), QString::fromLatin1(kEntryPoint));
         m_library.unload();
         return {std::nullopt, failure};
     }

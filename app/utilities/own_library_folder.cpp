@@ -22,12 +22,14 @@ const char kMarker = 0;
 #if defined(Q_OS_WIN)
 QString binaryPath() {
     HMODULE module = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             reinterpret_cast<LPCWSTR>(&kMarker), &module))
         return QString();
     wchar_t path[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? QString::fromWCharArray(path, static_cast<int>(length)) : QString();
+    return length > 0 && length < MAX_PATH ? QString::fromWCharArray(path, static_cast<int>(length))
+                                           : QString();
 }
 #else
 QString binaryPath() {

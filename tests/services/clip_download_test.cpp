@@ -35,7 +35,8 @@ constexpr int kDownloadWaitMs = 60'000;
 
 // The playlists are remuxed by the module built beside the application library, in data/.
 [[maybe_unused]] const bool kRemuxModuleFromDataFolder = [] {
-    RemuxModule::setSharedFolder(QDir(qEnvironmentVariable("MEROVA_BIN_DIR")).filePath(QStringLiteral("data")));
+    RemuxModule::setSharedFolder(
+        QDir(qEnvironmentVariable("MEROVA_BIN_DIR")).filePath(QStringLiteral("data")));
     return true;
 }();
 

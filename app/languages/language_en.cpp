@@ -305,6 +305,9 @@ QString LanguageEn::clipSaveNetworkError() const {
 QString LanguageEn::clipSaveCancelled() const {
     return QStringLiteral("The download was cancelled.");
 }
+QString LanguageEn::clipSaveUnavailable() const {
+    return QStringLiteral("This clip cannot be saved as MP4: %1");
+}
 QString LanguageEn::clipSaveRunningQuestion() const {
     return QStringLiteral("A clip is still being saved. Do you want to stop saving it and close?");
 }

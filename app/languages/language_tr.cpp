@@ -305,6 +305,9 @@ QString LanguageTr::clipSaveNetworkError() const {
 QString LanguageTr::clipSaveCancelled() const {
     return QStringLiteral("İndirme iptal edildi.");
 }
+QString LanguageTr::clipSaveUnavailable() const {
+    return QStringLiteral("Bu klip MP4 olarak kaydedilemiyor: %1");
+}
 QString LanguageTr::clipSaveRunningQuestion() const {
     return QStringLiteral("Bir klip hâlâ kaydediliyor. Kaydı durdurup kapatmak istiyor musunuz?");
 }

@@ -121,6 +121,7 @@ class QObject;
     X(clipSaveDiskError)                                                                                     \
     X(clipSaveNetworkError)                                                                                  \
     X(clipSaveCancelled)                                                                                     \
+    X(clipSaveUnavailable)                                                                                   \
     X(clipSaveRunningQuestion)                                                                               \
     X(searchCameras)                                                                                         \
     X(searchNoMatch)                                                                                         \

@@ -44,6 +44,8 @@ QString DownloadFailure::describe(std::chrono::seconds stallTimeout) const {
         return texts.clipSaveNetworkError().arg(detail);
     case Kind::Cancelled:
         return texts.clipSaveCancelled();
+    case Kind::Unavailable:
+        return texts.clipSaveUnavailable().arg(detail);
     }
     return texts.clipSaveFailed();
 }

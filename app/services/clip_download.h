@@ -22,7 +22,8 @@ struct HlsRemuxJob;
 
 // Why a download ended without a file.
 struct DownloadFailure {
-    enum class Kind { HttpStatus, ConnectionDropped, Stalled, Disk, Network, Cancelled };
+    // Unavailable: the part that does the work (the remux module) cannot be loaded.
+    enum class Kind { HttpStatus, ConnectionDropped, Stalled, Disk, Network, Cancelled, Unavailable };
 
     Kind kind = Kind::Network;
     // The server's status code for HttpStatus, when known (a media library may only say "5xx").
@@ -59,8 +60,8 @@ private:
 // whatever was there before (or nothing) and never a partial file.
 //
 // An HLS playlist (a ".m3u8" URL, or an answer with an HLS content type) is remuxed into one MP4 by
-// libavformat on a worker thread, also written through a QSaveFile; its progress comes from the
-// playlist's total duration.
+// the remux module (FFmpeg's libavformat, loaded when first needed) on a worker thread, also written
+// through a QSaveFile; its progress comes from the playlist's total duration.
 //
 // A connection that brings no byte for the stall timeout (30 s) fails the download.
 class ClipDownload final : public QObject {

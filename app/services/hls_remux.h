@@ -25,7 +25,8 @@ struct HlsRemuxJob {
 // Reads the HLS playlist at the URL with every segment it names and writes its audio and video,
 // unchanged, into one MP4 file through a QSaveFile: the file appears under the target name only
 // when the whole playlist was read. Blocks; run it on a worker thread. A set cancel flag or a
-// connection that stays silent for the stall timeout ends it with a failure.
+// connection that stays silent for the stall timeout ends it with a failure. The work is done by the
+// remux module (RemuxModule::shared()), loaded on the first call; without it the remux fails.
 void runHlsRemux(HlsRemuxJob& job, const QUrl& url, const QString& target,
                  std::chrono::milliseconds stallTimeout);
 

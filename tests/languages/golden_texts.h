@@ -167,6 +167,7 @@ inline constexpr GoldenText kGoldenTexts[] = {
     {"clipSaveDiskError", "The file could not be written: %1", "Dosya yazılamadı: %1"},
     {"clipSaveNetworkError", "The download failed: %1", "İndirme başarısız oldu: %1"},
     {"clipSaveCancelled", "The download was cancelled.", "İndirme iptal edildi."},
+    {"clipSaveUnavailable", "This clip cannot be saved as MP4: %1", "Bu klip MP4 olarak kaydedilemiyor: %1"},
     {"clipSaveRunningQuestion", "A clip is still being saved. Do you want to stop saving it and close?",
      "Bir klip hâlâ kaydediliyor. Kaydı durdurup kapatmak istiyor musunuz?"},
     {"searchCameras", "Search cameras", "Kamera ara"},

@@ -1,4 +1,4 @@
-#include "hls_server.h"
+#include "support/hls_server.h"
 
 #include "plugins/registration.h"
 #include "plugins/video_player/mpv_player.h"

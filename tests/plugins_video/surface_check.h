@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hls_server.h"
+#include "support/hls_server.h"
 
 #include "plugins/video_output/mpv_video_output.h"
 #include "plugins/video_player/mpv_player.h"

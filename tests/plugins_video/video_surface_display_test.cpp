@@ -1,5 +1,5 @@
 // Both render paths on a real display (Xvfb gives Mesa's llvmpipe for the OpenGL path).
-#include "hls_server.h"
+#include "support/hls_server.h"
 #include "surface_check.h"
 
 #include "plugins/video_output/video_surface.h"

@@ -1,5 +1,5 @@
 // The software render path on the offscreen platform, which has no OpenGL widgets.
-#include "hls_server.h"
+#include "support/hls_server.h"
 #include "surface_check.h"
 
 #include "plugins/registration.h"

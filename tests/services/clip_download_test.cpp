@@ -7,6 +7,7 @@
 
 #include "languages/languages.h"
 #include "services/clip_download.h"
+#include "services/remux_module.h"
 #include "utilities/file_names.h"
 
 #include <QDateTime>
@@ -33,6 +34,13 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kDownloadWaitMs = 60'000;
+
+// The playlists are remuxed by the module built beside the application library, in data/.
+[[maybe_unused]] const bool kRemuxModuleFromDataFolder = [] {
+    RemuxModule::setSharedFolder(
+        QDir(qEnvironmentVariable("MEROVA_BIN_DIR")).filePath(QStringLiteral("data")));
+    return true;
+}();
 
 QByteArray readAll(const QString& path) {
     QFile file(path);

@@ -1,4 +1,4 @@
-#include "hls_server.h"
+#include "support/hls_server.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,0 +1,13 @@
+# Fails when the binary's need of FFmpeg's libavformat at run time is not as expected (NEEDS ON or OFF).
+execute_process(COMMAND ${OBJDUMP} -p ${BINARY} OUTPUT_VARIABLE headers RESULT_VARIABLE result)
+if(NOT result EQUAL 0 OR NOT headers MATCHES "NEEDED")
+    message(FATAL_ERROR "cannot read the needed libraries of ${BINARY}")
+endif()
+if(headers MATCHES "NEEDED[ \t]+libavformat")
+    set(needs ON)
+else()
+    set(needs OFF)
+endif()
+if(NOT needs STREQUAL NEEDS)
+    message(FATAL_ERROR "${BINARY}: needs libavformat is ${needs}, expected ${NEEDS}")
+endif()

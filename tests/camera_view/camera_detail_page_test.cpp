@@ -96,6 +96,14 @@ protected:
         return page;
     }
 
+    // A served recording starts, then its playback fails.
+    void failRecordedPlayback(CameraDetailPage& page) {
+        FakeVideoPlayer* player = m_library->lastPlayer;
+        ASSERT_TRUE(player);
+        page.state().playback().openRecorded(kRecordedUrl, QDateTime::currentDateTime());
+        emit player->errorOccurred(QStringLiteral("loading failed"));
+    }
+
     std::vector<ConfirmDialog*> openQuestions() {
         std::vector<ConfirmDialog*> open;
         for (auto* dialog : m_window.findChildren<ConfirmDialog*>())
@@ -345,12 +353,7 @@ TEST_F(CameraPageTest, ReconnectingNoteShowsInTheMiddleOfTheVideoUntilPlaybackRe
 TEST_F(CameraPageTest, FailedRecordingAsksWithGoLiveWhichReturnsToTheLiveStream) {
     serveCamera(1);
     CameraDetailPage* page = openLoadedPage();
-    FakeVideoPlayer* player = m_library->lastPlayer;
-    ASSERT_TRUE(player);
-    // What a served recording's start leaves in the view.
-    page->state().playback().openRecorded(kRecordedUrl, QDateTime::currentDateTime());
-
-    emit player->errorOccurred(QStringLiteral("loading failed"));
+    failRecordedPlayback(*page);
     ASSERT_EQ(openQuestions().size(), 1u);
     ConfirmDialog* question = openQuestions().front();
     EXPECT_EQ(question->messageLabel()->text(), QStringLiteral("The recording could not be played."));
@@ -367,10 +370,7 @@ TEST_F(CameraPageTest, FailedRecordingAsksWithGoLiveWhichReturnsToTheLiveStream)
 TEST_F(CameraPageTest, EscapeAnswersTheFailedRecordingQuestionAsItsCloseButton) {
     serveCamera(1);
     CameraDetailPage* page = openLoadedPage();
-    FakeVideoPlayer* player = m_library->lastPlayer;
-    ASSERT_TRUE(player);
-    page->state().playback().openRecorded(kRecordedUrl, QDateTime::currentDateTime());
-    emit player->errorOccurred(QStringLiteral("loading failed"));
+    failRecordedPlayback(*page);
     ASSERT_EQ(openQuestions().size(), 1u);
     const auto openedBefore = m_library->lastCalls->opened.size();
 

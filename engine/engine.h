@@ -17,7 +17,7 @@ namespace merova {
 
 // What the host hands the engine: where the application library and its assets are, and the
 // command-line arguments after the program path (UTF-8; the application does not read them).
-struct EngineProject {
+struct MEROVA_ENGINE_EXPORT EngineProject {
     QString assetsPath;
     QString icuDataPath;
     QString appLibraryPath;

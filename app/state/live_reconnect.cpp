@@ -65,7 +65,6 @@ void LiveReconnect::follow(const PlaybackSession& playback) {
     // again ends the reconnect.
     connect(&playback, &PlaybackSession::playbackReported, this,
             [this](bool playing) { playingChanged(playing); });
-    connect(&playback, &PlaybackSession::playingChanged, this, &LiveReconnect::playingChanged);
     connect(&playback, &PlaybackSession::pausedChanged, this, &LiveReconnect::setPaused);
     connect(&playback, &PlaybackSession::positionChanged, this, &LiveReconnect::positionReported);
     setPaused(playback.isPaused());

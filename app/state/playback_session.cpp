@@ -33,7 +33,6 @@ void PlaybackSession::follow(VideoPlayer& player) {
     relay(&VideoPlayer::volumeChanged, &PlaybackSession::volumeChanged);
     // Positions come with every frame; whoever draws them listens to positionChanged alone.
     connect(&player, &VideoPlayer::positionChanged, this, &PlaybackSession::positionChanged);
-    connect(&player, &VideoPlayer::endReached, this, &PlaybackSession::endReached);
     connect(&player, &VideoPlayer::snapshotFinished, this, &PlaybackSession::snapshotFinished);
 }
 
@@ -53,13 +52,11 @@ void PlaybackSession::openClip(const QString& url, const QDateTime& start) {
 
 void PlaybackSession::open(PlaybackMode mode, const QString& url, const QDateTime& start) {
     m_mode = mode;
-    m_url = url;
     m_start = start;
     m_pictureSize = QSize();
     m_pictureReported = false;
     m_pendingPlaying.reset();
     m_player->open(url);
-    emit opened(mode);
     emit changed();
 }
 
@@ -81,20 +78,19 @@ void PlaybackSession::setRate(double rate) {
     m_player->setRate(rate);
 }
 
-double PlaybackSession::seekTo(double seconds) {
+void PlaybackSession::seekTo(double seconds) {
     if (!isSeekable() || !std::isfinite(seconds))
-        return 0;
+        return;
     const double from = position();
     const double to = std::clamp(seconds, 0.0, std::max(0.0, duration()));
     if (to == from)
-        return 0;
+        return;
     m_player->seek(to);
     emit seekRequested(to - from);
-    return to - from;
 }
 
-double PlaybackSession::seekBy(double seconds) {
-    return seekTo(position() + seconds);
+void PlaybackSession::seekBy(double seconds) {
+    seekTo(position() + seconds);
 }
 
 void PlaybackSession::stepFrame(bool forward) {
@@ -141,7 +137,7 @@ void PlaybackSession::onVideoParams(int width, int height) {
 }
 
 void PlaybackSession::takePlayingReport(bool playing) {
-    setPlaying(playing);
+    m_playing = playing;
     emit playbackReported(m_playing, m_pictureSize);
     emit changed();
 }
@@ -150,16 +146,9 @@ void PlaybackSession::onError(const QString& message) {
     m_pictureReported = false;
     if (std::exchange(m_running, false))
         emit runningChanged(false);
-    setPlaying(false);
+    m_playing = false;
     emit failed(message);
     emit changed();
-}
-
-void PlaybackSession::setPlaying(bool playing) {
-    if (playing == m_playing)
-        return;
-    m_playing = playing;
-    emit playingChanged(playing);
 }
 
 } // namespace merova

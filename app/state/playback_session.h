@@ -40,17 +40,15 @@ public:
     // Resumes a paused picture, pauses a playing one; nothing while nothing is open.
     void togglePause();
     void setRate(double rate);
-    // Within the open media (0 to its length), only while it can seek. Answers the seconds the
-    // position moves by: 0 when nothing is asked.
-    double seekTo(double seconds);
-    double seekBy(double seconds);
+    // Within the open media (0 to its length), only while it can seek; seekRequested() says how far.
+    void seekTo(double seconds);
+    void seekBy(double seconds);
     void stepFrame(bool forward);
     void setVolume(double percent);
     void takeSnapshot(const QString& pngPath);
 
     PlaybackMode mode() const { return m_mode; }
     bool isLive() const { return m_mode == PlaybackMode::Live; }
-    QString url() const { return m_url; }
     // The recorded moment the open media starts at; invalid for live.
     QDateTime start() const { return m_start; }
     // The last playing report. The first one after an open, or after an error, is taken once the
@@ -75,11 +73,8 @@ public:
     VideoPlayer& surfacePlayer() const { return *m_player; }
 
 signals:
-    // Something was opened: the mode, the url and the start may have changed.
-    void opened(merova::PlaybackMode mode);
     // A playing report was taken with the video parameters that followed it.
     void playbackReported(bool playing, QSize pictureSize);
-    void playingChanged(bool playing);
     void runningChanged(bool running);
     void pausedChanged(bool paused);
     void rateChanged(double rate);
@@ -90,7 +85,6 @@ signals:
     void seekableChanged(bool seekable);
     void volumeChanged(double percent);
     void failed(const QString& message);
-    void endReached();
     void snapshotFinished(const QString& pngPath, bool ok);
     // After every change of the state above.
     void changed();
@@ -100,13 +94,11 @@ private:
     void follow(VideoPlayer& player);
     void onVideoParams(int width, int height);
     void onError(const QString& message);
-    void setPlaying(bool playing);
     void onPlayingReport(bool playing);
     void takePlayingReport(bool playing);
 
     std::unique_ptr<VideoPlayer> m_player;
     PlaybackMode m_mode = PlaybackMode::None;
-    QString m_url;
     QDateTime m_start;
     bool m_playing = false;
     bool m_running = false;

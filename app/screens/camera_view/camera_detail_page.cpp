@@ -227,10 +227,8 @@ void CameraDetailPage::renderTimeline() {
 void CameraDetailPage::dropTimelineWidget() {
     if (!m_timeline)
         return;
+    // The page's focus keeper catches the focus the widget drops; the new timeline takes it back.
     m_timelineHadFocus = m_timeline->hasFocus();
-    // The focus would leave the page with the widget.
-    if (m_timelineHadFocus)
-        m_back->setFocus(Qt::OtherFocusReason);
     delete m_timeline.data();
 }
 

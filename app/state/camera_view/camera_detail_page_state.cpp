@@ -234,8 +234,6 @@ void CameraDetailPageState::followPlayback() {
         if (m_timeline)
             m_timeline->setPlaybackSpeed(rate);
     });
-    connect(&m_playback, &PlaybackSession::pausedChanged, this,
-            &CameraDetailPageState::holdMarkerUnlessRunning);
     connect(&m_playback, &PlaybackSession::runningChanged, this,
             &CameraDetailPageState::holdMarkerUnlessRunning);
     connect(&m_playback, &PlaybackSession::seekRequested, this, [this](double seconds) {
@@ -252,13 +250,12 @@ void CameraDetailPageState::setPlayerMuted() {
 }
 
 void CameraDetailPageState::onPlaybackReported(bool, QSize pictureSize) {
+    // The session's change report follows and renders it.
     session().videoResolution = QStringLiteral("%1x%2").arg(pictureSize.width()).arg(pictureSize.height());
-    emit changed();
 }
 
 void CameraDetailPageState::onPlayerError(const QString& message) {
     qCDebug(lcCamera) << "player error:" << message;
-    emit changed();
     if (isLiveMode())
         m_reconnect.playbackFailed();
     else

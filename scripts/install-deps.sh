@@ -9,7 +9,7 @@ packages=(
   qt6-qpa-plugins libgl-dev libglx-mesa0 libgl1-mesa-dri
   qcoro-qt6-dev
   libmpv-dev mpv
-  libavformat-dev libavcodec-dev libavutil-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   nlohmann-json3-dev
   libssl-dev openssl
   libcpp-httplib-dev

@@ -14,7 +14,7 @@ packages=(
   libssl-dev openssl
   libcpp-httplib-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  ffmpeg
+  ffmpeg curl
   xvfb xauth x11-utils libxcb1-dev
   fonts-roboto fonts-dejavu-core
   clang libclang-rt-dev

@@ -16,6 +16,7 @@
 #include "helpers/media_playlist.h"
 #include "helpers/stream_helper.h"
 #include "screens/camera_view/camera_detail_page.h"
+#include "state/app_context.h"
 #include "widgets/camera_view/timeline/timeline_preview_popup.h"
 #include "widgets/camera_view/timeline/timeline_widget.h"
 #include "widgets/navigator.h"
@@ -28,6 +29,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <clocale>
@@ -320,7 +322,9 @@ int run(CameraDetailPage& page, int wanted) {
     }
     bench.leave();
     const Lateness still = lateness(bench, false, 5000);
+    const qsizetype known = merova::AppContext::instance().previewFrames().count();
     const Lateness swept = lateness(bench, true, 10000);
+    const qsizetype fetched = merova::AppContext::instance().previewFrames().count() - known;
 
     const double rest = static_cast<double>(merova::TimelinePreviewTimings{}.restDelay.count());
     print("first_preview_ms (frame module loaded)", first.value_or(0));
@@ -333,7 +337,9 @@ int run(CameraDetailPage& page, int wanted) {
     print("sweep_lateness_max_ms", swept.max);
     print("still_lateness_mean_ms", still.mean);
     print("still_lateness_max_ms", still.max);
+    print("sweep_frames_fetched", static_cast<double>(fetched));
     std::printf("moments: %zu cold, %zu floor, %zu warm\n", cold.size(), floors.size(), warm.size());
+    std::fflush(stdout);
     return cold.empty() || warm.empty() ? 1 : 0;
 }
 
@@ -360,6 +366,8 @@ int main(int argc, char** argv) {
         const QString apiBase = QStringLiteral("http://127.0.0.1:%1/api/v1/").arg(*port);
         QWidget window;
         window.resize(1280, 720);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
         merova::bench::ClientSession session;
         merova::Navigator* navigator = session.startForRun(window, apiBase, QString::fromStdString(*token));
         auto owned = std::make_unique<CameraDetailPage>(kCamera);

@@ -9,6 +9,7 @@
 #include "sim/jwt_codec.h"
 #include "sim/media_routes.h"
 #include "sim/media_urls.h"
+#include "sim/moment_store.h"
 #include "sim/request_log.h"
 #include "sim/rest_routes.h"
 #include "sim/segment_cache.h"
@@ -39,15 +40,19 @@ public:
 
     const SegmentCache& segments() const { return m_segments; }
     const ClipFiles& clipFiles() const { return m_clipFiles; }
+    const MomentStore& moments() const { return m_moments; }
 
 private:
     SimService(const SimOptions& options, AccountBook accounts, CatalogSeed catalog, SegmentCache segments,
                QByteArray secret, std::int64_t now);
+    // The seed's clips: ready and processing ones in the cameras' last recorded stretches.
+    void seedClips(std::int64_t now);
 
     httplib::Server m_server;
     AccountBook m_accounts;
     CatalogSeed m_catalog;
     SegmentCache m_segments;
+    MomentStore m_moments;
     JwtCodec m_tokens;
     CameraRegistry m_cameras;
     ClipBook m_clips;

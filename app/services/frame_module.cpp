@@ -1,8 +1,7 @@
 #include "services/frame_module.h"
 
+#include "services/module_library.h"
 #include "utilities/own_library_folder.h"
-
-#include <QDir>
 
 #include <utility>
 
@@ -26,20 +25,11 @@ const FrameModule::Loaded& FrameModule::load() {
 }
 
 FrameModule::Loaded FrameModule::loadNow() {
-    // Without a suffix: QLibrary adds the platform's own (.so, .dll, .dylib).
-    m_library.setFileName(QDir(m_folder).filePath(QStringLiteral("merova_preview")));
-    if (!m_library.load())
-        return {std::nullopt, QStringLiteral("the module merova_preview cannot be loaded from %1: %2")
-                                  .arg(QDir::toNativeSeparators(m_folder), m_library.errorString())};
-    const auto entryPoint = reinterpret_cast<MerovaPreviewDecodeFunction>(m_library.resolve(kEntryPoint));
-    if (!entryPoint) {
-        const QString failure =
-            QStringLiteral("the module %1 has no entry point %2")
-                .arg(QDir::toNativeSeparators(m_library.fileName()), QString::fromLatin1(kEntryPoint));
-        m_library.unload();
-        return {std::nullopt, failure};
-    }
-    return {FrameDecoder(entryPoint), QString()};
+    const ModuleEntry entry =
+        loadModuleEntry(m_library, m_folder, QStringLiteral("merova_preview"), kEntryPoint);
+    if (!entry.entryPoint)
+        return {std::nullopt, entry.failure};
+    return {FrameDecoder(reinterpret_cast<MerovaPreviewDecodeFunction>(entry.entryPoint)), QString()};
 }
 
 FrameModule& FrameModule::shared() {

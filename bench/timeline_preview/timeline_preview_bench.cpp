@@ -364,11 +364,12 @@ int main(int argc, char** argv) {
     int status = 1;
     if (token) {
         const QString apiBase = QStringLiteral("http://127.0.0.1:%1/api/v1/").arg(*port);
+        // The session (its application context) outlives the window and the page in it.
+        merova::bench::ClientSession session;
         QWidget window;
         window.resize(1280, 720);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        merova::bench::ClientSession session;
         merova::Navigator* navigator = session.startForRun(window, apiBase, QString::fromStdString(*token));
         auto owned = std::make_unique<CameraDetailPage>(kCamera);
         CameraDetailPage* page = owned.get();

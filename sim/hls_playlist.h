@@ -28,11 +28,22 @@ using SegmentUri = std::function<QString(std::int64_t index)>;
 // A sliding window of the last `window` complete segments before now.
 QString livePlaylist(const SegmentLoop& loop, std::int64_t now, int window, const SegmentUri& uri);
 
-// The indexes of every segment that overlaps the spans, in order, each once.
-std::vector<std::int64_t> recordedSegments(const SegmentLoop& loop, const std::vector<Span>& spans);
+// A segment from the moment `from` on: its start, or a later second where a recording starts
+// inside it, so that a playlist shows first the moment it was asked for.
+struct SegmentPiece {
+    std::int64_t index = 0;
+    std::int64_t from = 0;
 
-// A finished playlist of every segment that overlaps the spans, in order; gaps between spans are
-// marked as discontinuities. None when no segment overlaps.
+    auto operator<=>(const SegmentPiece&) const = default;
+};
+
+// Every segment that overlaps the spans, in order, each once; a segment where a span starts is cut
+// to start with it, unless an earlier span already holds it.
+std::vector<SegmentPiece> recordedSegments(const SegmentLoop& loop, const std::vector<Span>& spans);
+
+// A finished playlist of the recorded segments of the spans, in order; gaps between spans are
+// marked as discontinuities. A segment cut at its start lasts as long as is left of it, and its URI
+// names where it starts ("?from=<seconds since the epoch>"). None when no segment overlaps.
 std::optional<QString> recordedPlaylist(const SegmentLoop& loop, const std::vector<Span>& spans,
                                         const SegmentUri& uri);
 

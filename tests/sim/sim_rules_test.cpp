@@ -107,14 +107,20 @@ TEST(HlsPlaylist, RecordedPlaylistCoversTheSpansAndMarksGaps) {
     const auto text = recordedPlaylist(loop, {{3, 8}, {20, 22}}, uri);
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->contains(QStringLiteral("#EXT-X-MEDIA-SEQUENCE:1\n")));
+    // The first segment starts where the recording does, at 3 s: it lasts the one second left of it.
     EXPECT_TRUE(
-        text->contains(QStringLiteral("s1\n#EXTINF:2.000,\ns2\n#EXTINF:2.000,\ns3\n#EXT-X-DISCONTINUITY\n")));
+        text->contains(QStringLiteral("#EXT-X-PROGRAM-DATE-TIME:1970-01-01T00:00:03.000Z\n"
+                                      "#EXTINF:1.000,\ns1?from=3\n#EXTINF:2.000,\ns2\n#EXTINF:2.000,\n"
+                                      "s3\n#EXT-X-DISCONTINUITY\n")));
     EXPECT_TRUE(text->contains(QStringLiteral("s10\n#EXT-X-ENDLIST\n")));
     EXPECT_EQ(text->count(QStringLiteral("#EXTINF")), 4);
     EXPECT_EQ(recordedPlaylist(loop, {}, uri), std::nullopt);
-    // The clip files join the same segments: each once, even where spans share a segment.
-    EXPECT_EQ(recordedSegments(loop, {{3, 8}, {20, 22}}), (std::vector<std::int64_t>{1, 2, 3, 10}));
-    EXPECT_EQ(recordedSegments(loop, {{3, 5}, {5, 7}}), (std::vector<std::int64_t>{1, 2, 3}));
+    // The clip files join the same segments: each once, even where spans share a segment; a span
+    // that starts inside a segment no earlier span holds cuts it.
+    using Pieces = std::vector<SegmentPiece>;
+    EXPECT_EQ(recordedSegments(loop, {{3, 8}, {20, 22}}), (Pieces{{1, 3}, {2, 4}, {3, 6}, {10, 20}}));
+    EXPECT_EQ(recordedSegments(loop, {{3, 5}, {5, 7}}), (Pieces{{1, 3}, {2, 4}, {3, 6}}));
+    EXPECT_EQ(recordedSegments(loop, {{4, 6}, {9, 11}}), (Pieces{{2, 4}, {4, 9}, {5, 10}}));
 }
 
 TEST(LocalTime, ReadsOnlyExactDigitPatternsOfRealDates) {

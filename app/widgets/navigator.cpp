@@ -1,11 +1,40 @@
 #include "widgets/navigator.h"
 
+#include <QEvent>
+#include <QLoggingCategory>
+
 namespace merova {
 
-Navigator::Navigator(QWidget* parent) : QStackedWidget(parent) { setObjectName(QStringLiteral("navigator")); }
+namespace {
+
+Q_LOGGING_CATEGORY(lcNavigation, "merova.navigation", QtWarningMsg)
+
+// Notes on the navigation category when a page is first painted, so that a script watching the
+// client (QT_LOGGING_RULES="merova.navigation.info=true") knows which page is on the screen.
+class FirstPaintReport final : public QObject {
+public:
+    explicit FirstPaintReport(QWidget* page) : QObject(page) { page->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            qCInfo(lcNavigation, "%s painted", qPrintable(watched->objectName()));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+Navigator::Navigator(QWidget* parent) : QStackedWidget(parent) {
+    setObjectName(QStringLiteral("navigator"));
+}
 
 Navigator* Navigator::of(const QWidget* widget) {
-    for (auto* current = widget ? widget->parentWidget() : nullptr; current; current = current->parentWidget()) {
+    for (auto* current = widget ? widget->parentWidget() : nullptr; current;
+         current = current->parentWidget()) {
         if (auto* navigator = qobject_cast<Navigator*>(current))
             return navigator;
     }
@@ -30,7 +59,9 @@ void Navigator::push(std::unique_ptr<QWidget> page) {
     showTop();
 }
 
-void Navigator::pushDialogPage(std::unique_ptr<QWidget> page) { push(std::move(page)); }
+void Navigator::pushDialogPage(std::unique_ptr<QWidget> page) {
+    push(std::move(page));
+}
 
 bool Navigator::pop() {
     if (count() <= 1)
@@ -42,12 +73,16 @@ bool Navigator::pop() {
     return true;
 }
 
-QWidget* Navigator::currentPage() const { return count() > 0 ? widget(count() - 1) : nullptr; }
+QWidget* Navigator::currentPage() const {
+    return count() > 0 ? widget(count() - 1) : nullptr;
+}
 
 void Navigator::showTop() {
     if (auto* page = currentPage()) {
         setCurrentWidget(page);
         page->setFocus();
+        if (lcNavigation().isInfoEnabled())
+            new FirstPaintReport(page);
         emit pageChanged(page);
     }
 }

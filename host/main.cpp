@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("merova"));
     QApplication::setOrganizationName(QStringLiteral("norsel"));
     QApplication::setApplicationVersion(QStringLiteral(MEROVA_HOST_VERSION));
+    // The desktop entry of the installed program: Wayland compositors and task bars match the
+    // window with it, and so find its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.norsel.merova"));
     // Every top-level window without an icon of its own shows the application's.
     const QScreen* primaryScreen = QGuiApplication::primaryScreen();
     const double devicePixelRatio = primaryScreen ? primaryScreen->devicePixelRatio() : 1.0;

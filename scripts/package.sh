@@ -17,7 +17,7 @@ flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1" | se
 CXXFLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" LDFLAGS="$(flags LDFLAGS)" \
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEROVA_BUILD_TESTS=OFF \
     -DMEROVA_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr -DMEROVA_INSTALL_DIR=lib/merova >&2
-cmake --build "$build_dir" -j "$jobs" >&2
+cmake --build "$build_dir" -j "$jobs" --target merova_package_parts >&2
 rm -f "$build_dir"/merova_*.deb
 (cd "$build_dir" && cpack -G DEB >&2)
 ls "$build_dir"/merova_*.deb

@@ -1,5 +1,6 @@
 #include "widgets/navigator.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLoggingCategory>
 
@@ -10,20 +11,29 @@ namespace {
 Q_LOGGING_CATEGORY(lcNavigation, "merova.navigation", QtWarningMsg)
 
 // Notes on the navigation category when a page is first painted, so that a script watching the
-// client (QT_LOGGING_RULES="merova.navigation.info=true") knows which page is on the screen.
+// client (QT_LOGGING_RULES="merova.navigation.info=true") knows which page is on the screen. A page
+// covered by its children gets no paint event of its own, so the paint of any widget in it counts.
 class FirstPaintReport final : public QObject {
 public:
-    explicit FirstPaintReport(QWidget* page) : QObject(page) { page->installEventFilter(this); }
+    explicit FirstPaintReport(QWidget* page) : QObject(page), m_page(page) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            qCInfo(lcNavigation, "%s painted", qPrintable(watched->objectName()));
-            watched->removeEventFilter(this);
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == m_page || m_page->isAncestorOf(widget)) {
+            qCInfo(lcNavigation, "%s painted", qPrintable(m_page->objectName()));
+            QCoreApplication::instance()->removeEventFilter(this);
             deleteLater();
         }
         return false;
     }
+
+private:
+    QWidget* m_page;
 };
 
 } // namespace

@@ -149,8 +149,12 @@ TEST(Navigator, NotesEachPageOnceWhenItIsFirstPainted) {
 
     navigator.show();
     MEROVA_TRY_COMPARE(g_navigationNotes, QStringList({"splashPage painted"}), 5000);
+    // A page that its children cover gets no paint event of its own.
     auto login = std::make_unique<QWidget>();
     login->setObjectName("loginPage");
+    auto* cover = new QWidget(login.get());
+    cover->setAttribute(Qt::WA_OpaquePaintEvent);
+    cover->setGeometry(0, 0, 320, 180);
     QWidget* loginPage = login.get();
     navigator.replace(std::move(login));
     MEROVA_TRY_COMPARE(g_navigationNotes, QStringList({"splashPage painted", "loginPage painted"}), 5000);

@@ -106,8 +106,11 @@ protected:
         return QStringLiteral(R"({"baseUrl": "%1", "credentialKey": "%2"})").arg(url, key).toUtf8();
     }
 
+    // Loads with the test's folder as the executable's; the machine's own system file stays out.
     std::optional<DeploymentSettings> load(const QProcessEnvironment& environment, QString* error) const {
-        return DeploymentSettings::load(m_dir.path(), error, environment);
+        DeploymentSettings::Files files = DeploymentSettings::Files::find(m_dir.path(), environment);
+        files.system.clear();
+        return DeploymentSettings::load(files, environment, error);
     }
 
     static QProcessEnvironment environment(std::initializer_list<std::pair<QString, QString>> values) {

@@ -82,8 +82,10 @@ check_validators() {
     desktop-file-validate "$tree/usr/share/applications/$app_id.desktop"
     appstreamcli validate --no-net "$tree/usr/share/metainfo/$app_id.metainfo.xml"
     appstreamcli validate-tree --no-net "$tree"
-    lintian --fail-on error "$deb" 2>&1 | grep -v "running with root privileges" || true
-    lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
+    local report code=0
+    report=$(lintian --fail-on error "$deb" 2>&1) || code=$?
+    grep -v "running with root privileges" <<<"$report" || true
+    ((code == 0)) || fail "lintian reports errors"
     echo "check-package: desktop-file-validate, appstreamcli and lintian pass"
 }
 

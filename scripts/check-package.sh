@@ -59,7 +59,7 @@ check_contents() {
         /usr/lib/merova/libmerova_engine.so /usr/lib/merova/libmerova_engine_interfaces.so
         /usr/lib/merova/data/libapp.so /usr/lib/merova/data/merova_remux.so
         /usr/lib/merova/data/translations/qtbase_tr.qm
-        /usr/share/applications/$app_id.desktop /usr/share/metainfo/$app_id.metainfo.xml
+        "/usr/share/applications/$app_id.desktop" "/usr/share/metainfo/$app_id.metainfo.xml"
         /usr/share/doc/merova/copyright /usr/share/doc/merova/changelog.gz /usr/share/man/man1/merova.1.gz)
     for plugin in network_reachability platform_locale video_player video_output screen_brightness \
         screen_geometry system_theme url_launcher window_manager; do

@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("merova"));
     QApplication::setOrganizationName(QStringLiteral("norsel"));
     QApplication::setApplicationVersion(QStringLiteral(MEROVA_HOST_VERSION));
+    // The desktop entry of the installed program: Wayland compositors and task bars match the
+    // window with it, and so find its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.norsel.merova"));
 
     const QString dataFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     auto window = std::make_unique<merova::EngineWindow>(

@@ -21,6 +21,7 @@ packages=(
   universal-ctags
   g++-mingw-w64-x86-64
   wine64
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

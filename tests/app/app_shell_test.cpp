@@ -18,6 +18,7 @@
 #include "support/wait.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,6 +136,44 @@ TEST(DeferredStart, StoreSavesVideoLibraryAndNetworkBackendStartOnceAfterTheFirs
     EXPECT_EQ(painted.count(), 1);
     EXPECT_EQ(videoStarts->size(), 1);
     EXPECT_EQ(reachabilityStarts->size(), 1);
+}
+
+QStringList g_navigationNotes;
+
+void collectNavigationNote(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (QLatin1String(context.category) == QLatin1String("merova.navigation"))
+        g_navigationNotes << message;
+}
+
+TEST(Navigator, NotesEachPageOnceWhenItIsFirstPainted) {
+    QLoggingCategory::setFilterRules(QStringLiteral("merova.navigation.info=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(collectNavigationNote);
+    g_navigationNotes.clear();
+
+    Navigator navigator;
+    navigator.resize(320, 180);
+    auto splash = std::make_unique<QWidget>();
+    splash->setObjectName("splashPage");
+    navigator.replace(std::move(splash));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(g_navigationNotes.isEmpty()) << "nothing is painted while the window is hidden";
+
+    navigator.show();
+    MEROVA_TRY_COMPARE(g_navigationNotes, QStringList({"splashPage painted"}), 5000);
+    // A page that its children cover gets no paint event of its own.
+    auto login = std::make_unique<QWidget>();
+    login->setObjectName("loginPage");
+    auto* cover = new QWidget(login.get());
+    cover->setAttribute(Qt::WA_OpaquePaintEvent);
+    cover->setGeometry(0, 0, 320, 180);
+    QWidget* loginPage = login.get();
+    navigator.replace(std::move(login));
+    MEROVA_TRY_COMPARE(g_navigationNotes, QStringList({"splashPage painted", "loginPage painted"}), 5000);
+    loginPage->repaint();
+    EXPECT_EQ(g_navigationNotes.size(), 2) << "a page is noted at its first paint only";
+
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
 }
 
 TEST(Navigator, ReplaceLeavesNoHistoryAndPopReturnsToThePushingPage) {

@@ -291,6 +291,26 @@ TEST_F(SimServiceTest, DvrPlaylistIsServedOnlyForRecordedStartsAndAfterTheConfig
     EXPECT_EQ(segment->status, 200);
     EXPECT_EQ(segment->body[0], 'G') << "an MPEG-TS packet";
 
+    // A start inside one of the service's segments: the playlist's first segment starts right there,
+    // and a segment is asked from a second that lies inside it or not at all.
+    const qint64 odd = recorded | 1;
+    const auto cut = m_client->Get(dvrPath(odd).c_str());
+    ASSERT_TRUE(cut && cut->status == 200);
+    const std::string first = "/hls/cam-office-desk/seg-" + std::to_string(odd / 2) + ".ts";
+    EXPECT_NE(cut->body.find("#EXTINF:1.000,\n" + s_sim->origin().toStdString() + first +
+                             "?from=" + std::to_string(odd) + "\n"),
+              std::string::npos)
+        << cut->body.substr(0, 400);
+    for (const auto& [from, status] : std::vector<std::pair<std::string, int>>{{std::to_string(odd), 200},
+                                                                               {std::to_string(odd - 1), 200},
+                                                                               {std::to_string(odd + 1), 404},
+                                                                               {std::to_string(odd - 2), 404},
+                                                                               {"soon", 404}}) {
+        const auto piece = m_client->Get((first + "?from=" + from).c_str());
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(piece->status, status) << from;
+    }
+
     // Before the recording, and in the future, nothing is served, however often asked.
     for (const qint64 start : {*total->model->from - 60, QDateTime::currentSecsSinceEpoch() + 3600}) {
         for (int i = 0; i < 4; ++i)

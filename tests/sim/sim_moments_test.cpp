@@ -98,14 +98,19 @@ protected:
         MEROVA_TRY_VERIFY(playback.isPaused() && !playback.isRunning(), kWaitMs);
     }
 
-    // Paused at the start: the first frame is on display.
-    static void showFirstFrame(PlaybackSession& playback) {
+    // Paused at the start, then one frame on: the second frame is on display once the position
+    // reports it (a paused seek may report its target before the picture follows; a step reports
+    // where it stands after the frame was shown).
+    static void showFirstFrames(PlaybackSession& playback) {
         MEROVA_TRY_VERIFY(playback.isPlaying() && playback.isSeekable(), kWaitMs);
         pauseAndWait(playback);
         if (playback.position() > 0.0) {
             playback.seekTo(0);
             MEROVA_TRY_VERIFY(playback.position() < kFrame / 2, kWaitMs);
         }
+        playback.stepFrame(true);
+        MEROVA_TRY_VERIFY(playback.position() > kFrame / 2 && playback.isPaused(), kWaitMs);
+        EXPECT_LT(playback.position(), 1.5 * kFrame) << "one frame on";
     }
 
     // Plays at the rate from where it stands until the position has moved on by `seconds`, then
@@ -156,8 +161,8 @@ TEST_F(SimMomentsTest, LiveShowsNowAndATapPlaysTheMomentAskedForAtEveryRate) {
     state.setSelectedDvrPoint(QDateTime::fromSecsSinceEpoch(start));
     MEROVA_TRY_VERIFY(playback.mode() == PlaybackMode::Recorded, kWaitMs);
     EXPECT_EQ(playback.start().toSecsSinceEpoch(), start);
-    showFirstFrame(playback);
-    EXPECT_EQ(markOnDisplay(playback), std::optional<qint64>(start)) << "the first frame";
+    showFirstFrames(playback);
+    EXPECT_EQ(markOnDisplay(playback), std::optional<qint64>(start)) << "within a frame of the first";
 
     // 10 s at 4x, then 10 s at 8x: the picture shows the start plus the position, 40 s and then
     // 80 s further on within a segment.
@@ -208,8 +213,8 @@ TEST_F(SimMomentsTest, AClipShowsItsOwnTimesFromItsFirstFrameToItsLast) {
     WatchClipScreenState state(clip->fileUrl, headlessPlayer());
     state.start();
     PlaybackSession& playback = state.playback();
-    showFirstFrame(playback);
-    EXPECT_EQ(markOnDisplay(playback), std::optional<qint64>(clip->from)) << "the first frame";
+    showFirstFrames(playback);
+    EXPECT_EQ(markOnDisplay(playback), std::optional<qint64>(clip->from)) << "within a frame of the first";
     EXPECT_NEAR(playback.duration(), static_cast<double>(clip->to - clip->from), 0.5);
 
     // Played on from just before its end: the last second of the clip.

@@ -6,8 +6,8 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${MEROVA_BENCH_BUILD:-$here/build-bench}"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" records_bench bench_startup service_bench bench_camera_view bench_timeline bench_wall merova-sim \
-    bench_sim_moments
+ninja -C "$build" records_bench bench_startup service_bench bench_camera_view bench_timeline bench_timeline_preview \
+    bench_wall merova-sim bench_sim_moments
 "$build/bin/records_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 # Start-up to the first frame, against a trivial Qt window; needs a display (a virtual one here).
@@ -51,6 +51,15 @@ fi
 # default picture (fast enough for 8x) and at full HD (for 1x), against the same runs coded without
 # the moment's text and mark.
 "$build/bin/bench_sim_moments" "${MEROVA_SIM_MOMENT_ROUNDS:-5}"
+
+# The timeline preview in the camera page against merova-sim: a first fetch (the hour's playlist, the
+# segment, the decode) against curl and ffmpeg doing the same, a known frame, and UI-thread lateness
+# while the pointer sweeps the strip.
+if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/bench_timeline_preview" "${MEROVA_PREVIEW_MOMENTS:-9}"
+else
+    "$build/bin/bench_timeline_preview" "${MEROVA_PREVIEW_MOMENTS:-9}"
+fi
 
 # Long fuzz runs of the service records (clang with libFuzzer, AddressSanitizer and UBSan).
 if command -v clang++ >/dev/null; then

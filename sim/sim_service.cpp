@@ -49,6 +49,7 @@ SimService::SimService(const SimOptions& options, AccountBook accounts, CatalogS
     m_restRoutes.registerOn(m_server, m_faultRoutes);
     m_mediaRoutes.registerOn(m_server, m_faultRoutes);
     m_faultRoutes.registerOn(m_server);
+    m_requestLog.registerOn(m_server);
     // Clients keep their connections open; with Nagle's algorithm every answer on a reused
     // connection would wait for the client's delayed acknowledgement.
     m_server.set_tcp_nodelay(true);

@@ -10,6 +10,7 @@
 #include "sim/media_routes.h"
 #include "sim/media_urls.h"
 #include "sim/moment_store.h"
+#include "sim/request_log.h"
 #include "sim/rest_routes.h"
 #include "sim/segment_cache.h"
 #include "sim/sim_options.h"
@@ -23,9 +24,9 @@
 
 namespace merova::sim {
 
-// The service on 127.0.0.1 only: it holds the service's state and wires the three route groups to
-// one server: the REST operations, the media (playlists, segments, pictures) and the fault
-// switchboard. Every answer of an operation is one of the client's own records.
+// The service on 127.0.0.1 only: it holds the service's state and wires the route groups to one
+// server: the REST operations, the media (playlists, segments, pictures), the fault switchboard and
+// the log of requests. Every answer of an operation is one of the client's own records.
 class SimService final {
 public:
     // Loads the seed and makes the segment cache. None, with the reason in *error, on failure.
@@ -60,6 +61,7 @@ private:
     FaultRoutes m_faultRoutes;
     RestRoutes m_restRoutes;
     MediaRoutes m_mediaRoutes;
+    RequestLog m_requestLog;
 };
 
 } // namespace merova::sim

@@ -3,6 +3,7 @@
 #include "engine/platform_locale.h"
 #include "engine/video_player.h"
 #include "engine/window_manager.h"
+#include "helpers/key_value_store.h"
 #include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
 #include "my_app.h"
@@ -16,6 +17,7 @@
 
 #include "support/wait.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,7 +95,7 @@ private:
     const PaintCounter& m_counter;
 };
 
-TEST(DeferredStart, VideoLibraryAndNetworkBackendStartOnceAfterTheFirstPaint) {
+TEST(DeferredStart, StoreSavesVideoLibraryAndNetworkBackendStartOnceAfterTheFirstPaint) {
     QWidget window;
     window.resize(320, 180);
     Engine engine(EngineProject{}, &window);
@@ -106,14 +108,23 @@ TEST(DeferredStart, VideoLibraryAndNetworkBackendStartOnceAfterTheFirstPaint) {
     engine.registrar().registerPlugin("video_player", std::move(video));
     engine.registrar().registerPlugin("network_reachability", std::move(reachability));
     QSignalSpy painted(&engine, &Engine::firstFramePainted);
+    QTemporaryDir storeFolder;
+    ASSERT_TRUE(storeFolder.isValid());
+    const auto store = KeyValueStore::open(storeFolder.path());
+    ASSERT_TRUE(store);
+    QSignalSpy saves(store.get(), &KeyValueStore::saved);
 
-    startAfterFirstFrame(engine);
+    startAfterFirstFrame(engine, store.get());
+    store->saveValue(QStringLiteral("Language"), QStringLiteral("en"));
     engine.presentFrame();
     QCoreApplication::processEvents();
     EXPECT_TRUE(videoStarts->isEmpty()) << "nothing starts before the window is painted";
+    EXPECT_EQ(saves.count(), 0) << "no store write before the window is painted";
 
     window.show();
     MEROVA_TRY_COMPARE(videoStarts->size(), 1, 5000);
+    ASSERT_TRUE(saves.count() == 1 || saves.wait(5000));
+    EXPECT_TRUE(QFile::exists(store->filePath()));
     ASSERT_EQ(reachabilityStarts->size(), 1);
     EXPECT_GE(videoStarts->first(), 1);
     EXPECT_GE(reachabilityStarts->first(), 1);

@@ -6,7 +6,8 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${MEROVA_BENCH_BUILD:-$here/build-bench}"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" records_bench bench_startup service_bench bench_camera_view bench_timeline bench_timeline_preview bench_wall merova-sim
+ninja -C "$build" records_bench bench_startup service_bench bench_camera_view bench_timeline bench_timeline_preview \
+    bench_wall merova-sim bench_sim_moments
 "$build/bin/records_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 # Start-up to the first frame, against a trivial Qt window; needs a display (a virtual one here).
@@ -45,6 +46,11 @@ if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
 else
     "$build/bin/bench_timeline" 300
 fi
+
+# merova-sim's segments that show their moment, made per run and served a minute in order, at the
+# default picture (fast enough for 8x) and at full HD (for 1x), against the same runs coded without
+# the moment's text and mark.
+"$build/bin/bench_sim_moments" "${MEROVA_SIM_MOMENT_ROUNDS:-5}"
 
 # The timeline preview in the camera page against merova-sim: a first fetch (the hour's playlist, the
 # segment, the decode) against curl and ffmpeg doing the same, a known frame, and UI-thread lateness

@@ -27,9 +27,9 @@ struct CameraSeed {
 };
 
 // A clip that exists from the start. A ready (4) or processing (1) clip lies in the camera's last
-// recorded stretch, ending `minutesBeforeEnd` before the stretch does, and its status name is the
-// service's own; a processing one becomes ready an hour after the start. A clip in any other state
-// keeps its status and name and lies `hoursAgo` back.
+// recorded stretch that holds it, ending `minutesBeforeEnd` before the stretch does, and its status name is
+// the service's own; a processing one becomes ready an hour after the start. A clip in any other state keeps
+// its status and name and lies `hoursAgo` back.
 struct ClipSeed {
     QString cameraId;
     int status = 0;

@@ -12,15 +12,22 @@
 namespace merova::sim {
 
 // The picture of a camera is a short loop of equal segments. Segment n (counted from the epoch)
-// covers [n * seconds, (n + 1) * seconds) of wall-clock time and shows file n mod count; playback
-// jumps back to the loop's start, so a discontinuity precedes every segment whose n is a multiple
-// of count.
+// covers [n * seconds, (n + 1) * seconds) of wall-clock time and shows file n mod count. Its
+// timestamps are the wall clock's within the UTC day, so they run on from segment to segment and go
+// back to 0 once a day (an MPEG-TS clock would wrap after 26.5 hours anyway): a discontinuity
+// precedes every segment that starts a day.
 struct SegmentLoop {
+    static constexpr std::int64_t kClockPeriod = 86400;
+
     int seconds = 2;
     int count = 6;
 
     std::int64_t indexAt(std::int64_t moment) const;
     int fileOf(std::int64_t index) const;
+    // The timestamp of the moment, in seconds.
+    static std::int64_t clockOf(std::int64_t moment);
+    // Whether the clock starts again with the segment.
+    bool clockRestartsAt(std::int64_t index) const;
 };
 
 using SegmentUri = std::function<QString(std::int64_t index)>;

@@ -79,10 +79,8 @@ QStringList MomentEncoder::arguments(SegmentPiece first, int count) const {
         boundaries.isEmpty()
             ? QStringList{QStringLiteral("-segment_time"), QString::number(duration + m_loop.seconds)}
             : QStringList{QStringLiteral("-segment_times"), boundaries.join(QLatin1Char(','))};
-    // Where the piece lies on the loop's clock.
-    arguments +=
-        {QStringLiteral("-initial_offset"),
-         QString::number(m_loop.fileOf(first.index) * m_loop.seconds + skip), QStringLiteral("piece%d.ts")};
+    arguments += {QStringLiteral("-initial_offset"), QString::number(SegmentLoop::clockOf(first.from)),
+                  QStringLiteral("piece%d.ts")};
     return arguments;
 }
 

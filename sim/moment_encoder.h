@@ -19,8 +19,8 @@ namespace merova::sim {
 //
 // One ffmpeg run makes a piece and the segments after it up to the end of its pass through the
 // loop: starting ffmpeg costs more than coding a few seconds, and a player asks for them next. The
-// timestamps continue those of the loop's files (a piece cut at its start keeps its place on the
-// loop's clock), so a playlist stays as continuous as it was over the plain files.
+// timestamps are the moments' own on the loop's clock (SegmentLoop::clockOf), so a playlist's
+// position runs on with the recording, and a piece cut at its start keeps its place.
 class MomentEncoder final {
 public:
     // The loop's file n, or none when it does not exist.

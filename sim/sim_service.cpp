@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <algorithm>
+
 namespace merova::sim {
 
 std::unique_ptr<SimService> SimService::create(const SimOptions& options, QString* error) {
@@ -66,13 +68,18 @@ void SimService::seedClips(std::int64_t now) {
             continue;
         }
         const auto total = m_cameras.totalSpan(clip.cameraId, now).value_or(std::nullopt);
-        if (!total)
+        const std::vector<Span> spans =
+            total ? m_cameras.spansWithin(clip.cameraId, total->from, total->to, now)
+                        .value_or(std::vector<Span>{})
+                  : std::vector<Span>{};
+        // The last stretch that holds the whole clip, ending the given minutes before the stretch does.
+        const std::int64_t before = std::int64_t{clip.minutesBeforeEnd} * 60;
+        const auto stretch = std::find_if(spans.rbegin(), spans.rend(), [&](const Span& span) {
+            return span.to - span.from >= before + length + 120;
+        });
+        if (stretch == spans.rend())
             continue;
-        const std::int64_t to = (total->to - std::int64_t{clip.minutesBeforeEnd} * 60) / 60 * 60;
-        // Only where the whole clip was recorded.
-        const auto spans = m_cameras.spansWithin(clip.cameraId, to - length, to, now);
-        if (!spans || spans->size() != 1 || spans->front() != Span{to - length, to})
-            continue;
+        const std::int64_t to = (stretch->to - before) / 60 * 60;
         constexpr std::int64_t kPreparedAfter = 3600;
         m_clips.addEarlier(clip.cameraId, to - length, to,
                            clip.status == clip_status::kReady ? now : now + kPreparedAfter);

@@ -45,7 +45,7 @@ public:
 private:
     SimService(const SimOptions& options, AccountBook accounts, CatalogSeed catalog, SegmentCache segments,
                QByteArray secret, std::int64_t now);
-    // The seed's clips: ready and processing ones in the cameras' last recorded stretches.
+    // The seed's clips: ready and processing ones in the cameras' last recorded stretches that hold them.
     void seedClips(std::int64_t now);
 
     httplib::Server m_server;

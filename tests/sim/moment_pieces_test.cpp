@@ -1,6 +1,6 @@
 // The segments merova-sim serves, made from the loop's files by the moment encoder and kept by the
 // store: each frame's mark reads the moment it stands for, a piece cut at its start begins at the
-// second asked for, timestamps go on from piece to piece as over the loop's files, one run serves a
+// second asked for, timestamps go on from piece to piece with the wall clock, one run serves a
 // piece asked for by many at once, and the store stays within its budget.
 
 #include "support/moment_mark.h"
@@ -115,19 +115,20 @@ TEST_F(MomentPiecesTest, EachPieceShowsItsMomentsAndContinuesTheLoopsClock) {
     EXPECT_EQ(markOfFrame(pieces->at(1), kFormat.rate), std::optional<qint64>(start + 3));
     EXPECT_EQ(markOfFrame(pieces->at(3), 2 * kFormat.rate - 1), std::optional<qint64>(start + 7));
 
-    // On the loop's clock: the cut piece lasts one second from where its file's second second is,
-    // and each whole one starts where its file does.
-    const auto fileTimes = [](int file) {
-        QFile loopSegment(*s_cache->segmentFile(QStringLiteral("cam"), file));
-        return loopSegment.open(QIODevice::ReadOnly) ? loopSegment.readAll() : QByteArray();
-    };
+    // On the wall clock of the day (plus the muxer's constant delay), so they run on from piece to
+    // piece: the cut one lasts the second left of its segment, the whole ones two.
     const auto [cutStart, cutLength] = timesOf(pieces->at(0));
-    EXPECT_NEAR(cutStart, timesOf(fileTimes(2)).first + 1, 0.01);
+    const double delay = cutStart - static_cast<double>(SegmentLoop::clockOf(start + 1));
+    EXPECT_GE(delay, 0.0);
+    EXPECT_LT(delay, 2.0);
     EXPECT_NEAR(cutLength, 1.0, 0.01);
+    double end = cutStart + cutLength;
     for (int offset = 1; offset < 4; ++offset) {
         const auto [pieceStart, pieceLength] = timesOf(pieces->at(offset));
-        EXPECT_NEAR(pieceStart, timesOf(fileTimes(2 + offset)).first, 0.01) << offset;
+        EXPECT_NEAR(pieceStart, end, 0.01) << offset;
+        EXPECT_NEAR(pieceStart, SegmentLoop::clockOf(start + 2 * offset) + delay, 0.01) << offset;
         EXPECT_NEAR(pieceLength, 2.0, 0.01) << offset;
+        end = pieceStart + pieceLength;
     }
     // A piece that does not lie in its segment is refused.
     EXPECT_FALSE(encoder.encode(loopFile(), {kIndex, start + 2}, 1, &error));

@@ -81,24 +81,31 @@ TEST(RecordingTimeline, SynthesizesSeveralDaysWithGapsTheSameEveryTime) {
     EXPECT_EQ(RecordingTimeline::synthesize(42, 0, kNow, false).total(kNow), std::nullopt);
 }
 
-TEST(HlsPlaylist, LiveWindowSlidesWithTheClockAndMarksEveryLoopStart) {
+TEST(HlsPlaylist, LiveWindowSlidesWithTheClockAndMarksEveryRestartOfTheDaysClock) {
     const SegmentLoop loop{2, 6};
     const auto uri = [](std::int64_t index) { return QStringLiteral("seg-%1.ts").arg(index); };
-    // now = 2 * 14 + 1: the last complete segment is 13, the window 9..13, and 12 starts a loop.
-    const QString text = livePlaylist(loop, 29, 5, uri);
+    constexpr std::int64_t kDay = SegmentLoop::kClockPeriod;
+    // now = a day + 2 * 3 + 1: the last complete segment is 43202, the window 43198..43202, and
+    // 43200 starts the day.
+    const QString text = livePlaylist(loop, kDay + 7, 5, uri);
     EXPECT_TRUE(text.startsWith(QStringLiteral("#EXTM3U\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("#EXT-X-MEDIA-SEQUENCE:9\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("#EXT-X-DISCONTINUITY-SEQUENCE:1\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("seg-11.ts\n#EXT-X-DISCONTINUITY\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("#EXT-X-MEDIA-SEQUENCE:43198\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("#EXT-X-DISCONTINUITY-SEQUENCE:0\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("seg-43199.ts\n#EXT-X-DISCONTINUITY\n")));
     EXPECT_EQ(text.count(QStringLiteral("#EXT-X-DISCONTINUITY\n")), 1);
     EXPECT_EQ(text.count(QStringLiteral("#EXTINF:2.000,")), 5);
     EXPECT_FALSE(text.contains(QStringLiteral("ENDLIST")));
-    // Two seconds later the window moved by one segment and the loop start is still counted once.
-    const QString later = livePlaylist(loop, 31, 5, uri);
-    EXPECT_TRUE(later.contains(QStringLiteral("#EXT-X-MEDIA-SEQUENCE:10\n")));
+    // Twenty seconds later the window lies in the new day: the restart is counted once.
+    const QString later = livePlaylist(loop, kDay + 27, 5, uri);
+    EXPECT_TRUE(later.contains(QStringLiteral("#EXT-X-MEDIA-SEQUENCE:43208\n")));
     EXPECT_TRUE(later.contains(QStringLiteral("#EXT-X-DISCONTINUITY-SEQUENCE:1\n")));
+    EXPECT_FALSE(later.contains(QStringLiteral("#EXT-X-DISCONTINUITY\n")));
+    // The loop's own start (segment 12 shows file 0 again) is no discontinuity: the clock runs on.
+    EXPECT_FALSE(livePlaylist(loop, 29, 5, uri).contains(QStringLiteral("#EXT-X-DISCONTINUITY\n")));
     EXPECT_EQ(loop.fileOf(13), 1);
     EXPECT_EQ(loop.fileOf(-1), 5);
+    EXPECT_EQ(SegmentLoop::clockOf(kDay + 5), 5);
+    EXPECT_EQ(SegmentLoop::clockOf(-1), kDay - 1);
 }
 
 TEST(HlsPlaylist, RecordedPlaylistCoversTheSpansAndMarksGaps) {

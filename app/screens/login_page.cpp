@@ -119,7 +119,9 @@ void LoginPage::setUpFields() {
     passwordRow->addWidget(m_eyeButton);
     m_passwordField->setTextMargins(0, 0, 32, 0);
 
-    m_loginButton->setAutoDefault(false);
+    // Outside a dialog a push button takes Return only when it is auto-default: Return on the focused
+    // button then presses it, as Space does.
+    m_loginButton->setAutoDefault(true);
     m_loginButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -94,6 +94,9 @@ ClipsTable::ClipsTable(QWidget* parent) : QWidget(parent), m_table(new QTableWid
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setFocusPolicy(Qt::NoFocus);
+    // Tab goes from button to button and on out of the table; moving the current cell would keep it
+    // on the first button for ever.
+    m_table->setTabKeyNavigation(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
@@ -184,6 +187,26 @@ void ClipsTable::rebuildRows() {
         }
         cellLayout->addStretch(1);
         m_table->setCellWidget(row, 1, cell);
+    }
+    placeButtonsInTabOrder();
+}
+
+void ClipsTable::placeButtonsInTabOrder() {
+    // Rows made after the rest of the window would come last in its Tab order: they go where the
+    // table stands, right after the last control before it, row by row. (Only a control that takes
+    // the focus can lead in a Tab order.)
+    QWidget* previous = m_table->previousInFocusChain();
+    while (previous != m_table && (isAncestorOf(previous) || previous->focusPolicy() == Qt::NoFocus))
+        previous = previous->previousInFocusChain();
+    if (previous == m_table)
+        return;
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        for (QToolButton* button : {processButton(row), saveButton(row)}) {
+            if (!button)
+                continue;
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
     }
 }
 

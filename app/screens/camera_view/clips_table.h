@@ -49,6 +49,7 @@ signals:
 
 private:
     void rebuildRows();
+    void placeButtonsInTabOrder();
 
     QTableWidget* m_table;
     QString m_cameraName;

@@ -3,7 +3,10 @@
 #include "languages/languages.h"
 #include "widgets/camera_view/timeline/timeline_painter.h"
 #include "widgets/drag_scrolling.h"
+#include "widgets/theme/theme.h"
 
+#include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QGestureEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -27,6 +30,10 @@ constexpr int kScrollStep = 60;
 constexpr double kWheelNotch = 120.0;
 // Half the marker's stroke, with a pixel to spare for antialiasing.
 constexpr int kMarkerHalfWidth = 3;
+// The cursor keeps this far from the ends of the view while the strip can scroll.
+constexpr int kCursorMargin = 60;
+constexpr int kCursorLabelPixelSize = 12;
+constexpr int kFocusFrameWidth = 2;
 
 } // namespace
 
@@ -47,6 +54,7 @@ TimelineWidget::TimelineWidget(TimelineWidgetState& state, QWidget* parent)
     horizontalScrollBar()->setSingleStep(kScrollStep);
     DragScroller::install(this);
     connect(&m_state, &TimelineWidgetState::changed, this, &TimelineWidget::onStateChanged);
+    connect(&m_state, &TimelineWidgetState::cursorMomentChanged, this, &TimelineWidget::onCursorMoved);
     onStateChanged();
 }
 
@@ -112,6 +120,48 @@ void TimelineWidget::paintEvent(QPaintEvent* event) {
     painter.translate(-scrollOffset(), 0);
     paintTimeline(painter, QSizeF(m_state.contentWidth(), kStripHeight), m_state.pixelsPerMinute(),
                   m_state.ranges(), session.markerPosition, session.timelineHeight, session.zoomLevel);
+    if (!hasFocus())
+        return;
+    painter.translate(scrollOffset(), 0);
+    paintCursor(painter);
+}
+
+// The focus frame around the strip, the cursor's line and its time with whether it was recorded.
+void TimelineWidget::paintCursor(QPainter& painter) const {
+    painter.setClipping(false);
+    const QRectF frame = QRectF(viewport()->rect()).adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(theme::colour::blue, kFocusFrameWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame);
+    const std::optional<double> cursor = m_state.cursorX();
+    if (!cursor)
+        return;
+    const double x = *cursor - scrollOffset();
+    painter.setPen(QPen(theme::colour::timelineCursor, 2, Qt::DashLine, Qt::FlatCap));
+    painter.drawLine(QPointF(x, 0), QPointF(x, kStripHeight));
+    QFont font = painter.font();
+    font.setPixelSize(kCursorLabelPixelSize);
+    painter.setFont(font);
+    const QString text = cursorText();
+    const QSizeF box = QFontMetricsF(font).size(Qt::TextSingleLine, text) + QSizeF(8, 4);
+    // Beside the line, on the side where the label fits.
+    const double left = x + 4 + box.width() <= viewport()->width() ? x + 4 : x - 4 - box.width();
+    const QRectF label(QPointF(std::max(0.0, left), 3), box);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::colour::cursorLabel);
+    painter.drawRoundedRect(label, 3, 3);
+    painter.setPen(theme::colour::white);
+    painter.drawText(label, Qt::AlignCenter, text);
+}
+
+QString TimelineWidget::cursorText() const {
+    const QDateTime moment = m_state.cursorMoment();
+    if (!moment.isValid())
+        return {};
+    const Languages& texts = Languages::of(this);
+    return QStringLiteral("%1 (%2)").arg(moment.toString(QStringLiteral("HH:mm")),
+                                         m_state.isRecorded(moment) ? texts.timelineRecorded()
+                                                                    : texts.timelineNotRecorded());
 }
 
 void TimelineWidget::resizeEvent(QResizeEvent* event) {
@@ -163,32 +213,89 @@ void TimelineWidget::wheelEvent(QWheelEvent* event) {
 }
 
 void TimelineWidget::keyPressEvent(QKeyEvent* event) {
-    const double centre = viewport()->width() / 2.0;
+    placeCursor();
+    const std::optional<double> cursor = m_state.cursorX();
+    const double around = cursor ? *cursor - scrollOffset() : viewport()->width() / 2.0;
     switch (event->key()) {
-    case Qt::Key_Left:
-        setScrollOffset(scrollOffset() - kScrollStep);
-        break;
-    case Qt::Key_Right:
-        setScrollOffset(scrollOffset() + kScrollStep);
-        break;
-    case Qt::Key_Home:
-        setScrollOffset(horizontalScrollBar()->minimum());
-        break;
-    case Qt::Key_End:
-        setScrollOffset(horizontalScrollBar()->maximum());
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        m_state.playCursor();
         break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-        zoomAround(centre, true);
+        zoomAround(around, true);
         break;
     case Qt::Key_Minus:
-        zoomAround(centre, false);
+        zoomAround(around, false);
         break;
     default:
+        if (moveCursorByKey(*event))
+            break;
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
     event->accept();
+}
+
+bool TimelineWidget::moveCursorByKey(const QKeyEvent& event) {
+    const bool shift = event.modifiers().testFlag(Qt::ShiftModifier);
+    const bool control = event.modifiers().testFlag(Qt::ControlModifier);
+    const QDate day = m_state.selectedDay().date();
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const bool right = event.key() == Qt::Key_Right;
+        if (control)
+            m_state.moveCursorToRange(right);
+        else
+            m_state.moveCursor((right ? 1 : -1) * (shift ? 10 : 1));
+        return true;
+    }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        m_state.moveCursor(event.key() == Qt::Key_PageDown ? 60 : -60);
+        return true;
+    case Qt::Key_Home:
+        m_state.setCursorMoment(day.startOfDay());
+        return true;
+    case Qt::Key_End:
+        m_state.setCursorMoment(QDateTime(day, QTime(23, 59)));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TimelineWidget::placeCursor() {
+    const double middle = scrollOffset() + viewport()->width() / 2.0;
+    const std::optional<QDateTime> moment = m_state.momentAt(middle);
+    m_state.placeCursor(moment ? *moment : m_state.selectedDay());
+}
+
+void TimelineWidget::onCursorMoved() {
+    // The strip follows the cursor; a scroll repaints all of it anyway.
+    if (const std::optional<double> cursor = m_state.cursorX()) {
+        const int width = viewport()->width();
+        const int margin = std::min(kCursorMargin, width / 4);
+        const int x = static_cast<int>(std::floor(*cursor));
+        if (x < scrollOffset() + margin)
+            setScrollOffset(x - margin);
+        else if (x > scrollOffset() + width - margin)
+            setScrollOffset(x - width + margin);
+    }
+    viewport()->update();
+}
+
+void TimelineWidget::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    placeCursor();
+    viewport()->update();
+}
+
+void TimelineWidget::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void TimelineWidget::zoomAround(double x, bool in) {

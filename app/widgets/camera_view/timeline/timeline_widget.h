@@ -11,9 +11,12 @@ namespace merova {
 
 // The camera view's DVR timeline: one recording day as a strip 50 high (and 10 below it for the
 // scale's ticks) that scrolls sideways, B x Z wide. A click on a recorded moment plays from there.
-// Dragging, the wheel and the arrow keys scroll; Ctrl+wheel, +/- and pinches zoom; hovering tells
-// the time under the pointer and whether it was recorded. It draws a state it does not own; a new
-// day's ranges make a new state and a new timeline.
+// Dragging and the wheel scroll; Ctrl+wheel, +/- and pinches zoom; hovering tells the time under the
+// pointer and whether it was recorded. With the focus it shows a keyboard cursor and its time: the
+// arrow keys move it a minute (Shift ten, Page Up/Down an hour, Ctrl to the next or previous
+// recording), Home and End to the day's ends, and Enter or Space play the moment under it as a click
+// there does; the strip scrolls to keep it in view. It draws a state it does not own; a new day's
+// ranges make a new state and a new timeline.
 class TimelineWidget final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -31,6 +34,8 @@ public:
     // What hovering at the viewport's x tells: the time and whether it was recorded; empty while the
     // width is unknown.
     QString toolTipAt(int x) const;
+    // The time under the keyboard cursor and whether it was recorded; empty until it is placed.
+    QString cursorText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -43,10 +48,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     void onStateChanged();
+    // Places the cursor, if not yet, at the play position or the middle of what shows.
+    void placeCursor();
+    bool moveCursorByKey(const QKeyEvent& event);
+    void onCursorMoved();
+    void paintCursor(QPainter& painter) const;
     void updateScrollRange();
     // Zooms keeping the moment at the viewport's x where it is.
     void zoomAround(double x, bool in);

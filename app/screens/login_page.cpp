@@ -190,6 +190,14 @@ void LoginPage::connectForm() {
 
 void LoginPage::applyTexts() {
     const Languages& texts = Languages::of(this);
+    m_eyeButton->setAccessibleName(texts.accessibleShowPassword());
+    // The fields and their icons are read by what they ask for.
+    for (auto [field, hint] :
+         {std::pair{m_emailField, texts.emailHint()}, std::pair{m_passwordField, texts.passwordHint()}}) {
+        field->setAccessibleName(hint);
+        for (QAction* icon : field->actions())
+            icon->setText(hint);
+    }
     m_emailField->setPlaceholderText(texts.emailHint());
     m_passwordField->setPlaceholderText(texts.passwordHint());
     m_rememberMeBox->setText(texts.rememberMe());

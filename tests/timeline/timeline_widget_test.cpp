@@ -212,32 +212,35 @@ TEST_F(TimelineWidgetTest, KeysMoveTheCursorTheStripFollowsAndEnterPlaysIt) {
 
 // With the focus the strip shows its frame and the cursor's line; without it neither.
 TEST_F(TimelineWidgetTest, TheCursorAndTheFocusFrameShowOnlyWithTheFocus) {
-    m_timeline->setScrollOffset(300);
-    m_window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
-    m_timeline->clearFocus();
-    const auto whiteInColumn = [this](int x) {
-        const QImage picture = viewport()->grab().toImage();
+    // A timeline of its own, scrolled before its window shows and takes the focus.
+    TimelineWidgetState state(dayRecord(), at(0, 0), {}, TimelineWidgetState::WindowWidth(), 1h);
+    QWidget window;
+    window.resize(1000, 200);
+    auto* timeline = new TimelineWidget(state, &window);
+    timeline->setGeometry(0, 0, kViewWidth, 80);
+    timeline->setScrollOffset(300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    timeline->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(timeline->hasFocus());
+    // The focus placed the cursor in the middle of the view: 10:00 at x 300.
+    EXPECT_EQ(state.cursorMoment(), at(10, 0));
+    const auto whiteInColumn = [timeline](int x) {
+        const QImage picture = timeline->viewport()->grab().toImage();
         int white = 0;
         for (int y = 4; y < TimelineWidget::kStripHeight - 4; ++y)
             white += picture.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
         return white;
     };
-    EXPECT_EQ(whiteInColumn(450), 0);
-    m_timeline->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(m_timeline->hasFocus());
-    // Focus alone places the cursor in the middle of the view: 10:00 at x 300.
-    EXPECT_EQ(m_state->cursorMoment(), at(10, 0));
-    QTest::keyClick(m_timeline, Qt::Key_Right, Qt::ShiftModifier);
-    QTest::keyClick(m_timeline, Qt::Key_Right, Qt::ShiftModifier);
-    QTest::keyClick(m_timeline, Qt::Key_Right, Qt::ShiftModifier);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(timeline, Qt::Key_Right, Qt::ShiftModifier);
     // 10:30: the dashed line at x 330, the frame at the left edge.
     EXPECT_GT(whiteInColumn(330), 10);
-    const QImage focused = viewport()->grab().toImage();
-    EXPECT_EQ(focused.pixelColor(1, 30), QColor(theme::colour::blue));
-    m_timeline->clearFocus();
+    EXPECT_EQ(timeline->viewport()->grab().toImage().pixelColor(1, 30), QColor(theme::colour::blue));
+    timeline->clearFocus();
     EXPECT_EQ(whiteInColumn(330), 0);
-    EXPECT_NE(viewport()->grab().toImage().pixelColor(1, 30), QColor(theme::colour::blue));
+    EXPECT_NE(timeline->viewport()->grab().toImage().pixelColor(1, 30), QColor(theme::colour::blue));
 }
 
 TEST_F(TimelineWidgetTest, ATouchpadPinchStepsTheZoom) {

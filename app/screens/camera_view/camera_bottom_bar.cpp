@@ -142,6 +142,8 @@ void CameraBottomBar::render(const CameraDetailPageState& state) {
     const bool recordings = state.recordingWindowUsable();
 
     m_speedLabel->setText(texts.speed());
+    m_zoomIn->setAccessibleName(texts.shortcutZoomIn());
+    m_zoomOut->setAccessibleName(texts.shortcutZoomOut());
     for (QPushButton* button : std::as_const(m_speedButtons))
         applySelectionStyle(*button, button->property("rate").toDouble() == state.playbackSpeed(),
                             &theme::speedButtonStyle);

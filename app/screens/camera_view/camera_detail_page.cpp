@@ -201,6 +201,9 @@ void CameraDetailPage::render() {
     m_card->setVisible(loaded);
     m_bottomBar->setVisible(loaded && !m_fullScreen.isOn());
     m_titleBar->setVisible(!m_fullScreen.isOn());
+    // The page takes the keys between its controls: it is named by its camera.
+    const auto* live = m_state->view().liveStream();
+    setAccessibleName(live && live->displayName ? *live->displayName : Languages::of(this).camera());
     if (loaded) {
         m_card->render(*m_state);
         m_bottomBar->render(*m_state);

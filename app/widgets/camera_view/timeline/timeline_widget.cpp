@@ -1,10 +1,12 @@
 #include "widgets/camera_view/timeline/timeline_widget.h"
 
 #include "languages/languages.h"
+#include "languages/localization_scope.h"
 #include "widgets/camera_view/timeline/timeline_painter.h"
 #include "widgets/drag_scrolling.h"
 #include "widgets/theme/theme.h"
 
+#include <QAccessibleActionInterface>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QGestureEvent>
@@ -40,6 +42,10 @@ constexpr int kFocusFrameWidth = 2;
 TimelineWidget::TimelineWidget(TimelineWidgetState& state, QWidget* parent)
     : QAbstractScrollArea(parent), m_state(state) {
     setObjectName(QStringLiteral("timeline"));
+    installPaintedItemsAccessibility();
+    setAccessibleName(Languages::of(this).accessibleTimeline());
+    setAccessibleDescription(Languages::of(this).accessibleTimelineDay().arg(
+        LocalizationScope::instance().locale().toString(state.selectedDay().date(), QLocale::LongFormat)));
     m_state.setWindowWidth([this] { return static_cast<double>(window()->width()); });
     setFrameShape(QFrame::NoFrame);
     // The strip needs all of its box's height for the ticks and labels under the band: no bars.
@@ -98,6 +104,7 @@ void TimelineWidget::onStateChanged() {
         viewport()->update();
         return;
     }
+    announceMarker();
     // The marker ticks once a second: repaint only the two columns it leaves and enters.
     if (session.markerPosition != shownMarker) {
         viewport()->update(markerColumn(shownMarker));
@@ -285,6 +292,114 @@ void TimelineWidget::onCursorMoved() {
             setScrollOffset(x - width + margin);
     }
     viewport()->update();
+    announceMarker();
+    announceItemChanged(this, currentPaintedItem(), QAccessible::NameChanged);
+    announceCurrentItem(this, currentPaintedItem());
+}
+
+QList<std::pair<QDateTime, QDateTime>> TimelineWidget::recordedRanges() const {
+    QList<std::pair<QDateTime, QDateTime>> ranges;
+    const DvrDailyResponseModel& record = m_state.ranges();
+    if (!record.model || !record.model->ranges)
+        return ranges;
+    for (const auto& range : *record.model->ranges) {
+        if (!range.from || !range.duration)
+            continue;
+        const QDateTime start = QDateTime::fromSecsSinceEpoch(*range.from);
+        const QDateTime end = start.addSecs(*range.duration);
+        if (start.isValid() && end.isValid())
+            ranges.append({start, end});
+    }
+    return ranges;
+}
+
+QRect TimelineWidget::bandRect(double fromX, double toX) const {
+    const QRect band(static_cast<int>(std::floor(fromX)) - scrollOffset(), 0,
+                     std::max(1, static_cast<int>(std::ceil(toX - fromX))), kStripHeight);
+    const QRect shown = band.intersected(viewport()->rect());
+    return shown.isEmpty() ? QRect() : shown.translated(viewport()->pos());
+}
+
+// The ranges, then the play position once shown, then the cursor once placed.
+int TimelineWidget::paintedItemCount() const {
+    return static_cast<int>(recordedRanges().size()) + (m_state.session().markerPosition != -1 ? 1 : 0) +
+           (m_state.cursorMoment().isValid() ? 1 : 0);
+}
+
+PaintedItem TimelineWidget::paintedItem(int index) const {
+    const Languages& texts = Languages::of(this);
+    const auto ranges = recordedRanges();
+    const QDateTime dayStart = m_state.selectedDay();
+    const auto xOf = [&](const QDateTime& moment) {
+        return static_cast<double>(dayStart.secsTo(moment)) * m_state.pixelsPerSecond();
+    };
+    const QString hhmm = QStringLiteral("HH:mm");
+    PaintedItem item;
+    if (index < ranges.size()) {
+        const auto& [start, end] = ranges[index];
+        item.name = texts.accessibleRecordedRange().arg(start.toString(hhmm), end.toString(hhmm));
+        item.rect = bandRect(xOf(start), xOf(end));
+        item.actions = {texts.accessiblePlay()};
+        return item;
+    }
+    const bool marker = index == ranges.size() && m_state.session().markerPosition != -1;
+    item.role = QAccessible::StaticText;
+    if (marker) {
+        const double x = m_state.session().markerPosition;
+        item.name = texts.accessiblePlayPosition().arg(m_state.selectedDvrPoint().toString(hhmm));
+        item.rect = bandRect(x - 1, x + 1);
+        return item;
+    }
+    const double x = m_state.cursorX().value_or(0);
+    item.name = texts.accessibleCursor().arg(cursorText());
+    item.rect = bandRect(x - 1, x + 1);
+    item.actions = {texts.accessiblePlay()};
+    return item;
+}
+
+void TimelineWidget::doPaintedItemAction(int index, const QString& action) {
+    if (action != Languages::of(this).accessiblePlay())
+        return;
+    const auto ranges = recordedRanges();
+    // A range plays from its first whole minute, as the keys' jump to it does.
+    if (index < ranges.size())
+        m_state.setCursorMoment(ranges[index].first.addSecs(-1));
+    if (index < ranges.size() && !m_state.moveCursorToRange(true))
+        return;
+    m_state.playCursor();
+}
+
+int TimelineWidget::currentPaintedItem() const {
+    return m_state.cursorMoment().isValid() ? paintedItemCount() - 1 : -1;
+}
+
+QStringList TimelineWidget::paintedViewActions() const {
+    return {Languages::of(this).accessiblePlay(), QAccessibleActionInterface::increaseAction(),
+            QAccessibleActionInterface::decreaseAction()};
+}
+
+void TimelineWidget::doPaintedViewAction(const QString& action) {
+    placeCursor();
+    if (action == Languages::of(this).accessiblePlay())
+        m_state.playCursor();
+    else if (action == QAccessibleActionInterface::increaseAction() ||
+             action == QAccessibleActionInterface::decreaseAction())
+        zoomAround(viewport()->width() / 2.0, action == QAccessibleActionInterface::increaseAction());
+}
+
+void TimelineWidget::announceMarker() {
+    const int count = paintedItemCount();
+    if (std::exchange(m_announcedCount, count) != count) {
+        announceItemsReset(this);
+        return;
+    }
+    if (m_state.session().markerPosition == -1)
+        return;
+    // Once a minute, not at every tick.
+    const QDateTime point = m_state.selectedDvrPoint();
+    const QDateTime minute(point.date(), QTime(point.time().hour(), point.time().minute()));
+    if (std::exchange(m_announcedMarker, minute) != minute)
+        announceItemChanged(this, static_cast<int>(recordedRanges().size()), QAccessible::NameChanged);
 }
 
 void TimelineWidget::focusInEvent(QFocusEvent* event) {

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "state/camera_view/timeline_widget_state.h"
+#include "widgets/accessibility/painted_items.h"
 
 #include <QAbstractScrollArea>
+#include <QDateTime>
+#include <QList>
 #include <QPoint>
+
+#include <utility>
 
 #include <optional>
 
@@ -16,8 +21,10 @@ namespace merova {
 // arrow keys move it a minute (Shift ten, Page Up/Down an hour, Ctrl to the next or previous
 // recording), Home and End to the day's ends, and Enter or Space play the moment under it as a click
 // there does; the strip scrolls to keep it in view. It draws a state it does not own; a new day's
-// ranges make a new state and a new timeline.
-class TimelineWidget final : public QAbstractScrollArea {
+// ranges make a new state and a new timeline. A screen reader reads it as a list: the recorded
+// ranges with their times (each plays from its first minute), the play position and the cursor;
+// the timeline's own actions play the cursor and zoom.
+class TimelineWidget final : public QAbstractScrollArea, public PaintedItems {
     Q_OBJECT
 public:
     static constexpr int kStripHeight = 50;
@@ -36,6 +43,13 @@ public:
     QString toolTipAt(int x) const;
     // The time under the keyboard cursor and whether it was recorded; empty until it is placed.
     QString cursorText() const;
+
+    int paintedItemCount() const override;
+    PaintedItem paintedItem(int index) const override;
+    void doPaintedItemAction(int index, const QString& action) override;
+    int currentPaintedItem() const override;
+    QStringList paintedViewActions() const override;
+    void doPaintedViewAction(const QString& action) override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -59,6 +73,12 @@ private:
     bool moveCursorByKey(const QKeyEvent& event);
     void onCursorMoved();
     void paintCursor(QPainter& painter) const;
+    // The recorded ranges that a date can hold: start and end.
+    QList<std::pair<QDateTime, QDateTime>> recordedRanges() const;
+    QRect bandRect(double fromX, double toX) const;
+    // Tells a screen reader of a new minute of the play position, or of a marker or cursor that
+    // appeared.
+    void announceMarker();
     void updateScrollRange();
     // Zooms keeping the moment at the viewport's x where it is.
     void zoomAround(double x, bool in);
@@ -72,6 +92,8 @@ private:
     double m_shownWidth = -1;
     double m_shownHeight = -1;
     double m_shownZoom = -1;
+    QDateTime m_announcedMarker;
+    int m_announcedCount = -1;
 };
 
 } // namespace merova

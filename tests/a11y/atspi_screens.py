@@ -7,6 +7,8 @@ other than a bare container; the camera grid's tiles, the timeline's recorded ra
 strip's days and the wall's tiles must be there as items with names.
 
 Run it inside `dbus-run-session` with a display; `--report` prints the counts without failing.
+With `--scale S --screen WxH` the client runs at QT_SCALE_FACTOR S on a screen of W x H and every
+control must also lie inside the screen; `--screenshots DIR` saves each screen as a PNG.
 The screens are reached through the bus itself (actions, focus) and keys sent with xdotool.
 """
 
@@ -126,6 +128,8 @@ class Client:
                     "MEROVA_CREDENTIAL_KEY": "AccessibilityTestKey0123456789ab",
                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
                     "QT_QPA_PLATFORM": "xcb"})
+        if args.scale:
+            env["QT_SCALE_FACTOR"] = args.scale
         self.process = subprocess.Popen([os.path.join(args.bin, "merova")], env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.app = wait_for("the client on the accessibility bus", self.find_app)
@@ -186,6 +190,21 @@ class Client:
         for list_name, minimum in items:
             entries = tiles_of(self, list_name)
             found[list_name] = (len(entries), sum(1 for e in entries if (e.name or "").strip()), minimum)
+        if self.args.screen:
+            # The bridge of Qt 6.4 reports logical pixels: the screen's logical size bounds them.
+            width, height = (int(int(v) / float(self.args.scale or 1)) for v in self.args.screen.split("x"))
+            # Items of a list scroll inside it; the rest must be reachable on the screen.
+            for node in controls:
+                if node.parent is not None and node.parent.getRole() in (R.ROLE_LIST, R.ROLE_LIST_BOX):
+                    continue
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                if box.width > 0 and (box.x < 0 or box.y < 0 or box.x + box.width > width + 1 or
+                                      box.y + box.height > height + 1):
+                    bare.append(f"off screen: {describe(node)} at {box.x},{box.y} {box.width}x{box.height}")
+        if self.args.screenshots:
+            name = f"{self.language}-{self.args.scale or '1'}-{screen.replace(' ', '-')}.png"
+            subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-i", os.environ["DISPLAY"],
+                            "-frames:v", "1", os.path.join(self.args.screenshots, name)], check=False)
         for what, holds in expect:
             if not holds(self):
                 unnamed.append(f"expected: {what}")
@@ -333,6 +352,9 @@ def main():
     parser.add_argument("--bin", required=True)
     parser.add_argument("--report", action="store_true")
     parser.add_argument("--languages", default="en,tr")
+    parser.add_argument("--scale")
+    parser.add_argument("--screen")
+    parser.add_argument("--screenshots")
     args = parser.parse_args()
     if shutil.which("xdotool") is None:
         print("xdotool missing", file=sys.stderr)
@@ -375,7 +397,7 @@ def report(language, results):
         for entry in unnamed:
             print(f"    unnamed: {entry}")
         for entry in bare:
-            print(f"    bare role: {entry}")
+            print(f"    {entry}" if entry.startswith("off screen") else f"    bare role: {entry}")
         failed |= bool(unnamed) or bool(bare)
         for kind, (count, named_items, minimum) in found.items():
             if count < minimum or named_items < count:

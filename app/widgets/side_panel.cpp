@@ -1,6 +1,7 @@
 #include "widgets/side_panel.h"
 
 #include "languages/languages.h"
+#include "languages/localization_scope.h"
 
 #include "widgets/theme/styles.h"
 #include "widgets/view_icons.h"
@@ -20,7 +21,9 @@ SidePanel::SidePanel(QWidget* parent)
     m_close->setIcon(closeIcon(Qt::white));
     m_close->setIconSize(QSize(48, 48));
     m_close->setAutoRaise(true);
-    m_close->setAccessibleName(Languages::of(this).close());
+    const auto nameClose = [this] { m_close->setAccessibleName(Languages::of(this).close()); };
+    nameClose();
+    connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this, nameClose);
     m_close->setStyleSheet(theme::toolButtonStyle());
     connect(m_close, &QToolButton::clicked, this, &SidePanel::closePressed);
 

@@ -43,9 +43,9 @@ TimelineWidget::TimelineWidget(TimelineWidgetState& state, QWidget* parent)
     : QAbstractScrollArea(parent), m_state(state) {
     setObjectName(QStringLiteral("timeline"));
     installPaintedItemsAccessibility();
-    setAccessibleName(Languages::of(this).accessibleTimeline());
-    setAccessibleDescription(Languages::of(this).accessibleTimelineDay().arg(
-        LocalizationScope::instance().locale().toString(state.selectedDay().date(), QLocale::LongFormat)));
+    nameForScreenReaders();
+    connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this,
+            &TimelineWidget::nameForScreenReaders);
     m_state.setWindowWidth([this] { return static_cast<double>(window()->width()); });
     setFrameShape(QFrame::NoFrame);
     // The strip needs all of its box's height for the ticks and labels under the band: no bars.
@@ -62,6 +62,13 @@ TimelineWidget::TimelineWidget(TimelineWidgetState& state, QWidget* parent)
     connect(&m_state, &TimelineWidgetState::changed, this, &TimelineWidget::onStateChanged);
     connect(&m_state, &TimelineWidgetState::cursorMomentChanged, this, &TimelineWidget::onCursorMoved);
     onStateChanged();
+}
+
+void TimelineWidget::nameForScreenReaders() {
+    const Languages& texts = Languages::of(this);
+    setAccessibleName(texts.accessibleTimeline());
+    setAccessibleDescription(texts.accessibleTimelineDay().arg(
+        LocalizationScope::instance().locale().toString(m_state.selectedDay().date(), QLocale::LongFormat)));
 }
 
 TimelineWidget::~TimelineWidget() {

@@ -67,6 +67,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void nameForScreenReaders();
     void onStateChanged();
     // Places the cursor, if not yet, at the play position or the middle of what shows.
     void placeCursor();

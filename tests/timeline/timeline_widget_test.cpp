@@ -7,6 +7,8 @@
 #include "screens/camera_view/camera_bottom_bar.h"
 #include "screens/camera_view/camera_detail_page.h"
 #include "state/app_context.h"
+#include "widgets/camera_view/date_button.h"
+#include "widgets/camera_view/day_strip.h"
 #include "widgets/camera_view/timeline/timeline_widget.h"
 #include "widgets/theme/theme.h"
 
@@ -18,6 +20,7 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -372,6 +375,32 @@ TEST_F(CameraPageTimelineTest, EveryDaysRangesBringANewTimelineThatTheZoomButton
     page->bottomBar()->zoomOutButton()->click();
     page->bottomBar()->zoomInButton()->click();
     EXPECT_NEAR(session().zoomLevel, 1.1, 1e-9);
+}
+
+// Tab goes as the bottom area is laid out, row by row: the speeds, the panel buttons, zoom out, the
+// timeline (made after the rest of the page), zoom in, the days, the date.
+TEST_F(CameraPageTimelineTest, TabFollowsTheBottomAreasLayoutThroughTheTimeline) {
+    CameraDetailPage* page = openPage();
+    ASSERT_TRUE(activateWindow());
+    MEROVA_TRY_VERIFY(page->timeline() != nullptr && page->bottomBar()->isVisible(), kWaitMs);
+    CameraBottomBar* bar = page->bottomBar();
+    QList<QWidget*> order(bar->speedButtons().cbegin(), bar->speedButtons().cend());
+    order << bar->clipCreatorButton() << bar->clipListButton() << bar->cameraInfoButton()
+          << bar->zoomOutButton() << page->timeline() << bar->zoomInButton();
+    order.front()->setFocus(Qt::TabFocusReason);
+    for (auto next = order.begin() + 1; next != order.end(); ++next) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), *next) << (*next)->objectName().toStdString();
+    }
+    // Then the first recorded day (days without a recording take no focus), else the date.
+    QWidget* after = bar->dateButton();
+    for (QPushButton* day : bar->dayStrip()->findChildren<QPushButton*>())
+        if (day->isEnabled() && day->isVisible()) {
+            after = day;
+            break;
+        }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
 }
 
 } // namespace

@@ -16,6 +16,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   ffmpeg curl
   xvfb xauth x11-utils libxcb1-dev
+  at-spi2-core python3-pyatspi dbus xdotool
   fonts-roboto fonts-dejavu-core
   clang libclang-rt-dev
   universal-ctags

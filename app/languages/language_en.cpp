@@ -377,4 +377,74 @@ QString LanguageEn::wallEmpty() const {
     return QStringLiteral("No cameras to show.");
 }
 
+QString LanguageEn::accessibleMenu() const {
+    return QStringLiteral("Menu");
+}
+QString LanguageEn::accessibleShowPassword() const {
+    return QStringLiteral("Show or hide the password");
+}
+QString LanguageEn::accessibleCameraList() const {
+    return QStringLiteral("Cameras");
+}
+QString LanguageEn::accessibleTileLive() const {
+    return QStringLiteral("Live");
+}
+QString LanguageEn::accessibleTileRecording() const {
+    return QStringLiteral("Recording");
+}
+QString LanguageEn::accessibleTileOffline() const {
+    return QStringLiteral("Not broadcasting");
+}
+QString LanguageEn::accessibleOpenCamera() const {
+    return QStringLiteral("Open");
+}
+QString LanguageEn::accessibleTimeline() const {
+    return QStringLiteral("Timeline");
+}
+QString LanguageEn::accessibleTimelineDay() const {
+    return QStringLiteral("Recording of %1");
+}
+QString LanguageEn::accessibleRecordedRange() const {
+    return QStringLiteral("Recorded %1 to %2");
+}
+QString LanguageEn::accessiblePlayPosition() const {
+    return QStringLiteral("Play position %1");
+}
+QString LanguageEn::accessibleCursor() const {
+    return QStringLiteral("Cursor %1");
+}
+QString LanguageEn::accessiblePlay() const {
+    return QStringLiteral("Play");
+}
+QString LanguageEn::accessibleRecordingDays() const {
+    return QStringLiteral("Recording days");
+}
+QString LanguageEn::accessibleWallTiles() const {
+    return QStringLiteral("Wall");
+}
+QString LanguageEn::accessiblePlayClip() const {
+    return QStringLiteral("Play the clip %1");
+}
+QString LanguageEn::accessibleSaveClip() const {
+    return QStringLiteral("Save the clip %1");
+}
+QString LanguageEn::accessibleClipBeingCut() const {
+    return QStringLiteral("The clip %1 is being cut");
+}
+QString LanguageEn::accessibleHour() const {
+    return QStringLiteral("Hour");
+}
+QString LanguageEn::accessibleMinute() const {
+    return QStringLiteral("Minute");
+}
+QString LanguageEn::accessibleDay() const {
+    return QStringLiteral("Day");
+}
+QString LanguageEn::accessibleMonth() const {
+    return QStringLiteral("Month");
+}
+QString LanguageEn::accessibleYear() const {
+    return QStringLiteral("Year");
+}
+
 } // namespace merova

@@ -377,4 +377,74 @@ QString LanguageTr::wallEmpty() const {
     return QStringLiteral("Gösterilecek kamera yok.");
 }
 
+QString LanguageTr::accessibleMenu() const {
+    return QStringLiteral("Menü");
+}
+QString LanguageTr::accessibleShowPassword() const {
+    return QStringLiteral("Şifreyi göster veya gizle");
+}
+QString LanguageTr::accessibleCameraList() const {
+    return QStringLiteral("Kameralar");
+}
+QString LanguageTr::accessibleTileLive() const {
+    return QStringLiteral("Canlı");
+}
+QString LanguageTr::accessibleTileRecording() const {
+    return QStringLiteral("Kayıtta");
+}
+QString LanguageTr::accessibleTileOffline() const {
+    return QStringLiteral("Yayında değil");
+}
+QString LanguageTr::accessibleOpenCamera() const {
+    return QStringLiteral("Aç");
+}
+QString LanguageTr::accessibleTimeline() const {
+    return QStringLiteral("Zaman çizelgesi");
+}
+QString LanguageTr::accessibleTimelineDay() const {
+    return QStringLiteral("%1 kaydı");
+}
+QString LanguageTr::accessibleRecordedRange() const {
+    return QStringLiteral("Kayıt %1 - %2");
+}
+QString LanguageTr::accessiblePlayPosition() const {
+    return QStringLiteral("Oynatma konumu %1");
+}
+QString LanguageTr::accessibleCursor() const {
+    return QStringLiteral("İmleç %1");
+}
+QString LanguageTr::accessiblePlay() const {
+    return QStringLiteral("Oynat");
+}
+QString LanguageTr::accessibleRecordingDays() const {
+    return QStringLiteral("Kayıt günleri");
+}
+QString LanguageTr::accessibleWallTiles() const {
+    return QStringLiteral("Duvar");
+}
+QString LanguageTr::accessiblePlayClip() const {
+    return QStringLiteral("%1 klibini oynat");
+}
+QString LanguageTr::accessibleSaveClip() const {
+    return QStringLiteral("%1 klibini kaydet");
+}
+QString LanguageTr::accessibleClipBeingCut() const {
+    return QStringLiteral("%1 klibi hazırlanıyor");
+}
+QString LanguageTr::accessibleHour() const {
+    return QStringLiteral("Saat");
+}
+QString LanguageTr::accessibleMinute() const {
+    return QStringLiteral("Dakika");
+}
+QString LanguageTr::accessibleDay() const {
+    return QStringLiteral("Gün");
+}
+QString LanguageTr::accessibleMonth() const {
+    return QStringLiteral("Ay");
+}
+QString LanguageTr::accessibleYear() const {
+    return QStringLiteral("Yıl");
+}
+
 } // namespace merova

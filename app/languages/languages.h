@@ -145,7 +145,30 @@ class QObject;
     X(wallLayoutNine)                                                                                        \
     X(wallConnecting)                                                                                        \
     X(wallTileFailed)                                                                                        \
-    X(wallEmpty)
+    X(wallEmpty)                                                                                             \
+    X(accessibleMenu)                                                                                        \
+    X(accessibleShowPassword)                                                                                \
+    X(accessibleCameraList)                                                                                  \
+    X(accessibleTileLive)                                                                                    \
+    X(accessibleTileRecording)                                                                               \
+    X(accessibleTileOffline)                                                                                 \
+    X(accessibleOpenCamera)                                                                                  \
+    X(accessibleTimeline)                                                                                    \
+    X(accessibleTimelineDay)                                                                                 \
+    X(accessibleRecordedRange)                                                                               \
+    X(accessiblePlayPosition)                                                                                \
+    X(accessibleCursor)                                                                                      \
+    X(accessiblePlay)                                                                                        \
+    X(accessibleRecordingDays)                                                                               \
+    X(accessibleWallTiles)                                                                                   \
+    X(accessiblePlayClip)                                                                                    \
+    X(accessibleSaveClip)                                                                                    \
+    X(accessibleClipBeingCut)                                                                                \
+    X(accessibleHour)                                                                                        \
+    X(accessibleMinute)                                                                                      \
+    X(accessibleDay)                                                                                         \
+    X(accessibleMonth)                                                                                       \
+    X(accessibleYear)
 
 namespace merova {
 

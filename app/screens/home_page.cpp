@@ -60,6 +60,7 @@ HomePage::HomePage(QString title, QWidget* parent)
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this, &HomePage::retranslate);
     connect(m_grid, &CameraGrid::playRequested, this, &HomePage::goToDetailPage);
     connect(m_grid, &CameraGrid::tileMenuRequested, this, &HomePage::showTileMenu);
+    connect(m_grid, &CameraGrid::addToWallRequested, this, &HomePage::addToWall);
     connect(m_categories, &QComboBox::activated, this, [this](int index) {
         const QString value = m_categories->itemData(index).toString();
         m_state->chooseCategory(value);
@@ -183,8 +184,10 @@ void HomePage::refreshCameras() {
 void HomePage::retranslate() {
     const Languages& texts = Languages::of(this);
     m_categories->setPlaceholderText(texts.allCategories());
-    m_menu->setToolTip(texts.drawerHome());
-    m_menu->setAccessibleName(texts.drawerHome());
+    m_menu->setToolTip(texts.accessibleMenu());
+    m_menu->setAccessibleName(texts.accessibleMenu());
+    m_categories->setAccessibleName(texts.allCategories());
+    m_grid->setAccessibleName(texts.accessibleCameraList());
     m_searchField->setPlaceholderText(texts.searchCameras());
     m_searchField->setAccessibleName(texts.searchCameras());
     m_noMatch->setText(texts.searchNoMatch());

@@ -119,7 +119,9 @@ void LoginPage::setUpFields() {
     passwordRow->addWidget(m_eyeButton);
     m_passwordField->setTextMargins(0, 0, 32, 0);
 
-    m_loginButton->setAutoDefault(false);
+    // Outside a dialog a push button takes Return only when it is auto-default: Return on the focused
+    // button then presses it, as Space does.
+    m_loginButton->setAutoDefault(true);
     m_loginButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -188,6 +190,14 @@ void LoginPage::connectForm() {
 
 void LoginPage::applyTexts() {
     const Languages& texts = Languages::of(this);
+    m_eyeButton->setAccessibleName(texts.accessibleShowPassword());
+    // The fields and their icons are read by what they ask for.
+    for (auto [field, hint] :
+         {std::pair{m_emailField, texts.emailHint()}, std::pair{m_passwordField, texts.passwordHint()}}) {
+        field->setAccessibleName(hint);
+        for (QAction* icon : field->actions())
+            icon->setText(hint);
+    }
     m_emailField->setPlaceholderText(texts.emailHint());
     m_passwordField->setPlaceholderText(texts.passwordHint());
     m_rememberMeBox->setText(texts.rememberMe());

@@ -1,5 +1,7 @@
 #include "screens/wall_page.h"
 
+#include "widgets/accessibility/accessible_role.h"
+
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
 #include "screens/camera_view/camera_detail_page.h"
@@ -46,6 +48,7 @@ WallPage::WallPage(QWidget* parent)
     m_titleBar->addTrailing(m_title);
     m_titleBar->addTrailing(m_layoutSwitch);
     m_area->setObjectName(QStringLiteral("wallArea"));
+    setAccessibleRole(*m_area, QAccessible::List);
     m_empty->setObjectName(QStringLiteral("wallEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setStyleSheet(theme::wallEmptyStyle());
@@ -118,9 +121,11 @@ void WallPage::renderTile(int index) {
 void WallPage::retranslate() {
     const Languages& texts = Languages::of(this);
     m_title->setText(texts.liveWall());
+    setAccessibleName(texts.liveWall());
     m_layoutSwitch->setTexts({texts.wallLayoutSingle(), texts.wallLayoutFour(), texts.wallLayoutNine()});
     m_layoutSwitch->setSelected(static_cast<int>(WallLayout::all().indexOf(m_state->layout())));
     m_layoutSwitch->setAccessibleName(texts.liveWall());
+    m_area->setAccessibleName(texts.accessibleWallTiles());
     m_empty->setText(texts.wallEmpty());
     for (int index = 0; index < m_tiles.size(); ++index)
         renderTile(index);

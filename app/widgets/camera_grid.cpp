@@ -1,5 +1,6 @@
 #include "widgets/camera_grid.h"
 
+#include "languages/languages.h"
 #include "utilities/app_assets.h"
 #include "widgets/drag_scrolling.h"
 #include "widgets/theme/styles.h"
@@ -66,6 +67,7 @@ CameraGrid::CameraGrid(ThumbnailLoader* loader, QWidget* parent)
       m_recordingMark(tinted(AppAssets::picture(QStringLiteral("rec.png")), theme::colour::gridRecordingMark,
                              kMarkSize)) {
     setObjectName(QStringLiteral("cameraGrid"));
+    installPaintedItemsAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -93,9 +95,13 @@ void CameraGrid::setCameras(const QVector<StreamListResponseModel::Model>& camer
                            QUrl(camera.thumbnailUrl.value_or(QString())),
                            TileMarks::forStatus(camera.status)});
     }
+    const QVector<Tile> shown = m_tiles;
     takeShownTiles();
     setCurrent(m_tiles.isEmpty() ? -1 : std::clamp(m_current, 0, static_cast<int>(m_tiles.size()) - 1));
     relayout();
+    // The same list again (a refresh) is no news.
+    if (shown != m_tiles)
+        announceItemsReset(this);
 }
 
 void CameraGrid::showOnly(std::optional<QVector<int>> cameraIndexes) {
@@ -104,6 +110,7 @@ void CameraGrid::showOnly(std::optional<QVector<int>> cameraIndexes) {
     setCurrent(m_tiles.isEmpty() ? -1 : 0);
     verticalScrollBar()->setValue(0);
     relayout();
+    announceItemsReset(this);
 }
 
 void CameraGrid::takeShownTiles() {
@@ -276,6 +283,8 @@ void CameraGrid::setCurrentIndex(int index) {
 }
 
 void CameraGrid::setCurrent(int index) {
+    if (index != m_current)
+        announceCurrentItem(this, index);
     m_current = index;
     const QString id = currentCameraId();
     if (id != m_reportedCurrentId) {
@@ -368,6 +377,35 @@ void CameraGrid::contextMenuEvent(QContextMenuEvent* event) {
         byKey ? viewport()->mapToGlobal(viewportTileRect(index).center().toPoint()) : event->globalPos();
     emit tileMenuRequested(m_tiles[index].id, at);
     event->accept();
+}
+
+PaintedItem CameraGrid::paintedItem(int index) const {
+    const Languages& texts = Languages::of(this);
+    const Tile& tile = m_tiles[index];
+    QStringList status;
+    if (tile.marks.live)
+        status << texts.accessibleTileLive();
+    if (tile.marks.recording)
+        status << texts.accessibleTileRecording();
+    if (status.isEmpty())
+        status << texts.accessibleTileOffline();
+    PaintedItem item;
+    item.name = tile.name;
+    item.description = status.join(QStringLiteral(", "));
+    item.state.selectable = true;
+    item.state.selected = index == m_current;
+    const QRect rect = viewportTileRect(index).toAlignedRect().intersected(viewport()->rect());
+    item.rect = rect.isEmpty() ? QRect() : rect.translated(viewport()->pos());
+    item.actions = {texts.accessibleOpenCamera(), texts.addToWall()};
+    return item;
+}
+
+void CameraGrid::doPaintedItemAction(int index, const QString& action) {
+    const Languages& texts = Languages::of(this);
+    if (action == texts.accessibleOpenCamera())
+        press(index);
+    else if (action == texts.addToWall() && !m_tiles[index].id.isEmpty())
+        emit addToWallRequested(m_tiles[index].id);
 }
 
 void CameraGrid::press(int index) {

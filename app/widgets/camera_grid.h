@@ -3,6 +3,7 @@
 #include "models/http/get/stream_list_response_model.h"
 #include "utilities/grid_layout_math.h"
 #include "utilities/tile_marks.h"
+#include "widgets/accessibility/painted_items.h"
 
 #include <QAbstractScrollArea>
 #include <QPixmap>
@@ -20,8 +21,9 @@ class ThumbnailLoader;
 
 // The grid of camera tiles. It paints only the tiles in view and asks the thumbnail loader for the
 // pictures in view and one screen further down. Arrow keys, Home/End and Page Up/Down move the
-// current tile; Enter or Space presses its play button.
-class CameraGrid final : public QAbstractScrollArea {
+// current tile; Enter or Space presses its play button. A screen reader reads it as a list of its
+// tiles: the camera's name, whether it is live or recording, and the actions open and add to wall.
+class CameraGrid final : public QAbstractScrollArea, public PaintedItems {
     Q_OBJECT
 public:
     static constexpr int kPlayButtonDiameter = 60;
@@ -32,6 +34,8 @@ public:
         QString name;
         QUrl thumbnail;
         TileMarks marks;
+
+        bool operator==(const Tile&) const = default;
     };
 
     CameraGrid(ThumbnailLoader* loader, QWidget* parent = nullptr);
@@ -54,6 +58,11 @@ public:
     // Where the play button of a tile is, in viewport coordinates.
     QRect playButtonRect(int index) const;
 
+    int paintedItemCount() const override { return static_cast<int>(m_tiles.size()); }
+    PaintedItem paintedItem(int index) const override;
+    void doPaintedItemAction(int index, const QString& action) override;
+    int currentPaintedItem() const override { return m_current; }
+
 signals:
     // The play button of the tile with this camera id was pressed (never with an empty id).
     void playRequested(const QString& id);
@@ -62,6 +71,8 @@ signals:
     // The context menu of the tile with this camera id is wanted at this point of the screen: a
     // right click on the tile, or the menu key on the current tile.
     void tileMenuRequested(const QString& id, const QPoint& globalPosition);
+    // The camera of the tile with this id is wanted on the wall (a screen reader's action).
+    void addToWallRequested(const QString& id);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,7 @@
 #include "widgets/date_picker_dialog.h"
 
+#include "languages/languages.h"
+
 #include "widgets/wheel_column.h"
 
 #include <QHBoxLayout>
@@ -22,6 +24,10 @@ DatePickerDialog::DatePickerDialog(const QDateTime& initial, const QDateTime& mi
       m_month(new WheelColumn(QStringLiteral("pickerMonth"), card())),
       m_day(new WheelColumn(QStringLiteral("pickerDay"), card())) {
     setObjectName(QStringLiteral("datePickerDialog"));
+    const Languages& texts = Languages::of(context);
+    m_year->setAccessibleName(texts.accessibleYear());
+    m_month->setAccessibleName(texts.accessibleMonth());
+    m_day->setAccessibleName(texts.accessibleDay());
     QHBoxLayout* wheels = layOutCard(language, {m_year, m_month, m_day});
     wheels->addWidget(m_year);
     wheels->addWidget(m_month, 1);

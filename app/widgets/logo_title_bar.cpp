@@ -1,5 +1,7 @@
 #include "widgets/logo_title_bar.h"
 
+#include "languages/languages.h"
+
 #include "utilities/app_assets.h"
 #include "widgets/theme/styles.h"
 #include "widgets/view_icons.h"
@@ -22,7 +24,7 @@ LogoTitleBar::LogoTitleBar(QWidget* parent)
     m_back->setAutoRaise(true);
     m_back->setStyleSheet(theme::toolButtonStyle());
     m_back->setFocusPolicy(Qt::StrongFocus);
-    m_back->setAccessibleName(QStringLiteral("←"));
+    m_back->setAccessibleName(Languages::of(this).shortcutBack());
     m_logo->setObjectName(QStringLiteral("titleLogo"));
     QPixmap logoPicture = AppAssets::picture(QStringLiteral("merova_logo.png"));
     if (!logoPicture.isNull()) {

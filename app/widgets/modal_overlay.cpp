@@ -54,6 +54,9 @@ ModalOverlay::ModalOverlay(QWidget* context, int cornerRadius)
     // Stays hidden until opened, also when its window is shown later.
     hide();
     m_card->installEventFilter(this);
+    // Where the keys were before: a control of the card may take the focus before the overlay shows.
+    if (QWidget* window = parentWidget())
+        m_focusBefore = window->focusWidget();
 }
 
 void ModalOverlay::open() {

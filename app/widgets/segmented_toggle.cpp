@@ -21,7 +21,12 @@ void SegmentedToggle::setTexts(const QStringList& texts) {
         auto* segment = new QPushButton(this);
         segment->setObjectName(QStringLiteral("segment%1").arg(index));
         segment->setCursor(Qt::PointingHandCursor);
-        connect(segment, &QPushButton::clicked, this, [this, index] { emit segmentPressed(index); });
+        // Checked is what a screen reader tells of the segment in force; a press only asks for it.
+        segment->setCheckable(true);
+        connect(segment, &QPushButton::clicked, this, [this, index] {
+            m_segments[index]->setChecked(index == m_selected);
+            emit segmentPressed(index);
+        });
         layout()->addWidget(segment);
         m_segments << segment;
     }
@@ -44,6 +49,7 @@ void SegmentedToggle::restyle() {
     for (int i = 0; i < m_segments.size(); ++i) {
         m_segments[i]->setStyleSheet(theme::segmentStyle(i == m_selected));
         m_segments[i]->setProperty("selected", i == m_selected);
+        m_segments[i]->setChecked(i == m_selected);
     }
 }
 

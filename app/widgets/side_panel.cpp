@@ -1,5 +1,8 @@
 #include "widgets/side_panel.h"
 
+#include "languages/languages.h"
+#include "languages/localization_scope.h"
+
 #include "widgets/theme/styles.h"
 #include "widgets/view_icons.h"
 
@@ -18,6 +21,9 @@ SidePanel::SidePanel(QWidget* parent)
     m_close->setIcon(closeIcon(Qt::white));
     m_close->setIconSize(QSize(48, 48));
     m_close->setAutoRaise(true);
+    const auto nameClose = [this] { m_close->setAccessibleName(Languages::of(this).close()); };
+    nameClose();
+    connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this, nameClose);
     m_close->setStyleSheet(theme::toolButtonStyle());
     connect(m_close, &QToolButton::clicked, this, &SidePanel::closePressed);
 

@@ -1,5 +1,6 @@
 #include "widgets/time_picker_dialog.h"
 
+#include "languages/languages.h"
 #include "state/clips/clip_creator_state.h"
 #include "widgets/wheel_column.h"
 
@@ -27,6 +28,8 @@ TimePickerDialog::TimePickerDialog(const QTime& initial, DateLanguage language, 
       m_hour(new WheelColumn(QStringLiteral("pickerHour"), card())),
       m_minute(new WheelColumn(QStringLiteral("pickerMinute"), card())) {
     setObjectName(QStringLiteral("timePickerDialog"));
+    m_hour->setAccessibleName(Languages::of(context).accessibleHour());
+    m_minute->setAccessibleName(Languages::of(context).accessibleMinute());
     QHBoxLayout* wheels = layOutCard(language, {m_hour, m_minute});
     wheels->addWidget(m_hour);
     wheels->addWidget(new QLabel(QStringLiteral(":"), card()));

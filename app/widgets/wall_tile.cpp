@@ -1,5 +1,7 @@
 #include "widgets/wall_tile.h"
 
+#include "widgets/accessibility/accessible_role.h"
+
 #include "languages/languages.h"
 #include "widgets/plain_label.h"
 #include "widgets/theme/styles.h"
@@ -24,6 +26,7 @@ WallTile::WallTile(QWidget* parent)
     : QFrame(parent), m_badges(new VideoBadgeRow(theme::kWallTileBadges, this)), m_name(plainLabel(this)),
       m_note(new QLabel(this)) {
     setObjectName(QStringLiteral("wallTile"));
+    setAccessibleRole(*this, QAccessible::ListItem);
     setContentsMargins(kEdgeWidth, kEdgeWidth, kEdgeWidth, kEdgeWidth);
 
     m_name->setObjectName(QStringLiteral("wallTileName"));
@@ -60,6 +63,16 @@ void WallTile::render(const WallTileView& view) {
         break;
     }
     m_note->setVisible(view.picture != WallTileView::Picture::Playing);
+    // The camera's name, then what the tile shows: live, recording, or the note.
+    QStringList status;
+    if (view.picture != WallTileView::Picture::Playing)
+        status << m_note->text();
+    if (view.marks.live)
+        status << texts.accessibleTileLive();
+    if (view.marks.recording)
+        status << texts.accessibleTileRecording();
+    setAccessibleName(view.name);
+    setAccessibleDescription(status.join(QStringLiteral(", ")));
     placeLayers();
 }
 

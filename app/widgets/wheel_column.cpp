@@ -1,5 +1,7 @@
 #include "widgets/wheel_column.h"
 
+#include "widgets/accessibility/accessible_role.h"
+
 #include "widgets/theme/theme.h"
 
 #include <QKeyEvent>
@@ -22,7 +24,7 @@ constexpr int kWheelNotch = 120;
 
 WheelColumn::WheelColumn(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
-    setAccessibleName(name);
+    setAccessibleRole(*this, QAccessible::SpinBox);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 }

@@ -44,9 +44,9 @@ void WidgetWindowManager::leaveFullScreenMaximizedMinimized() {
 void WidgetWindowManager::setSize(const QSize& size) {
     if (!m_window)
         return;
-    m_outerSize = size;
+    m_outerSize = sizeWithinArea(size, availableArea());
     const QMargins margins = frameMargins();
-    m_window->resize(clientSizeForFrame(size, margins));
+    m_window->resize(clientSizeForFrame(*m_outerSize, margins));
     watchFrame(margins);
 }
 
@@ -63,10 +63,15 @@ void WidgetWindowManager::centerOnCursorScreen() {
 void WidgetWindowManager::setMinimumSize(const QSize& size) {
     if (!m_window)
         return;
-    m_outerMinimumSize = size;
+    m_outerMinimumSize = sizeWithinArea(size, availableArea());
     const QMargins margins = frameMargins();
-    m_window->setMinimumSize(clientSizeForFrame(size, margins));
+    m_window->setMinimumSize(clientSizeForFrame(*m_outerMinimumSize, margins));
     watchFrame(margins);
+}
+
+QRect WidgetWindowManager::availableArea() const {
+    const QScreen* screen = m_window->screen() ? m_window->screen() : screenUnderCursor();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 void WidgetWindowManager::setSkipTaskbar(bool skip) {

@@ -38,6 +38,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The visible area of the window's screen (or the one under the cursor), in logical pixels.
+    QRect availableArea() const;
     void changeWindowFlags(Qt::WindowFlags flags);
     QMargins frameMargins() const;
     void centerFrame(const QRect& visibleArea, const QMargins& margins);

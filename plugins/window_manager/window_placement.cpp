@@ -14,6 +14,12 @@ QRect clientRectForFrame(QRect frame, QMargins frameMargins) {
                  clientSizeForFrame(frame.size(), frameMargins));
 }
 
+QSize sizeWithinArea(QSize minimum, QRect visibleArea) {
+    if (visibleArea.isEmpty())
+        return minimum;
+    return minimum.boundedTo(visibleArea.size());
+}
+
 QRect centeredRect(QSize window, QRect visibleArea) {
     const int left = visibleArea.left() + std::max(0, (visibleArea.width() - window.width()) / 2);
     const int top = visibleArea.top() + std::max(0, (visibleArea.height() - window.height()) / 2);

@@ -582,6 +582,27 @@ TEST_F(CameraPageTest, KeysActAfterTheTimelineThatHadTheFocusIsReplaced) {
     EXPECT_NE(m_window.findChild<ShortcutHelpOverlay*>(), nullptr);
 }
 
+// A click on the timeline, then the Go Live button by keyboard: the button goes away with the
+// recorded playback, and the focus stays on the page, where the keys go on acting.
+TEST_F(CameraPageTest, KeysActAfterGoLiveTakesItsFocusedButtonAway) {
+    serveCamera(1);
+    CameraDetailPage* page = openLoadedPage();
+    ASSERT_TRUE(activateWindow());
+    MEROVA_TRY_VERIFY(page->timeline() != nullptr, kWaitMs);
+    page->state().playback().openRecorded(kRecordedUrl, QDateTime::currentDateTime());
+    QTest::mouseClick(page->timeline()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QPushButton* goLive = page->videoCard()->goLiveButton();
+    MEROVA_TRY_VERIFY(goLive->isVisible(), kWaitMs);
+    goLive->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), goLive);
+    pressKey(Qt::Key_Space);
+    MEROVA_TRY_VERIFY(page->state().isLiveMode() && !goLive->isVisible(), kWaitMs);
+    MEROVA_TRY_VERIFY(QApplication::focusWidget() != nullptr, kWaitMs);
+    EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == page);
+    pressKey(Qt::Key_C);
+    EXPECT_TRUE(page->videoCard()->clipCreatorPanel()->isOpen());
+}
+
 TEST_F(CameraPageTest, ControlsBarOverTheVideoTogglesFullScreen) {
     serveCamera(1);
     CameraDetailPage* page = openLoadedPage();

@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -160,6 +161,36 @@ TEST_F(ClipsTableTest, TheSameListAgainKeepsTheRowsAsTheyAre) {
     EXPECT_EQ(m_table.table()->item(0, 0)->text(), "12:00 - 12:31");
 }
 
+// Tab walks every row's buttons in order and then leaves the table; Backtab walks back.
+TEST_F(ClipsTableTest, TabReachesEveryRowsButtonsAndLeavesTheTable) {
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("before"), &window);
+    auto* table = new ClipsTable(&window);
+    auto* after = new QPushButton(QStringLiteral("after"), &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(table);
+    layout->addWidget(after);
+    table->setClipList(clipList({clip(4, "10:00", "10:30", "http://x/1.mp4"), clip(1, "11:00", "11:30"),
+                                 clip(4, "12:00", "12:30", "http://x/3.mp4")}));
+    window.resize(500, 400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const std::vector<QWidget*> order = {table->processButton(0), table->saveButton(0),
+                                         table->processButton(1), table->processButton(2),
+                                         table->saveButton(2),    after};
+    before->setFocus(Qt::TabFocusReason);
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+    for (auto it = order.rbegin() + 1; it != order.rend(); ++it) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), *it) << (*it)->objectName().toStdString();
+    }
+}
+
 // The days whose ranges the page asked for, as their "dateFrom" texts; filled on the server's thread.
 class AskedDays {
 public:
@@ -264,6 +295,9 @@ TEST_F(ClipPanelsTest, TheTimePickerWorksByKeyboardAlone) {
     pressKey(Qt::Key_Return);
     MEROVA_TRY_VERIFY(creator->timePicker() == nullptr, kWaitMs);
     EXPECT_EQ(creator->startTimeButton()->text(), "07:05");
+    // The keys go on from the button that opened the picker.
+    MEROVA_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(creator->startTimeButton()),
+                       kWaitMs);
 
     // The end picker starts at the end time; Escape keeps what was shown; End goes to 23.
     creator->endTimeButton()->setFocus(Qt::TabFocusReason);
@@ -276,6 +310,7 @@ TEST_F(ClipPanelsTest, TheTimePickerWorksByKeyboardAlone) {
     pressKey(Qt::Key_Escape);
     MEROVA_TRY_VERIFY(creator->timePicker() == nullptr, kWaitMs);
     EXPECT_EQ(creator->endTimeButton()->text(), "00:00");
+    MEROVA_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(creator->endTimeButton()), kWaitMs);
 
     // Reopened, the start picker shows the chosen time.
     creator->startTimeButton()->setFocus(Qt::TabFocusReason);

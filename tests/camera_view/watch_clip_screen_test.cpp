@@ -6,6 +6,7 @@
 #include "camera_page_fixture.h"
 #include "support/fake_video_player.h"
 #include "support/wait.h"
+#include "widgets/theme/theme.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -122,6 +123,25 @@ TEST_F(WatchClipScreenTest, FullScreenByDoubleClickAndBackByEscape) {
     EXPECT_EQ(m_navigator->depth(), 2);
     QTest::keyClick(screen, Qt::Key_Escape);
     EXPECT_EQ(m_navigator->depth(), 1);
+}
+
+// Over the video the focused speed button stands out: a solid ground inside a frame of the focus
+// colour, where the others let the picture through.
+TEST_F(WatchClipScreenTest, TheFocusedSpeedButtonStandsOutOverTheVideo) {
+    ASSERT_TRUE(activateWindow());
+    WatchClipScreen* screen = openClip();
+    QPushButton* two = speed(screen, 2);
+    QPushButton* four = speed(screen, 4);
+    ASSERT_TRUE(two && four);
+    MEROVA_TRY_VERIFY(two->isVisible(), 5000);
+    two->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(two->hasFocus());
+    const QImage focused = two->grab().toImage();
+    const QImage plain = four->grab().toImage();
+    EXPECT_EQ(focused.pixelColor(0, focused.height() / 2), QColor(theme::colour::blue));
+    EXPECT_EQ(focused.pixelColor(3, 3), QColor(Qt::white));
+    EXPECT_NE(plain.pixelColor(0, plain.height() / 2), QColor(theme::colour::blue));
+    EXPECT_NE(plain.pixelColor(3, 3), QColor(Qt::white));
 }
 
 } // namespace

@@ -15,12 +15,14 @@
 #include "widgets/drawer_menu.h"
 #include "widgets/navigator.h"
 #include "widgets/safe_text_browser.h"
+#include "widgets/theme/theme.h"
 
 #include "support/await_task.h"
 #include "support/http_server.h"
 #include "support/png_bytes.h"
 #include "support/wait.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoroTask>
 #include <QImage>
@@ -347,6 +349,50 @@ TEST_F(DrawerTest, TheDialogShowsTheTextHeldWhenItOpens) {
     KvkkDialog* later = page->openKvkkDialog();
     EXPECT_EQ(later->textView()->toPlainText(), QStringLiteral("Kişisel veri metni"));
     later->close();
+}
+
+// What has the keyboard shows it: the terms text a frame of the focus colour, the open language
+// list its highlighted entry on the focus colour.
+TEST_F(DrawerTest, TheTermsTextAndTheOpenLanguageListShowWhereTheKeyboardIs) {
+    QWidget window;
+    window.resize(1000, 800);
+    auto* page = new AboutUsPage(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    KvkkDialog* dialog = page->openKvkkDialog();
+    QWidget* text = dialog->textView();
+    const auto edge = [text] { return text->grab().toImage().pixelColor(0, text->height() / 2); };
+    dialog->closeButton()->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(edge(), QColor(theme::colour::blue));
+    text->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(text->hasFocus());
+    EXPECT_EQ(edge(), QColor(theme::colour::blue));
+    dialog->close();
+
+    Settings settings;
+    settings.resize(800, 600);
+    settings.show();
+    settings.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&settings));
+    QComboBox* list = settings.languageDropDown();
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Space);
+    QAbstractItemView* entries = list->view();
+    MEROVA_TRY_VERIFY(entries->isVisible(), kWait);
+    for (int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        QTest::keyClick(entries, row == 1 ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(entries->currentIndex().row(), row);
+        const QRect item = entries->visualRect(entries->currentIndex());
+        const QImage picture = entries->viewport()->grab().toImage();
+        // The right end of the entry in view: past its flag and its name.
+        const int end = std::min(item.right(), picture.width() - 1) - 3;
+        EXPECT_EQ(picture.pixelColor(end, item.center().y()), QColor(theme::colour::blue));
+        const QRect other = entries->visualRect(entries->model()->index(1 - row, 0));
+        EXPECT_NE(picture.pixelColor(end, other.center().y()), QColor(theme::colour::blue));
+    }
+    QTest::keyClick(entries, Qt::Key_Escape);
 }
 
 } // namespace

@@ -524,6 +524,26 @@ TEST_F(LoginPageTest, EnterMovesFromTheAddressToThePasswordAndNoFurther) {
     EXPECT_EQ(loginRequests(), 1);
 }
 
+// On the focused Login button Return and Enter press it as Space does; each press is one request.
+TEST_F(LoginPageTest, ReturnEnterAndSpaceOnTheFocusedLoginButtonSend) {
+    answerLogin(R"({"success":false,"errorMessage":"refused"})");
+    ASSERT_TRUE(activate());
+    QTest::keyClicks(m_page->emailField(), QString::fromLatin1(kEmail));
+    QTest::keyClicks(m_page->passwordField(), QString::fromLatin1(kPassword));
+    int sent = 0;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(QTest::toString(key));
+        m_page->loginButton()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(m_page->loginButton()->hasFocus());
+        QTest::keyClick(m_page->loginButton(), key);
+        ++sent;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return loginRequests() == sent && !LoadingIndicatorDialog::instance().isDisplayed(); },
+            kTimeoutMs));
+    }
+    EXPECT_EQ(snackText(), QStringLiteral("refused"));
+}
+
 TEST_F(LoginPageTest, ControlsToggleAndFollowTheTabOrder) {
     ASSERT_TRUE(activate());
     EXPECT_EQ(m_page->passwordField()->echoMode(), QLineEdit::Password);

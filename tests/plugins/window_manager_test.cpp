@@ -38,6 +38,27 @@ TEST(CenteredRectTest, CentresInTheVisibleAreaAndKeepsOversizedWindowsReachable)
             << c.window.width() << "x" << c.window.height() << " in " << c.area.x() << "," << c.area.y();
 }
 
+// The fixed minimum of 1280 x 720 at 200 % on a 2560 x 1400 screen is 1280 x 700 logical pixels of
+// room: the window must fit, not hang 20 pixels below the screen.
+TEST(SizeWithinAreaTest, TheMinimumAndTheFirstSizeNeverExceedTheVisibleArea) {
+    struct Case {
+        QRect area;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1040}, {1280, 720}},  // room enough: unchanged
+        {{0, 0, 1280, 700}, {1280, 700}},   // 2560 x 1400 at 200 %, task bar taken
+        {{0, 0, 1280, 720}, {1280, 720}},   // exactly the minimum
+        {{0, 0, 1706, 933}, {1280, 720}},   // 2560 x 1400 at 150 %
+        {{0, 40, 1024, 728}, {1024, 720}},  // a small screen at 100 %
+        {{-1920, 0, 960, 540}, {960, 540}}, // 1920 x 1080 at 200 %, left of the primary
+        {{}, {1280, 720}},                  // no screen known: as asked
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sizeWithinArea(QSize(1280, 720), c.area), c.expected)
+            << c.area.width() << "x" << c.area.height();
+}
+
 TEST(FramePlacementTest, OuterSizesLoseTheFrameAndTheFrameIsCentred) {
     struct Case {
         const char* name;
@@ -104,19 +125,33 @@ TEST_F(WindowManagerTest, TheOffscreenPlatformDrawsAFrameSoOuterAndClientSizesDi
     EXPECT_FALSE(m_window->windowHandle()->frameMargins().isNull());
 }
 
+// Within the offscreen screen (800 x 800): a minimum larger than the screen is the next test's.
 TEST_F(WindowManagerTest, MinimumSizeAllowsGrowingButNotShrinking) {
-    m_manager->setSize(QSize(640, 400));
-    EXPECT_EQ(outerSize(), QSize(640, 400));
+    m_manager->setSize(QSize(400, 250));
+    EXPECT_EQ(outerSize(), QSize(400, 250));
 
-    m_manager->setMinimumSize(QSize(1280, 720));
-    EXPECT_EQ(outerSize(), QSize(1280, 720));
+    m_manager->setMinimumSize(QSize(640, 360));
+    EXPECT_EQ(outerSize(), QSize(640, 360));
 
-    m_manager->setSize(QSize(800, 600));
-    EXPECT_EQ(outerSize(), QSize(1280, 720));
-    m_manager->setSize(QSize(1000, 900));
-    EXPECT_EQ(outerSize(), QSize(1280, 900));
-    m_manager->setSize(QSize(1600, 1000));
-    EXPECT_EQ(outerSize(), QSize(1600, 1000));
+    m_manager->setSize(QSize(500, 300));
+    EXPECT_EQ(outerSize(), QSize(640, 360));
+    m_manager->setSize(QSize(500, 450));
+    EXPECT_EQ(outerSize(), QSize(640, 450));
+    m_manager->setSize(QSize(780, 700));
+    EXPECT_EQ(outerSize(), QSize(780, 700));
+}
+
+TEST_F(WindowManagerTest, AMinimumOrSizeLargerThanTheScreenShrinksToItsVisibleArea) {
+    const QRect area = m_window->windowHandle()->screen()->availableGeometry();
+    m_manager->setMinimumSize(area.size() + QSize(400, 300));
+    const QSize minimum = m_window->minimumSize().grownBy(m_window->windowHandle()->frameMargins());
+    EXPECT_EQ(minimum, area.size());
+    m_manager->setSize(QSize(200, 100));
+    EXPECT_EQ(outerSize(), area.size());
+    // Nor does the size asked for at start.
+    m_manager->setMinimumSize(QSize(100, 100));
+    m_manager->setSize(area.size() + QSize(50, 50));
+    EXPECT_EQ(outerSize(), area.size());
 }
 
 TEST_F(WindowManagerTest, PreparationThenReadyStepShowsTheWindowCentredWithItsTitle) {

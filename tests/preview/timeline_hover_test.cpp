@@ -1,6 +1,6 @@
 // What hovering the DVR timeline asks of a preview (offscreen platform): the moment to the second
 // under the pointer at its x, again when the strip scrolls under a resting pointer, none outside the
-// day, and the end of it when the pointer leaves.
+// day, and the end of it when the pointer leaves; the keyboard cursor asks the same.
 
 #include "languages/localization_scope.h"
 #include "state/app_context.h"
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace merova {
@@ -72,6 +73,34 @@ TEST_F(TimelineHoverTest, TheMomentUnderThePointerToTheSecondAtItsX) {
     // Gone from the strip, a scroll asks nothing.
     m_timeline->setScrollOffset(0);
     EXPECT_EQ(asked.count(), 2);
+}
+
+TEST_F(TimelineHoverTest, TheKeyboardCursorAsksForThePreviewOfItsMoment) {
+    QSignalSpy asked(m_state.get(), &TimelineWidgetState::previewAsked);
+    QSignalSpy dropped(m_state.get(), &TimelineWidgetState::previewDropped);
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    m_timeline->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(m_timeline->hasFocus());
+    ASSERT_TRUE(m_state->cursorMoment().isValid());
+
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_End}) {
+        SCOPED_TRACE(key);
+        asked.clear();
+        QTest::keyClick(m_timeline, key);
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.last().at(0).toDateTime(), m_state->cursorMoment());
+        const auto cursor = m_state->cursorX();
+        ASSERT_TRUE(cursor);
+        EXPECT_EQ(asked.last().at(1).toInt(),
+                  static_cast<int>(std::floor(*cursor)) - m_timeline->scrollOffset());
+        EXPECT_GE(asked.last().at(1).toInt(), 0);
+        EXPECT_LT(asked.last().at(1).toInt(), m_timeline->viewport()->width());
+    }
+
+    dropped.clear();
+    m_timeline->clearFocus();
+    EXPECT_EQ(dropped.count(), 1);
 }
 
 TEST_F(TimelineHoverTest, NoMomentOutsideTheDayOrWithoutAWidth) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -288,6 +289,63 @@ TEST_F(TimelineStateTest, PausedMarkerStandsAndASeekMovesIt) {
     timeline->setPaused(false);
     MEROVA_TRY_VERIFY(timeline->selectedDvrPoint() > pausedMoment, kWaitMs);
     EXPECT_GE(timeline->selectedDvrPoint(), tapped);
+}
+
+// The keyboard cursor: placed once, kept on whole minutes of the displayed day, jumping to the
+// recordings, and played through the same path as a tap (marker, report, position timer).
+TEST_F(TimelineStateTest, TheKeyboardCursorStaysOnTheDayAndPlaysAsATapDoes) {
+    session().baseWidth = kMinuteWidthBase;
+    auto timeline = makeTimeline(record({range(at(10, 0, 30), 600), range(at(14, 0), 120)}));
+    QSignalSpy moves(timeline.get(), &TimelineWidgetState::cursorMomentChanged);
+    EXPECT_FALSE(timeline->cursorMoment().isValid());
+    EXPECT_FALSE(timeline->cursorX().has_value());
+    timeline->moveCursor(5);
+    EXPECT_FALSE(timeline->playCursor());
+    EXPECT_EQ(moves.count(), 0);
+
+    timeline->placeCursor(at(9, 58, 40));
+    // A second placement leaves it where it stands.
+    timeline->placeCursor(at(3, 0));
+    EXPECT_EQ(timeline->cursorMoment(), at(9, 58));
+    ASSERT_EQ(moves.count(), 1);
+    EXPECT_EQ(moves.takeFirst().at(0).toDateTime(), at(9, 58));
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QDateTime cursor;
+    };
+    const Step steps[] = {
+        {"a minute on, still before the recording", [&] { timeline->moveCursor(1); }, at(9, 59)},
+        {"the first whole minute inside the range", [&] { timeline->moveCursorToRange(true); }, at(10, 1)},
+        {"the next range", [&] { timeline->moveCursorToRange(true); }, at(14, 1)},
+        {"no range after the last", [&] { EXPECT_FALSE(timeline->moveCursorToRange(true)); }, at(14, 1)},
+        {"back to the first", [&] { timeline->moveCursorToRange(false); }, at(10, 1)},
+        {"stops at the day's start", [&] { timeline->moveCursor(-24 * 60); }, at(0, 0)},
+        {"stops at the day's last minute", [&] { timeline->moveCursor(48 * 60); }, at(23, 59)},
+        {"another day's moment stays on this day",
+         [&] { timeline->setCursorMoment(at(5, 0, 0, kDay.addDays(1))); }, at(23, 59)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(timeline->cursorMoment(), step.cursor);
+    }
+
+    // Not recorded: nothing plays.
+    EXPECT_FALSE(timeline->playCursor());
+    EXPECT_TRUE(m_selected.empty());
+    EXPECT_FALSE(timeline->positionRuns());
+
+    timeline->setCursorMoment(at(10, 5));
+    ASSERT_TRUE(timeline->cursorX().has_value());
+    EXPECT_DOUBLE_EQ(*timeline->cursorX(), 605);
+    ASSERT_TRUE(timeline->playCursor());
+    EXPECT_EQ(m_selected, std::vector<QDateTime>{at(10, 5)});
+    EXPECT_EQ(session().markerPosition, 605);
+    EXPECT_EQ(timeline->selectedDvrPoint(), at(10, 5));
+    EXPECT_TRUE(timeline->positionRuns());
+    EXPECT_EQ(session().positionTimer, &timeline->timer());
 }
 
 TEST_F(TimelineStateTest, TwoQuickTapsLeaveOneRunningTimer) {

@@ -2,11 +2,15 @@
 // text, then the camera page that makes a new timeline for every day's ranges. The zone is
 // Europe/Istanbul; the width is set so that a minute is one pixel at zoom 1.
 
+#include "languages/languages.h"
 #include "languages/localization_scope.h"
 #include "screens/camera_view/camera_bottom_bar.h"
 #include "screens/camera_view/camera_detail_page.h"
 #include "state/app_context.h"
+#include "widgets/camera_view/date_button.h"
+#include "widgets/camera_view/day_strip.h"
 #include "widgets/camera_view/timeline/timeline_widget.h"
+#include "widgets/theme/theme.h"
 
 #include "../camera_view/camera_page_fixture.h"
 #include "support/wait.h"
@@ -16,6 +20,7 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -155,22 +160,90 @@ TEST_F(TimelineWidgetTest, TheWheelScrollsAndCtrlWheelZoomsAroundThePointer) {
     EXPECT_TRUE(m_selected.empty());
 }
 
-TEST_F(TimelineWidgetTest, KeysScrollJumpAndZoom) {
+// The keys move a cursor that the strip follows; +/- zoom around it; Enter and Space play it as a
+// click there does, and nothing where nothing was recorded.
+TEST_F(TimelineWidgetTest, KeysMoveTheCursorTheStripFollowsAndEnterPlaysIt) {
     m_timeline->setScrollOffset(300);
+    // Where the focus places it (tested below); the window may be activated at any time.
+    m_state->setCursorMoment(at(10, 0));
     struct Step {
         Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QTime cursor;
         int offset;
         double zoom;
     };
-    const Step steps[] = {{Qt::Key_Right, 360, 1},   {Qt::Key_Left, 300, 1},    {Qt::Key_End, 840, 1},
-                          {Qt::Key_Home, 0, 1},      {Qt::Key_Left, 0, 1},      {Qt::Key_Plus, 30, 1.1},
-                          {Qt::Key_Equal, 63, 1.21}, {Qt::Key_Minus, 27, 1.089}};
+    const Step steps[] = {
+        {Qt::Key_Right, {}, QTime(10, 1), 300, 1},
+        {Qt::Key_Right, Qt::ShiftModifier, QTime(10, 11), 300, 1},
+        {Qt::Key_PageDown, {}, QTime(11, 11), 300, 1},
+        {Qt::Key_PageDown, {}, QTime(12, 11), 300, 1},
+        {Qt::Key_PageDown, {}, QTime(13, 11), 300, 1},
+        // 14:11 is 11 pixels past the view's margin of 60 on the right.
+        {Qt::Key_PageDown, {}, QTime(14, 11), 311, 1},
+        {Qt::Key_Home, {}, QTime(0, 0), 0, 1},
+        {Qt::Key_Left, {}, QTime(0, 0), 0, 1},
+        {Qt::Key_End, {}, QTime(23, 59), 840, 1},
+        {Qt::Key_Left, Qt::ControlModifier, QTime(10, 1), 541, 1},
+        {Qt::Key_Plus, {}, QTime(10, 1), 601, 1.1},
+        {Qt::Key_Minus, {}, QTime(10, 1), 541, 1},
+    };
     for (const Step& step : steps) {
         SCOPED_TRACE(QTest::toString(step.key));
-        QTest::keyClick(m_timeline, step.key);
+        QTest::keyClick(m_timeline, step.key, step.modifiers);
+        EXPECT_EQ(m_state->cursorMoment(), QDateTime(kDay, step.cursor));
         EXPECT_EQ(m_timeline->scrollOffset(), step.offset);
         EXPECT_NEAR(session().zoomLevel, step.zoom, 1e-9);
     }
+    EXPECT_TRUE(m_selected.empty());
+    EXPECT_EQ(m_timeline->cursorText(),
+              QStringLiteral("10:01 (%1)").arg(Languages::of(m_timeline).timelineRecorded()));
+
+    QTest::keyClick(m_timeline, Qt::Key_Return);
+    EXPECT_EQ(m_selected, std::vector<QDateTime>{at(10, 1)});
+    EXPECT_EQ(session().markerPosition, 601);
+    EXPECT_TRUE(m_state->positionRuns());
+    QTest::keyClick(m_timeline, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(m_timeline, Qt::Key_Space);
+    // 10:11 lies past the recording's end.
+    EXPECT_EQ(m_selected.size(), 1u);
+    QTest::keyClick(m_timeline, Qt::Key_Left);
+    QTest::keyClick(m_timeline, Qt::Key_Left);
+    QTest::keyClick(m_timeline, Qt::Key_Space);
+    EXPECT_EQ(m_selected, (std::vector<QDateTime>{at(10, 1), at(10, 9)}));
+}
+
+// With the focus the strip shows its frame and the cursor's line; without it neither.
+TEST_F(TimelineWidgetTest, TheCursorAndTheFocusFrameShowOnlyWithTheFocus) {
+    // A timeline of its own, scrolled before its window shows and takes the focus.
+    TimelineWidgetState state(dayRecord(), at(0, 0), {}, TimelineWidgetState::WindowWidth(), 1h);
+    QWidget window;
+    window.resize(1000, 200);
+    auto* timeline = new TimelineWidget(state, &window);
+    timeline->setGeometry(0, 0, kViewWidth, 80);
+    timeline->setScrollOffset(300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    timeline->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(timeline->hasFocus());
+    // The focus placed the cursor in the middle of the view: 10:00 at x 300.
+    EXPECT_EQ(state.cursorMoment(), at(10, 0));
+    const auto whiteInColumn = [timeline](int x) {
+        const QImage picture = timeline->viewport()->grab().toImage();
+        int white = 0;
+        for (int y = 4; y < TimelineWidget::kStripHeight - 4; ++y)
+            white += picture.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+        return white;
+    };
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(timeline, Qt::Key_Right, Qt::ShiftModifier);
+    // 10:30: the dashed line at x 330, the frame at the left edge.
+    EXPECT_GT(whiteInColumn(330), 10);
+    EXPECT_EQ(timeline->viewport()->grab().toImage().pixelColor(1, 30), QColor(theme::colour::blue));
+    timeline->clearFocus();
+    EXPECT_EQ(whiteInColumn(330), 0);
+    EXPECT_NE(timeline->viewport()->grab().toImage().pixelColor(1, 30), QColor(theme::colour::blue));
 }
 
 TEST_F(TimelineWidgetTest, ATouchpadPinchStepsTheZoom) {
@@ -302,6 +375,32 @@ TEST_F(CameraPageTimelineTest, EveryDaysRangesBringANewTimelineThatTheZoomButton
     page->bottomBar()->zoomOutButton()->click();
     page->bottomBar()->zoomInButton()->click();
     EXPECT_NEAR(session().zoomLevel, 1.1, 1e-9);
+}
+
+// Tab goes as the bottom area is laid out, row by row: the speeds, the panel buttons, zoom out, the
+// timeline (made after the rest of the page), zoom in, the days, the date.
+TEST_F(CameraPageTimelineTest, TabFollowsTheBottomAreasLayoutThroughTheTimeline) {
+    CameraDetailPage* page = openPage();
+    ASSERT_TRUE(activateWindow());
+    MEROVA_TRY_VERIFY(page->timeline() != nullptr && page->bottomBar()->isVisible(), kWaitMs);
+    CameraBottomBar* bar = page->bottomBar();
+    QList<QWidget*> order(bar->speedButtons().cbegin(), bar->speedButtons().cend());
+    order << bar->clipCreatorButton() << bar->clipListButton() << bar->cameraInfoButton()
+          << bar->zoomOutButton() << page->timeline() << bar->zoomInButton();
+    order.front()->setFocus(Qt::TabFocusReason);
+    for (auto next = order.begin() + 1; next != order.end(); ++next) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), *next) << (*next)->objectName().toStdString();
+    }
+    // Then the first recorded day (days without a recording take no focus), else the date.
+    QWidget* after = bar->dateButton();
+    for (QPushButton* day : bar->dayStrip()->findChildren<QPushButton*>())
+        if (day->isEnabled() && day->isVisible()) {
+            after = day;
+            break;
+        }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
 }
 
 } // namespace

@@ -96,6 +96,19 @@ CameraBottomBar::CameraBottomBar(QWidget* parent)
     m_dayStripSlot->layout()->addWidget(m_dayStrip);
     m_dateButtonSlot->layout()->addWidget(m_dateButton);
     m_dateButtonSlot->layout()->setAlignment(m_dateButton, Qt::AlignHCenter);
+    followLayoutInTabOrder();
+}
+
+// Row by row as laid out: the speeds and the panel buttons, the timeline's row (the page puts the
+// timeline between its zoom buttons), the days, the date.
+void CameraBottomBar::followLayoutInTabOrder() {
+    QList<QWidget*> order(m_speedButtons.cbegin(), m_speedButtons.cend());
+    order << m_clipCreator << m_clipList << m_cameraInfo << m_zoomOut << m_zoomIn;
+    for (QPushButton* day : m_dayStrip->findChildren<QPushButton*>())
+        order << day;
+    order << m_dateButton;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void CameraBottomBar::buildSpeedGroup() {
@@ -142,6 +155,8 @@ void CameraBottomBar::render(const CameraDetailPageState& state) {
     const bool recordings = state.recordingWindowUsable();
 
     m_speedLabel->setText(texts.speed());
+    m_zoomIn->setAccessibleName(texts.shortcutZoomIn());
+    m_zoomOut->setAccessibleName(texts.shortcutZoomOut());
     for (QPushButton* button : std::as_const(m_speedButtons))
         applySelectionStyle(*button, button->property("rate").toDouble() == state.playbackSpeed(),
                             &theme::speedButtonStyle);

@@ -51,6 +51,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void followLayoutInTabOrder();
     void buildSpeedGroup();
     void buildTimelineRow();
 

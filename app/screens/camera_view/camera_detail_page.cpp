@@ -204,6 +204,9 @@ void CameraDetailPage::render() {
     m_card->setVisible(loaded);
     m_bottomBar->setVisible(loaded && !m_fullScreen.isOn());
     m_titleBar->setVisible(!m_fullScreen.isOn());
+    // The page takes the keys between its controls: it is named by its camera.
+    const auto* live = m_state->view().liveStream();
+    setAccessibleName(live && live->displayName ? *live->displayName : Languages::of(this).camera());
     if (loaded) {
         m_card->render(*m_state);
         m_bottomBar->render(*m_state);
@@ -224,6 +227,9 @@ void CameraDetailPage::renderTimeline() {
     // The preview above the strip tells the time under the pointer.
     m_timeline->setToolTipShown(false);
     m_bottomBar->timelineSlot()->layout()->addWidget(m_timeline);
+    // Made after the rest of the page, it would come last in the Tab order: it goes where it shows.
+    setTabOrder(m_bottomBar->zoomOutButton(), m_timeline);
+    setTabOrder(m_timeline, m_bottomBar->zoomInButton());
     // The user was on the timeline before the new day's ranges came: the keys stay with it.
     if (std::exchange(m_timelineHadFocus, false))
         m_timeline->setFocus(Qt::OtherFocusReason);

@@ -80,6 +80,7 @@ QString saveNameOf(const QString& cameraName, const StreamClipListResponseModel:
 
 ClipsTable::ClipsTable(QWidget* parent) : QWidget(parent), m_table(new QTableWidget(0, 2, this)) {
     setObjectName(QStringLiteral("clipsTable"));
+    installPaintedItemsAccessibility();
     m_table->setObjectName(QStringLiteral("clipsDataTable"));
     m_table->setStyleSheet(theme::clipsTableStyle());
     m_table->setFrameShape(QFrame::NoFrame);
@@ -94,6 +95,9 @@ ClipsTable::ClipsTable(QWidget* parent) : QWidget(parent), m_table(new QTableWid
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setFocusPolicy(Qt::NoFocus);
+    // Tab goes from button to button and on out of the table; moving the current cell would keep it
+    // on the first button for ever.
+    m_table->setTabKeyNavigation(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
@@ -104,6 +108,7 @@ ClipsTable::ClipsTable(QWidget* parent) : QWidget(parent), m_table(new QTableWid
 void ClipsTable::retranslate() {
     const Languages& texts = Languages::of(this);
     m_table->setHorizontalHeaderLabels({texts.clipColumn(), texts.processColumn()});
+    setAccessibleName(texts.clips());
     if (m_built)
         rebuildRows();
 }
@@ -140,8 +145,10 @@ void ClipsTable::rebuildRows() {
             continue;
         const int row = m_table->rowCount();
         m_table->insertRow(row);
-        auto* times = new QTableWidgetItem(clip.clipStartTime.value_or(QString()) + QStringLiteral(" - ") +
-                                           clip.clipEndTime.value_or(QString()));
+        const QString span = clip.clipStartTime.value_or(QString()) + QStringLiteral(" - ") +
+                             clip.clipEndTime.value_or(QString());
+        const Languages& texts = Languages::of(this);
+        auto* times = new QTableWidgetItem(span);
         times->setForeground(Qt::white);
         m_table->setItem(row, 0, times);
 
@@ -157,6 +164,7 @@ void ClipsTable::rebuildRows() {
             button->setObjectName(QStringLiteral("playClip"));
             button->setIcon(roundedPlayIcon());
             button->setIconSize(QSize(36, 36));
+            button->setAccessibleName(texts.accessiblePlayClip().arg(span));
             const QString fileUrl = clip.fileUrl.value_or(QString());
             // Nothing to play until the service names the clip's file.
             button->setEnabled(!fileUrl.isEmpty());
@@ -165,25 +173,92 @@ void ClipsTable::rebuildRows() {
                 QDateTime::fromString(clip.clipStartTime.value_or(QString()), kClipTimePattern);
             connect(button, &QToolButton::clicked, this,
                     [this, fileUrl, saveName, start] { emit watchClipRequested(fileUrl, saveName, start); });
-            auto* save = new QToolButton(cell);
-            save->setObjectName(QStringLiteral("saveClip"));
-            save->setText(Languages::of(this).clipSave());
-            save->setToolTip(Languages::of(this).clipSave());
-            save->setCursor(Qt::PointingHandCursor);
-            save->setFocusPolicy(Qt::StrongFocus);
-            save->setStyleSheet(theme::clipRowSaveButtonStyle());
-            save->setEnabled(!fileUrl.isEmpty());
-            connect(save, &QToolButton::clicked, this,
-                    [this, fileUrl, saveName] { emit saveClipRequested(fileUrl, saveName); });
-            cellLayout->addWidget(save);
+            cellLayout->addWidget(saveButtonFor(cell, span, fileUrl, saveName));
         } else {
             // Being cut: it takes a press and does nothing with it.
             button->setObjectName(QStringLiteral("clipPending"));
             button->setIcon(hourglassIcon(Qt::white));
             button->setIconSize(QSize(24, 24));
+            button->setAccessibleName(texts.accessibleClipBeingCut().arg(span));
         }
         cellLayout->addStretch(1);
         m_table->setCellWidget(row, 1, cell);
+    }
+    placeButtonsInTabOrder();
+    announceItemsReset(this);
+}
+
+QToolButton* ClipsTable::saveButtonFor(QWidget* cell, const QString& span, const QString& fileUrl,
+                                       const QString& saveName) {
+    const Languages& texts = Languages::of(this);
+    auto* save = new QToolButton(cell);
+    save->setObjectName(QStringLiteral("saveClip"));
+    save->setText(texts.clipSave());
+    save->setToolTip(texts.clipSave());
+    save->setAccessibleName(texts.accessibleSaveClip().arg(span));
+    save->setCursor(Qt::PointingHandCursor);
+    save->setFocusPolicy(Qt::StrongFocus);
+    save->setStyleSheet(theme::clipRowSaveButtonStyle());
+    save->setEnabled(!fileUrl.isEmpty());
+    connect(save, &QToolButton::clicked, this,
+            [this, fileUrl, saveName] { emit saveClipRequested(fileUrl, saveName); });
+    return save;
+}
+
+int ClipsTable::paintedItemCount() const {
+    return m_table->rowCount();
+}
+
+PaintedItem ClipsTable::paintedItem(int index) const {
+    const Languages& texts = Languages::of(this);
+    PaintedItem item;
+    const QTableWidgetItem* times = m_table->item(index, 0);
+    item.name = times ? times->text() : QString();
+    if (const QToolButton* process = processButton(index)) {
+        item.description = process->accessibleName();
+        if (process->objectName() == QLatin1String("playClip") && process->isEnabled())
+            item.actions = {texts.accessiblePlay(), texts.clipSave()};
+    }
+    const QRect row = m_table->visualRect(m_table->model()->index(index, 0))
+                          .united(m_table->visualRect(m_table->model()->index(index, 1)))
+                          .intersected(m_table->viewport()->rect());
+    item.rect = row.isEmpty() ? QRect() : row.translated(m_table->viewport()->mapTo(this, QPoint(0, 0)));
+    return item;
+}
+
+void ClipsTable::doPaintedItemAction(int index, const QString& action) {
+    const Languages& texts = Languages::of(this);
+    QToolButton* button = action == texts.accessiblePlay() ? processButton(index)
+                          : action == texts.clipSave()     ? saveButton(index)
+                                                           : nullptr;
+    if (button && button->isEnabled())
+        button->click();
+}
+
+int ClipsTable::currentPaintedItem() const {
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        for (const QToolButton* button : {processButton(row), saveButton(row)})
+            if (button && button->hasFocus())
+                return row;
+    return -1;
+}
+
+void ClipsTable::placeButtonsInTabOrder() {
+    // Rows made after the rest of the window would come last in its Tab order: they go where the
+    // table stands, right after the last control before it, row by row. (Only a control that takes
+    // the focus can lead in a Tab order.)
+    QWidget* previous = m_table->previousInFocusChain();
+    while (previous != m_table && (isAncestorOf(previous) || previous->focusPolicy() == Qt::NoFocus))
+        previous = previous->previousInFocusChain();
+    if (previous == m_table)
+        return;
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        for (QToolButton* button : {processButton(row), saveButton(row)}) {
+            if (!button)
+                continue;
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/http/get/stream_clip_list_response_model.h"
+#include "widgets/accessibility/painted_items.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -17,7 +18,7 @@ namespace merova {
 // (status 1); other clips are not listed. A list that is missing or not "success" leaves the two
 // headings alone. The table scrolls vertically. Beside each finished clip's play button a save
 // button keeps the clip on disk.
-class ClipsTable final : public QWidget {
+class ClipsTable final : public QWidget, public PaintedItems {
     Q_OBJECT
 public:
     // The statuses the table lists.
@@ -35,6 +36,13 @@ public:
     QString cameraName() const { return m_cameraName; }
 
     QTableWidget* table() const { return m_table; }
+
+    // A screen reader reads the rows (the table of Qt would hide their buttons): each row's times,
+    // with play and save as its actions.
+    int paintedItemCount() const override;
+    PaintedItem paintedItem(int index) const override;
+    void doPaintedItemAction(int index, const QString& action) override;
+    int currentPaintedItem() const override;
     // The play button or hourglass of a row's process cell.
     QToolButton* processButton(int row) const;
     // The save button of a finished clip's row; none for other rows.
@@ -49,6 +57,9 @@ signals:
 
 private:
     void rebuildRows();
+    void placeButtonsInTabOrder();
+    QToolButton* saveButtonFor(QWidget* cell, const QString& span, const QString& fileUrl,
+                               const QString& saveName);
 
     QTableWidget* m_table;
     QString m_cameraName;

@@ -87,19 +87,86 @@ void TimelineWidgetState::hoverEnded() {
 
 bool TimelineWidgetState::tapAt(double contentX) {
     const std::optional<QDateTime> moment = momentAt(contentX);
-    if (!moment || !isClickedPointDateBetweenDvrRanges(*moment, m_ranges))
+    if (!moment || !isRecorded(*moment))
         return false;
+    playMoment(*moment, contentX);
+    return true;
+}
+
+void TimelineWidgetState::playMoment(const QDateTime& moment, double contentX) {
     m_session.markerPosition = contentX;
     QPointer<TimelineWidgetState> self(this);
     if (m_onDvrPointSelected)
-        m_onDvrPointSelected(*moment);
+        m_onDvrPointSelected(moment);
     if (!self)
-        return true;
+        return;
     if (m_session.positionTimer)
         m_session.positionTimer->stop();
     startTimer(Mode::Position);
-    m_selectedDvrPoint = *moment;
+    m_selectedDvrPoint = moment;
     emit changed();
+}
+
+QDateTime TimelineWidgetState::lastMinute() const {
+    return QDateTime(m_selectedDay.date(), QTime(23, 59));
+}
+
+void TimelineWidgetState::setCursorMoment(const QDateTime& moment) {
+    if (!moment.isValid())
+        return;
+    const QDateTime first = m_selectedDay.date().startOfDay();
+    const QDateTime minute(moment.date(), QTime(moment.time().hour(), moment.time().minute()));
+    const QDateTime placed = std::clamp(minute, first, lastMinute());
+    if (placed == m_cursorMoment)
+        return;
+    m_cursorMoment = placed;
+    emit cursorMomentChanged(m_cursorMoment);
+}
+
+void TimelineWidgetState::placeCursor(const QDateTime& fallback) {
+    if (!m_cursorMoment.isValid())
+        setCursorMoment(positionRuns() ? m_selectedDvrPoint : fallback);
+}
+
+void TimelineWidgetState::moveCursor(int minutes) {
+    if (m_cursorMoment.isValid())
+        setCursorMoment(m_cursorMoment.addSecs(qint64{minutes} * 60));
+}
+
+bool TimelineWidgetState::moveCursorToRange(bool next) {
+    if (!m_cursorMoment.isValid() || !m_ranges.model || !m_ranges.model->ranges)
+        return false;
+    std::optional<QDateTime> best;
+    for (const auto& range : *m_ranges.model->ranges) {
+        if (!range.from || !range.duration)
+            continue;
+        // The first whole minute strictly inside the range.
+        const QDateTime start = QDateTime::fromSecsSinceEpoch(*range.from);
+        const QDateTime first =
+            QDateTime(start.date(), QTime(start.time().hour(), start.time().minute())).addSecs(60);
+        if (!isRecorded(first) || first.date() != m_selectedDay.date())
+            continue;
+        const bool ahead = next ? first > m_cursorMoment : first < m_cursorMoment;
+        if (ahead && (!best || (next ? first < *best : first > *best)))
+            best = first;
+    }
+    if (best)
+        setCursorMoment(*best);
+    return best.has_value();
+}
+
+std::optional<double> TimelineWidgetState::cursorX() const {
+    if (!m_cursorMoment.isValid() || pixelsPerMinute() <= 0)
+        return std::nullopt;
+    const qint64 seconds = m_selectedDay.date().startOfDay().secsTo(m_cursorMoment);
+    return static_cast<double>(seconds) * pixelsPerSecond();
+}
+
+bool TimelineWidgetState::playCursor() {
+    const std::optional<double> x = cursorX();
+    if (!x || !isRecorded(m_cursorMoment))
+        return false;
+    playMoment(m_cursorMoment, *x);
     return true;
 }
 

@@ -64,6 +64,27 @@ public:
 
     void setWindowWidth(WindowWidth windowWidth) { m_windowWidth = std::move(windowWidth); }
 
+    // The keyboard cursor: a whole minute of the displayed day that keys move and Enter plays. It is
+    // invalid until placed; once placed it stays within 00:00 to 23:59 of the day.
+    QDateTime cursorMoment() const { return m_cursorMoment; }
+    void setCursorMoment(const QDateTime& moment);
+    // Places the cursor at the moment unless it stands somewhere already: on the play position once
+    // that runs, otherwise at the fallback.
+    void placeCursor(const QDateTime& fallback);
+    // Moves the placed cursor by the minutes, stopping at the day's ends.
+    void moveCursor(int minutes);
+    // Moves the placed cursor to the first minute inside the next (or previous) recorded range;
+    // answers whether there was one.
+    bool moveCursorToRange(bool next);
+    // The cursor's content x; nothing while it is not placed or the width is unknown.
+    std::optional<double> cursorX() const;
+    // Plays the moment under the cursor the way a tap there does; answers whether it was recorded.
+    bool playCursor();
+    // Whether a tap at the moment would play it.
+    bool isRecorded(const QDateTime& moment) const {
+        return isClickedPointDateBetweenDvrRanges(moment, m_ranges);
+    }
+
     void zoomIn();
     void zoomOut();
     // One step of a pinch: in for a scale above 1, out otherwise, whatever its size.
@@ -101,12 +122,17 @@ signals:
     void previewAsked(const QDateTime& moment, int x);
     // No moment is under the pointer any more.
     void previewDropped();
+    // The keyboard cursor moved to the moment.
+    void cursorMomentChanged(const QDateTime& moment);
 
 private:
     enum class Mode { Refresh, Position };
     void startTimer(Mode mode);
     void tick();
     void applyZoom(double zoomLevel);
+    // A tap's way of playing: the marker to the content x, the moment reported, the position timer.
+    void playMoment(const QDateTime& moment, double contentX);
+    QDateTime lastMinute() const;
 
     TimelineSession& m_session;
     DvrDailyResponseModel m_ranges;
@@ -114,6 +140,7 @@ private:
     PointSelected m_onDvrPointSelected;
     WindowWidth m_windowWidth;
     QDateTime m_selectedDvrPoint;
+    QDateTime m_cursorMoment;
     QTimer m_timer;
     Mode m_mode = Mode::Refresh;
     bool m_paused = false;

@@ -1,5 +1,8 @@
 #include "widgets/camera_view/day_strip.h"
 
+#include "languages/languages.h"
+#include "widgets/accessibility/accessible_role.h"
+
 #include "widgets/drag_scrolling.h"
 #include "widgets/theme/styles.h"
 #include "widgets/theme/theme.h"
@@ -43,13 +46,19 @@ DayStrip::DayStrip(QWidget* parent) : QWidget(parent), m_scroll(new QScrollArea(
         auto* button = new QPushButton(m_row);
         button->setObjectName(QStringLiteral("day%1").arg(i));
         button->setFixedSize(kButtonWidth, kButtonHeight);
+        // Checked: the displayed day, as a screen reader tells it; a press only asks for a day.
+        button->setCheckable(true);
         rowLayout->addSpacing(kButtonSideMargin);
         rowLayout->addWidget(button);
         rowLayout->addSpacing(kButtonSideMargin);
-        connect(button, &QPushButton::clicked, this, [this, i] { press(i); });
+        connect(button, &QPushButton::clicked, this, [this, i] {
+            m_buttons[i]->setChecked(i < m_days.size() && m_days[i].isSelected);
+            press(i);
+        });
         m_buttons << button;
     }
     m_row->setFixedSize(kStripDayCount * (kButtonWidth + 2 * kButtonSideMargin), kButtonHeight);
+    setAccessibleRole(*m_row, QAccessible::List);
 
     m_scroll->setObjectName(QStringLiteral("dayStripScroll"));
     m_scroll->setWidget(m_row);
@@ -75,6 +84,8 @@ void DayStrip::setDays(const QList<CalendarDay>& days, const QLocale& locale) {
         return;
     m_days = days;
     m_locale = locale;
+    const Languages& texts = Languages::of(this);
+    m_row->setAccessibleName(texts.accessibleRecordingDays());
     for (qsizetype i = 0; i < m_buttons.size(); ++i) {
         QPushButton* button = m_buttons[i];
         if (i >= days.size()) {
@@ -88,6 +99,10 @@ void DayStrip::setDays(const QList<CalendarDay>& days, const QLocale& locale) {
         const int room = kButtonWidth - 2 * theme::kDayButtonPadding - 2;
         button->setText(button->fontMetrics().elidedText(text, Qt::ElideRight, room));
         button->setToolTip(text);
+        button->setChecked(day.isSelected);
+        button->setAccessibleName(QStringLiteral("%1, %2").arg(
+            locale.toString(day.day.date(), QLocale::LongFormat),
+            day.hasRecords ? texts.timelineRecorded() : texts.timelineNotRecorded()));
         button->setProperty("dayKey", day.dayKey);
         button->setEnabled(day.hasRecords);
         button->setCursor(day.hasRecords ? Qt::PointingHandCursor : Qt::ArrowCursor);

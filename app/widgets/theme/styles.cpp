@@ -221,12 +221,16 @@ QString settingsPageStyle() {
                                   css(colour::white), text::kRoboto, px(text::kTitle));
     const QString dropDown =
         QStringLiteral(
+            // The open list draws its entries as menu items in the colours of the box itself: its
+            // selection colours mark the highlighted entry.
             "QComboBox { color: %1; font-family: %2; font-size: %3; background: %4;"
-            " border: 1px solid %5; border-radius: %6; padding: 4px 8px; }"
+            " border: 1px solid %5; border-radius: %6; padding: 4px 8px;"
+            " selection-background-color: %8; selection-color: %5; }"
             "QComboBox:focus { border: %7 solid %8; }"
-            "QComboBox QAbstractItemView { background: %4; color: %1; selection-background-color: %9; }")
+            "QComboBox QAbstractItemView { background: %4; color: %1; outline: none;"
+            " selection-background-color: %8; selection-color: %5; }")
             .arg(css(colour::grey), text::kRoboto, px(text::kLarge), css(colour::black), css(colour::white),
-                 px(radius::kStandard), px(kFocusedField), css(colour::blue), css(colour::raised));
+                 px(radius::kStandard), px(kFocusedField), css(colour::blue));
     return page + dropDown;
 }
 
@@ -361,10 +365,13 @@ QString clipBodyStyle() {
 }
 
 QString clipSpeedButtonStyle(bool chosen) {
-    return QStringLiteral("QPushButton { border: none; border-radius: 0; color: %1; font-family: %2;"
-                          " font-size: %3; background: %4; }")
+    // Over moving video a translucent ground alone hides the ring: with the focus the ground is solid.
+    return QStringLiteral("QPushButton { border: %5 solid transparent; border-radius: 0; color: %1;"
+                          " font-family: %2; font-size: %3; background: %4; }"
+                          "QPushButton:focus { border-color: %6; background: %7; }")
         .arg(css(colour::black), text::kRoboto, px(text::kBody),
-             css(chosen ? colour::chosenClipSpeedBlue : colour::clipSpeedWash));
+             css(chosen ? colour::chosenClipSpeedBlue : colour::clipSpeedWash), px(kFocusRing),
+             css(colour::blue), css(colour::white));
 }
 
 QString snackBarStyle() {
@@ -420,10 +427,11 @@ QString shortcutHelpStyle() {
 
 QString kvkkDialogStyle() {
     return QStringLiteral("QLabel { color: %1; font-weight: bold; }"
-                          "QTextBrowser { background: %2; color: %1; border: none; }"
+                          "QTextBrowser { background: %2; color: %1; border: %3 solid %2; }"
+                          "QTextBrowser:focus { border-color: %4; }"
                           "QPushButton { color: %1; font-weight: bold; background: transparent; border: none;"
                           " padding: 8px 16px; }")
-               .arg(css(colour::black), css(colour::white)) +
+               .arg(css(colour::black), css(colour::white), px(kFocusRing), css(colour::blue)) +
            focusRing(QStringLiteral("QPushButton"));
 }
 

@@ -22,6 +22,9 @@ inline constexpr QColor chosenClipSpeedBlue{33, 150, 243, 128};
 inline constexpr QColor timelineRange{33, 150, 243, 180};
 // The timeline's marker of the moment on screen.
 inline constexpr QColor timelineMarker{0xE0, 0x40, 0xFB};
+// The timeline's keyboard cursor and the box of its time.
+inline constexpr QColor timelineCursor{0xFF, 0xFF, 0xFF};
+inline constexpr QColor cursorLabel{0x10, 0x10, 0x10, 220};
 
 // White over dark ground: the edge around video, and the washes under the mouse.
 inline constexpr QColor videoEdge{255, 255, 255, 70};

@@ -1,9 +1,14 @@
 #include "widgets/camera_view/timeline/timeline_widget.h"
 
 #include "languages/languages.h"
+#include "languages/localization_scope.h"
 #include "widgets/camera_view/timeline/timeline_painter.h"
 #include "widgets/drag_scrolling.h"
+#include "widgets/theme/theme.h"
 
+#include <QAccessibleActionInterface>
+#include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QGestureEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -27,12 +32,20 @@ constexpr int kScrollStep = 60;
 constexpr double kWheelNotch = 120.0;
 // Half the marker's stroke, with a pixel to spare for antialiasing.
 constexpr int kMarkerHalfWidth = 3;
+// The cursor keeps this far from the ends of the view while the strip can scroll.
+constexpr int kCursorMargin = 60;
+constexpr int kCursorLabelPixelSize = 12;
+constexpr int kFocusFrameWidth = 2;
 
 } // namespace
 
 TimelineWidget::TimelineWidget(TimelineWidgetState& state, QWidget* parent)
     : QAbstractScrollArea(parent), m_state(state) {
     setObjectName(QStringLiteral("timeline"));
+    installPaintedItemsAccessibility();
+    nameForScreenReaders();
+    connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this,
+            &TimelineWidget::nameForScreenReaders);
     m_state.setWindowWidth([this] { return static_cast<double>(window()->width()); });
     setFrameShape(QFrame::NoFrame);
     // The strip needs all of its box's height for the ticks and labels under the band: no bars.
@@ -49,7 +62,15 @@ TimelineWidget::TimelineWidget(TimelineWidgetState& state, QWidget* parent)
     horizontalScrollBar()->setSingleStep(kScrollStep);
     DragScroller::install(this);
     connect(&m_state, &TimelineWidgetState::changed, this, &TimelineWidget::onStateChanged);
+    connect(&m_state, &TimelineWidgetState::cursorMomentChanged, this, &TimelineWidget::onCursorMoved);
     onStateChanged();
+}
+
+void TimelineWidget::nameForScreenReaders() {
+    const Languages& texts = Languages::of(this);
+    setAccessibleName(texts.accessibleTimeline());
+    setAccessibleDescription(texts.accessibleTimelineDay().arg(
+        LocalizationScope::instance().locale().toString(m_state.selectedDay().date(), QLocale::LongFormat)));
 }
 
 TimelineWidget::~TimelineWidget() {
@@ -92,6 +113,7 @@ void TimelineWidget::onStateChanged() {
         viewport()->update();
         return;
     }
+    announceMarker();
     // The marker ticks once a second: repaint only the two columns it leaves and enters.
     if (session.markerPosition != shownMarker) {
         viewport()->update(markerColumn(shownMarker));
@@ -114,6 +136,48 @@ void TimelineWidget::paintEvent(QPaintEvent* event) {
     painter.translate(-scrollOffset(), 0);
     paintTimeline(painter, QSizeF(m_state.contentWidth(), kStripHeight), m_state.pixelsPerMinute(),
                   m_state.ranges(), session.markerPosition, session.timelineHeight, session.zoomLevel);
+    if (!hasFocus())
+        return;
+    painter.translate(scrollOffset(), 0);
+    paintCursor(painter);
+}
+
+// The focus frame around the strip, the cursor's line and its time with whether it was recorded.
+void TimelineWidget::paintCursor(QPainter& painter) const {
+    painter.setClipping(false);
+    const QRectF frame = QRectF(viewport()->rect()).adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(theme::colour::blue, kFocusFrameWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame);
+    const std::optional<double> cursor = m_state.cursorX();
+    if (!cursor)
+        return;
+    const double x = *cursor - scrollOffset();
+    painter.setPen(QPen(theme::colour::timelineCursor, 2, Qt::DashLine, Qt::FlatCap));
+    painter.drawLine(QPointF(x, 0), QPointF(x, kStripHeight));
+    QFont font = painter.font();
+    font.setPixelSize(kCursorLabelPixelSize);
+    painter.setFont(font);
+    const QString text = cursorText();
+    const QSizeF box = QFontMetricsF(font).size(Qt::TextSingleLine, text) + QSizeF(8, 4);
+    // Beside the line, on the side where the label fits.
+    const double left = x + 4 + box.width() <= viewport()->width() ? x + 4 : x - 4 - box.width();
+    const QRectF label(QPointF(std::max(0.0, left), 3), box);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::colour::cursorLabel);
+    painter.drawRoundedRect(label, 3, 3);
+    painter.setPen(theme::colour::white);
+    painter.drawText(label, Qt::AlignCenter, text);
+}
+
+QString TimelineWidget::cursorText() const {
+    const QDateTime moment = m_state.cursorMoment();
+    if (!moment.isValid())
+        return {};
+    const Languages& texts = Languages::of(this);
+    return QStringLiteral("%1 (%2)").arg(moment.toString(QStringLiteral("HH:mm")),
+                                         m_state.isRecorded(moment) ? texts.timelineRecorded()
+                                                                    : texts.timelineNotRecorded());
 }
 
 void TimelineWidget::resizeEvent(QResizeEvent* event) {
@@ -174,32 +238,209 @@ void TimelineWidget::wheelEvent(QWheelEvent* event) {
 }
 
 void TimelineWidget::keyPressEvent(QKeyEvent* event) {
-    const double centre = viewport()->width() / 2.0;
+    placeCursor();
+    const std::optional<double> cursor = m_state.cursorX();
+    const double around = cursor ? *cursor - scrollOffset() : viewport()->width() / 2.0;
     switch (event->key()) {
-    case Qt::Key_Left:
-        setScrollOffset(scrollOffset() - kScrollStep);
-        break;
-    case Qt::Key_Right:
-        setScrollOffset(scrollOffset() + kScrollStep);
-        break;
-    case Qt::Key_Home:
-        setScrollOffset(horizontalScrollBar()->minimum());
-        break;
-    case Qt::Key_End:
-        setScrollOffset(horizontalScrollBar()->maximum());
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        m_state.playCursor();
         break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-        zoomAround(centre, true);
+        zoomAround(around, true);
         break;
     case Qt::Key_Minus:
-        zoomAround(centre, false);
+        zoomAround(around, false);
         break;
     default:
+        if (moveCursorByKey(*event))
+            break;
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
     event->accept();
+}
+
+bool TimelineWidget::moveCursorByKey(const QKeyEvent& event) {
+    const bool shift = event.modifiers().testFlag(Qt::ShiftModifier);
+    const bool control = event.modifiers().testFlag(Qt::ControlModifier);
+    const QDate day = m_state.selectedDay().date();
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const bool right = event.key() == Qt::Key_Right;
+        if (control)
+            m_state.moveCursorToRange(right);
+        else
+            m_state.moveCursor((right ? 1 : -1) * (shift ? 10 : 1));
+        return true;
+    }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        m_state.moveCursor(event.key() == Qt::Key_PageDown ? 60 : -60);
+        return true;
+    case Qt::Key_Home:
+        m_state.setCursorMoment(day.startOfDay());
+        return true;
+    case Qt::Key_End:
+        m_state.setCursorMoment(QDateTime(day, QTime(23, 59)));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TimelineWidget::placeCursor() {
+    const double middle = scrollOffset() + viewport()->width() / 2.0;
+    const std::optional<QDateTime> moment = m_state.momentAt(middle);
+    m_state.placeCursor(moment ? *moment : m_state.selectedDay());
+}
+
+void TimelineWidget::onCursorMoved() {
+    // The strip follows the cursor; a scroll repaints all of it anyway.
+    if (const std::optional<double> cursor = m_state.cursorX()) {
+        const int width = viewport()->width();
+        const int margin = std::min(kCursorMargin, width / 4);
+        const int x = static_cast<int>(std::floor(*cursor));
+        if (x < scrollOffset() + margin)
+            setScrollOffset(x - margin);
+        else if (x > scrollOffset() + width - margin)
+            setScrollOffset(x - width + margin);
+    }
+    viewport()->update();
+    previewCursor();
+    announceMarker();
+    announceItemChanged(this, currentPaintedItem(), QAccessible::NameChanged);
+    announceCurrentItem(this, currentPaintedItem());
+}
+
+// The keyboard cursor shows the same preview as the pointer there.
+void TimelineWidget::previewCursor() {
+    const std::optional<double> cursor = m_state.cursorX();
+    if (!hasFocus() || !cursor)
+        return;
+    m_state.hoverAt(*cursor, static_cast<int>(std::floor(*cursor)) - scrollOffset());
+}
+
+QList<std::pair<QDateTime, QDateTime>> TimelineWidget::recordedRanges() const {
+    QList<std::pair<QDateTime, QDateTime>> ranges;
+    const DvrDailyResponseModel& record = m_state.ranges();
+    if (!record.model || !record.model->ranges)
+        return ranges;
+    for (const auto& range : *record.model->ranges) {
+        if (!range.from || !range.duration)
+            continue;
+        const QDateTime start = QDateTime::fromSecsSinceEpoch(*range.from);
+        const QDateTime end = start.addSecs(*range.duration);
+        if (start.isValid() && end.isValid())
+            ranges.append({start, end});
+    }
+    return ranges;
+}
+
+QRect TimelineWidget::bandRect(double fromX, double toX) const {
+    const QRect band(static_cast<int>(std::floor(fromX)) - scrollOffset(), 0,
+                     std::max(1, static_cast<int>(std::ceil(toX - fromX))), kStripHeight);
+    const QRect shown = band.intersected(viewport()->rect());
+    return shown.isEmpty() ? QRect() : shown.translated(viewport()->pos());
+}
+
+// The ranges, then the play position once shown, then the cursor once placed.
+int TimelineWidget::paintedItemCount() const {
+    return static_cast<int>(recordedRanges().size()) + (m_state.session().markerPosition != -1 ? 1 : 0) +
+           (m_state.cursorMoment().isValid() ? 1 : 0);
+}
+
+PaintedItem TimelineWidget::paintedItem(int index) const {
+    const Languages& texts = Languages::of(this);
+    const auto ranges = recordedRanges();
+    const QDateTime dayStart = m_state.selectedDay();
+    const auto xOf = [&](const QDateTime& moment) {
+        return static_cast<double>(dayStart.secsTo(moment)) * m_state.pixelsPerSecond();
+    };
+    const QString hhmm = QStringLiteral("HH:mm");
+    PaintedItem item;
+    if (index < ranges.size()) {
+        const auto& [start, end] = ranges[index];
+        item.name = texts.accessibleRecordedRange().arg(start.toString(hhmm), end.toString(hhmm));
+        item.rect = bandRect(xOf(start), xOf(end));
+        item.actions = {texts.accessiblePlay()};
+        return item;
+    }
+    const bool marker = index == ranges.size() && m_state.session().markerPosition != -1;
+    item.role = QAccessible::StaticText;
+    if (marker) {
+        const double x = m_state.session().markerPosition;
+        item.name = texts.accessiblePlayPosition().arg(m_state.selectedDvrPoint().toString(hhmm));
+        item.rect = bandRect(x - 1, x + 1);
+        return item;
+    }
+    const double x = m_state.cursorX().value_or(0);
+    item.name = texts.accessibleCursor().arg(cursorText());
+    item.rect = bandRect(x - 1, x + 1);
+    item.actions = {texts.accessiblePlay()};
+    return item;
+}
+
+void TimelineWidget::doPaintedItemAction(int index, const QString& action) {
+    if (action != Languages::of(this).accessiblePlay())
+        return;
+    const auto ranges = recordedRanges();
+    // A range plays from its first whole minute, as the keys' jump to it does.
+    if (index < ranges.size())
+        m_state.setCursorMoment(ranges[index].first.addSecs(-1));
+    if (index < ranges.size() && !m_state.moveCursorToRange(true))
+        return;
+    m_state.playCursor();
+}
+
+int TimelineWidget::currentPaintedItem() const {
+    return m_state.cursorMoment().isValid() ? paintedItemCount() - 1 : -1;
+}
+
+QStringList TimelineWidget::paintedViewActions() const {
+    return {Languages::of(this).accessiblePlay(), QAccessibleActionInterface::increaseAction(),
+            QAccessibleActionInterface::decreaseAction()};
+}
+
+void TimelineWidget::doPaintedViewAction(const QString& action) {
+    placeCursor();
+    if (action == Languages::of(this).accessiblePlay())
+        m_state.playCursor();
+    else if (action == QAccessibleActionInterface::increaseAction() ||
+             action == QAccessibleActionInterface::decreaseAction())
+        zoomAround(viewport()->width() / 2.0, action == QAccessibleActionInterface::increaseAction());
+}
+
+void TimelineWidget::announceMarker() {
+    const int count = paintedItemCount();
+    if (std::exchange(m_announcedCount, count) != count) {
+        announceItemsReset(this);
+        return;
+    }
+    if (m_state.session().markerPosition == -1)
+        return;
+    // Once a minute, not at every tick.
+    const QDateTime point = m_state.selectedDvrPoint();
+    const QDateTime minute(point.date(), QTime(point.time().hour(), point.time().minute()));
+    if (std::exchange(m_announcedMarker, minute) != minute)
+        announceItemChanged(this, static_cast<int>(recordedRanges().size()), QAccessible::NameChanged);
+}
+
+void TimelineWidget::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    placeCursor();
+    previewCursor();
+    viewport()->update();
+}
+
+void TimelineWidget::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    if (!m_hoverX)
+        m_state.hoverEnded();
+    viewport()->update();
 }
 
 void TimelineWidget::zoomAround(double x, bool in) {

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "state/camera_view/timeline_widget_state.h"
+#include "widgets/accessibility/painted_items.h"
 
 #include <QAbstractScrollArea>
+#include <QDateTime>
+#include <QList>
 #include <QPoint>
+
+#include <utility>
 
 #include <optional>
 
@@ -11,10 +16,15 @@ namespace merova {
 
 // The camera view's DVR timeline: one recording day as a strip 50 high (and 10 below it for the
 // scale's ticks) that scrolls sideways, B x Z wide. A click on a recorded moment plays from there.
-// Dragging, the wheel and the arrow keys scroll; Ctrl+wheel, +/- and pinches zoom; hovering tells
-// the time under the pointer and whether it was recorded. It draws a state it does not own; a new
-// day's ranges make a new state and a new timeline.
-class TimelineWidget final : public QAbstractScrollArea {
+// Dragging and the wheel scroll; Ctrl+wheel, +/- and pinches zoom; hovering tells the time under the
+// pointer and whether it was recorded. With the focus it shows a keyboard cursor and its time: the
+// arrow keys move it a minute (Shift ten, Page Up/Down an hour, Ctrl to the next or previous
+// recording), Home and End to the day's ends, and Enter or Space play the moment under it as a click
+// there does; the strip scrolls to keep it in view. It draws a state it does not own; a new day's
+// ranges make a new state and a new timeline. A screen reader reads it as a list: the recorded
+// ranges with their times (each plays from its first minute), the play position and the cursor;
+// the timeline's own actions play the cursor and zoom.
+class TimelineWidget final : public QAbstractScrollArea, public PaintedItems {
     Q_OBJECT
 public:
     static constexpr int kStripHeight = 50;
@@ -33,6 +43,15 @@ public:
     QString toolTipAt(int x) const;
     // Whether hovering shows that text as a tool tip; off where a preview tells the time instead.
     void setToolTipShown(bool shown) { m_toolTipShown = shown; }
+    // The time under the keyboard cursor and whether it was recorded; empty until it is placed.
+    QString cursorText() const;
+
+    int paintedItemCount() const override;
+    PaintedItem paintedItem(int index) const override;
+    void doPaintedItemAction(int index, const QString& action) override;
+    int currentPaintedItem() const override;
+    QStringList paintedViewActions() const override;
+    void doPaintedViewAction(const QString& action) override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -46,10 +65,25 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void nameForScreenReaders();
     void onStateChanged();
+    // Places the cursor, if not yet, at the play position or the middle of what shows.
+    void placeCursor();
+    bool moveCursorByKey(const QKeyEvent& event);
+    void onCursorMoved();
+    void previewCursor();
+    void paintCursor(QPainter& painter) const;
+    // The recorded ranges that a date can hold: start and end.
+    QList<std::pair<QDateTime, QDateTime>> recordedRanges() const;
+    QRect bandRect(double fromX, double toX) const;
+    // Tells a screen reader of a new minute of the play position, or of a marker or cursor that
+    // appeared.
+    void announceMarker();
     void updateScrollRange();
     // Zooms keeping the moment at the viewport's x where it is.
     void zoomAround(double x, bool in);
@@ -66,6 +100,8 @@ private:
     double m_shownWidth = -1;
     double m_shownHeight = -1;
     double m_shownZoom = -1;
+    QDateTime m_announcedMarker;
+    int m_announcedCount = -1;
 };
 
 } // namespace merova

@@ -143,7 +143,17 @@ class QObject;
     X(wallLayoutNine)                                                                                        \
     X(wallConnecting)                                                                                        \
     X(wallTileFailed)                                                                                        \
-    X(wallEmpty)
+    X(wallEmpty)                                                                                             \
+    /* Digital zoom and frame steps of the video. */                                                         \
+    X(shortcutVideoZoomIn)                                                                                   \
+    X(shortcutVideoZoomOut)                                                                                  \
+    X(shortcutVideoZoomReset)                                                                                \
+    X(shortcutFrameForward)                                                                                  \
+    X(shortcutFrameBack)                                                                                     \
+    X(videoZoomReset)                                                                                        \
+    X(videoZoomOverview)                                                                                     \
+    X(videoZoomLevel)                                                                                        \
+    X(snapshotShownPartSaved)
 
 namespace merova {
 

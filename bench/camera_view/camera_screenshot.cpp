@@ -23,6 +23,8 @@
 //   reconnecting  the live picture lost: the service drops its playlists (a fault set through its
 //                 admin route and cleared again after the picture) until "Reconnecting..." shows
 //   help          recorded playback with the list of keyboard shortcuts open (F1)
+//   zoomed        the live picture zoomed 3x around a point right of the middle, as a wheel does:
+//                 the overview with the shown part outlined, its "1:1" button and the zoom level
 // Exits with 3 when the view did not get where the mode asks.
 #include "client_session.h"
 #include "service_clips.h"
@@ -245,7 +247,7 @@ int main(int argc, char** argv) {
         QStringLiteral("timeline-1"),   QStringLiteral("timeline-12"),  QStringLiteral("timeline-20"),
         QStringLiteral("date-picker"),  QStringLiteral("clip-creator"), QStringLiteral("time-picker"),
         QStringLiteral("clips"),        QStringLiteral("clip-player"),  QStringLiteral("saving"),
-        QStringLiteral("reconnecting"), QStringLiteral("help")};
+        QStringLiteral("reconnecting"), QStringLiteral("help"),         QStringLiteral("zoomed")};
     if (arguments.size() != 8 || !modes.contains(arguments[6])) {
         std::fprintf(stderr,
                      "usage: camera_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER CAMERA_ID %s OUT.png\n",
@@ -334,6 +336,17 @@ int main(int argc, char** argv) {
              return playRecorded(*page) && page->shortcuts().triggerByName(QStringLiteral("help")) &&
                     page->window()->findChild<merova::ShortcutHelpOverlay*>() != nullptr;
          }},
+        {QStringLiteral("zoomed"),
+         [&] {
+             if (!waitForLive(*page))
+                 return false;
+             merova::VideoZoom& zoom = page->state().playback().zoom();
+             const QSizeF view = zoom.viewSize();
+             zoom.zoomAt(std::log(3.0) / std::log(merova::VideoZoom::kNotchFactor),
+                         QPointF(view.width() * 0.7, view.height() * 0.4));
+             settle(400);
+             return zoom.isZoomed();
+         }},
         {QStringLiteral("saving"),
          [&] {
              if (!openClips(*page, 1))
@@ -358,7 +371,7 @@ int main(int argc, char** argv) {
     const bool reached = steps.at(mode)();
     // Recorded playback at once: the "Go Live" button fades out again as its blink goes on.
     if (mode != QStringLiteral("recorded") && !mode.startsWith(QStringLiteral("timeline")) &&
-        mode != QStringLiteral("clip-player"))
+        mode != QStringLiteral("clip-player") && mode != QStringLiteral("zoomed"))
         settle(1000);
     const bool saved = navigator.grab().save(arguments[7]);
     if (playlistsDropped && !askAdmin(arguments[1], "DELETE", QStringLiteral("/admin/faults/hls")))

@@ -41,7 +41,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QRectF whole = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.fillRect(whole, theme::colour::noteVeil);
+        painter.fillRect(whole, theme::colour::zoomOverviewVeil);
         painter.setPen(QPen(theme::colour::videoEdge, 1));
         painter.drawRect(whole);
         if (!m_zoom)
@@ -50,7 +50,7 @@ protected:
         const QRectF part(whole.left() + shown.left() * whole.width(),
                           whole.top() + shown.top() * whole.height(), shown.width() * whole.width(),
                           shown.height() * whole.height());
-        painter.fillRect(part, theme::colour::clipSpeedWash);
+        painter.fillRect(part, theme::colour::recordingSpanBlue);
         painter.setPen(QPen(theme::colour::white, 1.5));
         painter.drawRect(part);
     }

@@ -15,6 +15,7 @@
 #include <QLibrary>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -39,6 +40,8 @@ void zoomWhenShown(PlaybackSession& playback) {
                 return;
             QObject::disconnect(*connection);
             playback.zoom().zoomAt(std::log(factor) / std::log(VideoZoom::kNotchFactor), QPointF(0, 0));
+            std::fprintf(stderr, "camera_view_client: zoomed %.2fx, showing %.3f of the width\n",
+                         playback.zoom().factor(), playback.zoom().visibleRect().width());
         });
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace merova {
 namespace {
@@ -26,6 +27,13 @@ constexpr double kFrameSeconds = 1.0 / 25;
 bool displayHasOpenGl() {
     static const bool hasOpenGl = GlProbe(GlProbe::besideExecutable()).renderer(10s).has_value();
     return hasOpenGl;
+}
+
+std::optional<double> doubleProperty(MpvPlayer& player, const char* name) {
+    double value = 0;
+    if (player.mpv()->getProperty(player.handle(), name, MPV_FORMAT_DOUBLE, &value) < 0)
+        return std::nullopt;
+    return value;
 }
 
 // Mean difference per colour channel (0 to 255) of two pictures of one size.
@@ -115,10 +123,26 @@ TEST_P(VideoZoomDisplayTest, ZoomedOnACornerTheSurfaceShowsThatCornerOfTheFrame)
          {QRectF(0, 0, 0.25, 0.25), QRectF(0, 0.75, 0.25, 0.25), QRectF(0.75, 0.75, 0.25, 0.25)})
         EXPECT_GT(meanDifference(shown, cut(frame, other, surface.size())), 2 * difference + 10);
 
+    // A snapshot while zoomed is still the whole frame, at its own size (the shown part is cut from it).
+    const QString zoomedPath = folder.filePath(QStringLiteral("zoomed.png"));
+    player().takeSnapshot(zoomedPath);
+    ASSERT_TRUE(saved.wait(test::kWaitMs));
+    const QImage zoomedFrame(zoomedPath);
+    ASSERT_EQ(zoomedFrame.size(), frame.size());
+    EXPECT_LT(meanDifference(zoomedFrame, frame), 1.0);
+
     // Reset: the whole frame again.
     player().setZoom(1.0, {});
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return meanDifference(surface.grab().toImage(), frame) < 12; }, test::kWaitMs));
+
+    // Other media in the same player keep the zoom: live to recorded and back asks nothing again.
+    player().setZoom(zoom.factor(), zoom.pan());
+    player().open(s_server->playlistUrl());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return player().isPlaying(); }, test::kWaitMs));
+    EXPECT_EQ(doubleProperty(player(), "video-zoom"), 2.0);
+    EXPECT_EQ(doubleProperty(player(), "video-pan-x"), zoom.pan().x());
+    EXPECT_EQ(doubleProperty(player(), "video-pan-y"), zoom.pan().y());
 }
 
 TEST_P(VideoZoomDisplayTest, AFrameStepMovesOneFrameAndBackReturns) {

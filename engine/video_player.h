@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 
 #include <memory>
@@ -43,6 +44,14 @@ public:
     virtual void seek(double seconds) = 0;
     // Shows the next (or the previous) frame and pauses there; ignored while nothing is loaded.
     virtual void stepFrame(bool forward) = 0;
+    // Draws the picture magnified `factor` times over its fitted size (1: fitted) and moved by `pan`,
+    // in units of the magnified picture's size (libmpv's video-zoom, as a power of 2, and
+    // video-pan-x/y). The renderer does it: no extra decode, no copy of the frame. Kept across
+    // open(). A player without this ability always shows the fitted picture.
+    virtual void setZoom(double factor, QPointF pan) {
+        Q_UNUSED(factor);
+        Q_UNUSED(pan);
+    }
     // Stops playback and releases the decoder; the object stays usable only for destruction.
     virtual void dispose() = 0;
     // Writes the frame on display, at the video's own size, to `pngPath` as a PNG without waiting

@@ -446,5 +446,32 @@ QString LanguageEn::accessibleMonth() const {
 QString LanguageEn::accessibleYear() const {
     return QStringLiteral("Year");
 }
+QString LanguageEn::shortcutVideoZoomIn() const {
+    return QStringLiteral("Zoom the picture in");
+}
+QString LanguageEn::shortcutVideoZoomOut() const {
+    return QStringLiteral("Zoom the picture out");
+}
+QString LanguageEn::shortcutVideoZoomReset() const {
+    return QStringLiteral("Show the whole picture (1:1)");
+}
+QString LanguageEn::shortcutFrameForward() const {
+    return QStringLiteral("One frame forward");
+}
+QString LanguageEn::shortcutFrameBack() const {
+    return QStringLiteral("One frame back");
+}
+QString LanguageEn::videoZoomReset() const {
+    return QStringLiteral("Reset the zoom");
+}
+QString LanguageEn::videoZoomOverview() const {
+    return QStringLiteral("Shown part of the picture");
+}
+QString LanguageEn::videoZoomLevel() const {
+    return QStringLiteral("Zoom %1");
+}
+QString LanguageEn::snapshotShownPartSaved() const {
+    return QStringLiteral("Snapshot saved: the whole frame and the shown part");
+}
 
 } // namespace merova

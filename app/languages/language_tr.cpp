@@ -446,5 +446,32 @@ QString LanguageTr::accessibleMonth() const {
 QString LanguageTr::accessibleYear() const {
     return QStringLiteral("Yıl");
 }
+QString LanguageTr::shortcutVideoZoomIn() const {
+    return QStringLiteral("Görüntüyü yakınlaştır");
+}
+QString LanguageTr::shortcutVideoZoomOut() const {
+    return QStringLiteral("Görüntüyü uzaklaştır");
+}
+QString LanguageTr::shortcutVideoZoomReset() const {
+    return QStringLiteral("Görüntünün tamamını göster (1:1)");
+}
+QString LanguageTr::shortcutFrameForward() const {
+    return QStringLiteral("Bir kare ileri");
+}
+QString LanguageTr::shortcutFrameBack() const {
+    return QStringLiteral("Bir kare geri");
+}
+QString LanguageTr::videoZoomReset() const {
+    return QStringLiteral("Yakınlaştırmayı sıfırla");
+}
+QString LanguageTr::videoZoomOverview() const {
+    return QStringLiteral("Görüntünün gösterilen kısmı");
+}
+QString LanguageTr::videoZoomLevel() const {
+    return QStringLiteral("Yakınlaştırma %1");
+}
+QString LanguageTr::snapshotShownPartSaved() const {
+    return QStringLiteral("Anlık görüntü kaydedildi: karenin tamamı ve gösterilen kısım");
+}
 
 } // namespace merova

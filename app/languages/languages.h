@@ -168,7 +168,17 @@ class QObject;
     X(accessibleMinute)                                                                                      \
     X(accessibleDay)                                                                                         \
     X(accessibleMonth)                                                                                       \
-    X(accessibleYear)
+    X(accessibleYear)                                                                                    \
+    /* Digital zoom and frame steps of the video. */                                                         \
+    X(shortcutVideoZoomIn)                                                                                   \
+    X(shortcutVideoZoomOut)                                                                                  \
+    X(shortcutVideoZoomReset)                                                                                \
+    X(shortcutFrameForward)                                                                                  \
+    X(shortcutFrameBack)                                                                                     \
+    X(videoZoomReset)                                                                                        \
+    X(videoZoomOverview)                                                                                     \
+    X(videoZoomLevel)                                                                                        \
+    X(snapshotShownPartSaved)
 
 namespace merova {
 

@@ -14,6 +14,7 @@
 #include "widgets/shortcut_keys.h"
 #include "widgets/theme/styles.h"
 #include "widgets/video_plugins.h"
+#include "widgets/video_zoom_overlay.h"
 #include "widgets/wall_tile.h"
 #include "widgets/window_full_screen.h"
 
@@ -90,6 +91,8 @@ void WallPage::buildTiles() {
         auto* tile = new WallTile(m_area);
         tile->setSurface(
             VideoPlugins::instance().createSurface(m_state->playback(index).surfacePlayer(), tile));
+        new VideoZoomOverlay(m_state->playback(index).zoom(), tile->surface(), Qt::BottomLeftCorner,
+                             QPoint(8, 8));
         connect(tile, &WallTile::doubleClicked, m_state.get(),
                 [state = m_state.get(), index] { state->openCameraView(index); });
         m_tiles.append(tile);

@@ -13,6 +13,7 @@
 #include "widgets/theme/selection_style.h"
 #include "widgets/theme/styles.h"
 #include "widgets/video_plugins.h"
+#include "widgets/video_zoom_overlay.h"
 #include "widgets/view_icons.h"
 #include "widgets/window_full_screen.h"
 
@@ -50,6 +51,7 @@ WatchClipScreen::WatchClipScreen(QString fileUrl, QString saveName, QWidget* par
     m_controls->watch(m_surface.get());
     connect(m_controls, &PlayerControls::fullScreenToggled, this,
             [this] { setFullScreen(!m_fullScreen.isOn()); });
+    new VideoZoomOverlay(m_state->playback().zoom(), m_surface.get(), Qt::BottomLeftCorner, QPoint(10, 60));
     m_speedRow->raise();
     connect(m_state.get(), &ScreenState::changed, this, &WatchClipScreen::render);
     bindScreenState(*m_state, this);

@@ -10,6 +10,7 @@ namespace merova {
 PlaybackSession::PlaybackSession(std::unique_ptr<VideoPlayer> player, QObject* parent)
     : QObject(parent), m_player(std::move(player)) {
     follow(*m_player);
+    connect(&m_zoom, &VideoZoom::changed, this, [this] { m_player->setZoom(m_zoom.factor(), m_zoom.pan()); });
 }
 
 PlaybackSession::~PlaybackSession() {
@@ -32,7 +33,7 @@ void PlaybackSession::follow(VideoPlayer& player) {
     relay(&VideoPlayer::seekableChanged, &PlaybackSession::seekableChanged);
     relay(&VideoPlayer::volumeChanged, &PlaybackSession::volumeChanged);
     // Positions come with every frame; whoever draws them listens to positionChanged alone.
-    connect(&player, &VideoPlayer::positionChanged, this, &PlaybackSession::positionChanged);
+    connect(&player, &VideoPlayer::positionChanged, this, &PlaybackSession::onPosition);
     connect(&player, &VideoPlayer::snapshotFinished, this, &PlaybackSession::snapshotFinished);
 }
 
@@ -56,11 +57,13 @@ void PlaybackSession::open(PlaybackMode mode, const QString& url, const QDateTim
     m_pictureSize = QSize();
     m_pictureReported = false;
     m_pendingPlaying.reset();
+    m_stepFrom.reset();
     m_player->open(url);
     emit changed();
 }
 
 void PlaybackSession::play() {
+    m_stepFrom.reset();
     m_player->play();
 }
 
@@ -85,6 +88,7 @@ void PlaybackSession::seekTo(double seconds) {
     const double to = std::clamp(seconds, 0.0, std::max(0.0, duration()));
     if (to == from)
         return;
+    m_stepFrom.reset();
     m_player->seek(to);
     emit seekRequested(to - from);
 }
@@ -94,8 +98,21 @@ void PlaybackSession::seekBy(double seconds) {
 }
 
 void PlaybackSession::stepFrame(bool forward) {
-    if (m_mode != PlaybackMode::None)
-        m_player->stepFrame(forward);
+    if (!canStepFrames())
+        return;
+    if (!m_stepFrom)
+        m_stepFrom = position();
+    m_player->stepFrame(forward);
+}
+
+void PlaybackSession::onPosition(double seconds) {
+    emit positionChanged(seconds);
+    // A step runs the picture for one frame, so the steps' reports count until a play is asked.
+    if (!m_stepFrom)
+        return;
+    const double moved = seconds - *std::exchange(m_stepFrom, seconds);
+    if (moved != 0)
+        emit frameStepped(moved);
 }
 
 void PlaybackSession::setVolume(double percent) {
@@ -128,6 +145,7 @@ void PlaybackSession::onPlayingReport(bool playing) {
 
 void PlaybackSession::onVideoParams(int width, int height) {
     m_pictureSize = QSize(width, height);
+    m_zoom.setPictureSize(m_pictureSize);
     if (!m_pendingPlaying) {
         emit changed();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/video_player.h"
+#include "state/video_zoom.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -17,9 +18,9 @@ namespace merova {
 enum class PlaybackMode { None, Live, Recorded, Clip };
 
 // The one owner of what a player does. Screens open media and ask for play, pause, rate, seeks and
-// frame steps only through it; its state (what is open, playing, paused, rate, position, picture
-// size) changes only when the player reports, so nobody can disagree with the player. Widgets and
-// the other parts of a screen follow its signals.
+// frame steps, and for the digital zoom of the picture, only through it; its state (what is open, playing,
+// paused, rate, position, picture size) changes only when the player reports, so nobody can disagree with the
+// player. Widgets and the other parts of a screen follow its signals.
 class PlaybackSession final : public QObject {
     Q_OBJECT
 public:
@@ -43,7 +44,10 @@ public:
     // Within the open media (0 to its length), only while it can seek; seekRequested() says how far.
     void seekTo(double seconds);
     void seekBy(double seconds);
+    // Recorded media and clips only: one frame forward or back, pausing there; nothing live. The
+    // position reports that follow come with frameStepped() too.
     void stepFrame(bool forward);
+    bool canStepFrames() const { return m_mode == PlaybackMode::Recorded || m_mode == PlaybackMode::Clip; }
     void setVolume(double percent);
     void takeSnapshot(const QString& pngPath);
 
@@ -69,6 +73,11 @@ public:
     // The moment the picture shows: the wall clock live, the start plus the position otherwise.
     QDateTime shownMoment() const;
 
+    // The digital zoom of the picture; the player draws what it says. It stays when other media open
+    // in this session (live to recorded and back) and starts at 1x with every new session.
+    VideoZoom& zoom() { return m_zoom; }
+    const VideoZoom& zoom() const { return m_zoom; }
+
     // For binding a video surface to the player, and nothing else.
     VideoPlayer& surfacePlayer() const { return *m_player; }
 
@@ -81,6 +90,8 @@ signals:
     void positionChanged(double seconds);
     // A seek was asked that moves the position by `seconds` (negative: back).
     void seekRequested(double seconds);
+    // The position moved by `seconds` after a frame step (negative: back).
+    void frameStepped(double seconds);
     void durationChanged(double seconds);
     void seekableChanged(bool seekable);
     void volumeChanged(double percent);
@@ -96,6 +107,7 @@ private:
     void onError(const QString& message);
     void onPlayingReport(bool playing);
     void takePlayingReport(bool playing);
+    void onPosition(double seconds);
 
     std::unique_ptr<VideoPlayer> m_player;
     PlaybackMode m_mode = PlaybackMode::None;
@@ -106,6 +118,10 @@ private:
     std::optional<bool> m_pendingPlaying;
     bool m_pictureReported = false;
     QSize m_pictureSize;
+    VideoZoom m_zoom;
+    // The position before the reports that follow a frame step; none once a play or a seek is asked
+    // or other media open.
+    std::optional<double> m_stepFrom;
 };
 
 } // namespace merova

@@ -93,6 +93,40 @@ void addPlaybackKeys(ShortcutRegistry& registry, State& state, const PlaybackCon
     }
 }
 
+// The digital zoom of the picture: + and - (either row), 0 for the whole picture.
+void addVideoZoom(ShortcutRegistry& registry, VideoZoom& zoom) {
+    add(registry, {QStringLiteral("videoZoomIn"),
+                   {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal),
+                    QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)},
+                   text(&Languages::shortcutVideoZoomIn),
+                   [&zoom] { return zoom.factor() < VideoZoom::kMaxFactor; },
+                   [&zoom] { zoom.zoomIn(); }});
+    add(registry, {QStringLiteral("videoZoomOut"),
+                   {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)},
+                   text(&Languages::shortcutVideoZoomOut),
+                   [&zoom] { return zoom.isZoomed(); },
+                   [&zoom] { zoom.zoomOut(); }});
+    add(registry, {QStringLiteral("videoZoomReset"),
+                   {QKeySequence(Qt::Key_0), QKeySequence(Qt::KeypadModifier | Qt::Key_0)},
+                   text(&Languages::shortcutVideoZoomReset),
+                   [&zoom] { return zoom.isZoomed(); },
+                   [&zoom] { zoom.reset(); }});
+}
+
+// A frame back and forward with the comma and the full stop, as most players have it.
+template <typename State> void addFrameSteps(ShortcutRegistry& registry, State& state) {
+    for (const auto& [name, key, label, forward] :
+         {std::tuple(QStringLiteral("frameBack"), Qt::Key_Comma, &Languages::shortcutFrameBack, false),
+          std::tuple(QStringLiteral("frameForward"), Qt::Key_Period, &Languages::shortcutFrameForward,
+                     true)}) {
+        add(registry, {name,
+                       {QKeySequence(key)},
+                       text(label),
+                       [&state] { return state.canStepFrames(); },
+                       [&state, forward = forward] { state.stepFrame(forward); }});
+    }
+}
+
 template <typename State> void addBack(ShortcutRegistry& registry, State& state) {
     add(registry, {QStringLiteral("back"),
                    {QKeySequence(Qt::Key_Escape)},
@@ -150,6 +184,8 @@ void addCameraViewShortcuts(ShortcutRegistry& registry, CameraDetailPageState& s
                    text(&Languages::shortcutZoomOut),
                    timeline,
                    [&state] { state.zoomTimeline(false); }});
+    addVideoZoom(registry, state.playback().zoom());
+    addFrameSteps(registry, state);
     add(registry,
         {QStringLiteral("infoPanel"),
          {QKeySequence(Qt::Key_I)},
@@ -175,6 +211,8 @@ void addClipPlayerShortcuts(ShortcutRegistry& registry, WatchClipScreenState& st
     addHelp(registry);
     addPlaybackKeys(registry, state,
                     {[&state] { return state.isClipPlaying() || state.isPaused(); }, playing, playing});
+    addVideoZoom(registry, state.playback().zoom());
+    addFrameSteps(registry, state);
     addBack(registry, state);
 }
 

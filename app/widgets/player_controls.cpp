@@ -1,5 +1,6 @@
 #include "widgets/player_controls.h"
 
+#include "languages/languages.h"
 #include "widgets/line_icon.h"
 #include "widgets/theme/styles.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace merova {
 
@@ -45,6 +47,21 @@ QIcon pauseIcon() {
     return lineIcon(Qt::white, 7, [](QPainter& painter) {
         painter.drawLine(QPointF(17, 13), QPointF(17, 35));
         painter.drawLine(QPointF(31, 13), QPointF(31, 35));
+    });
+}
+
+// A bar and a triangle pointing away from it: one frame forward, or (mirrored) back.
+QIcon frameStepIcon(bool forward) {
+    return lineIcon(Qt::white, kIconPen, [forward](QPainter& painter) {
+        if (!forward)
+            painter.setTransform(QTransform(-1, 0, 0, 1, 48, 0), true);
+        QPainterPath triangle;
+        triangle.moveTo(12, 13);
+        triangle.lineTo(29, 24);
+        triangle.lineTo(12, 35);
+        triangle.closeSubpath();
+        fillPath(painter, triangle);
+        painter.drawLine(QPointF(35, 13), QPointF(35, 35));
     });
 }
 
@@ -111,8 +128,10 @@ QToolButton* iconButton(const QString& name, QWidget* parent) {
 
 PlayerControls::PlayerControls(PlaybackSession& playback, QWidget* card, std::chrono::milliseconds hideDelay)
     : QWidget(card), m_playback(&playback), m_playPause(iconButton(QStringLiteral("playPauseButton"), this)),
-      m_seekArea(new QWidget(this)), m_position(new QSlider(Qt::Horizontal, m_seekArea)),
-      m_time(new QLabel(m_seekArea)), m_volume(new QSlider(Qt::Horizontal, this)),
+      m_frameBack(iconButton(QStringLiteral("frameBackButton"), this)),
+      m_frameForward(iconButton(QStringLiteral("frameForwardButton"), this)), m_seekArea(new QWidget(this)),
+      m_position(new QSlider(Qt::Horizontal, m_seekArea)), m_time(new QLabel(m_seekArea)),
+      m_volume(new QSlider(Qt::Horizontal, this)),
       m_fullScreenButton(iconButton(QStringLiteral("fullScreenButton"), this)) {
     setObjectName(QStringLiteral("playerControls"));
     setStyleSheet(theme::playerControlsStyle());
@@ -147,6 +166,10 @@ void PlayerControls::buildLayout() {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->addWidget(m_playPause);
+    m_frameBack->setIcon(frameStepIcon(false));
+    m_frameForward->setIcon(frameStepIcon(true));
+    layout->addWidget(m_frameBack);
+    layout->addWidget(m_frameForward);
     // The seek area keeps its share of the width when empty, so the volume stays at the right.
     layout->addWidget(m_seekArea, 1);
     layout->addWidget(volumeIconLabel);
@@ -156,6 +179,12 @@ void PlayerControls::buildLayout() {
 
 void PlayerControls::connectInput() {
     connect(m_playPause, &QToolButton::clicked, this, &PlayerControls::togglePlaying);
+    for (auto [button, forward] : {std::pair(m_frameBack, false), std::pair(m_frameForward, true)}) {
+        connect(button, &QToolButton::clicked, this, [this, forward = forward] {
+            if (m_playback)
+                m_playback->stepFrame(forward);
+        });
+    }
     connect(m_fullScreenButton, &QToolButton::clicked, this, &PlayerControls::fullScreenToggled);
     connect(m_position, &QSlider::sliderMoved, this, [this](int value) { showTime(value / 1000.0); });
     connect(m_position, &QSlider::sliderReleased, this, &PlayerControls::seekToSlider);
@@ -177,7 +206,9 @@ void PlayerControls::followPlayback() {
     connect(&playback, &PlaybackSession::durationChanged, this, &PlayerControls::updateSeekArea);
     connect(&playback, &PlaybackSession::seekableChanged, this, &PlayerControls::updateSeekArea);
     connect(&playback, &PlaybackSession::volumeChanged, this, &PlayerControls::showVolume);
+    connect(&playback, &PlaybackSession::changed, this, &PlayerControls::updateFrameSteps);
     showPaused(playback.isPaused());
+    updateFrameSteps();
     showVolume(playback.volume());
     updateSeekArea();
 }
@@ -273,6 +304,17 @@ void PlayerControls::togglePlaying() {
 void PlayerControls::showPaused(bool paused) {
     m_playPause->setIcon(paused ? playIcon() : pauseIcon());
     m_playPause->setToolTip(paused ? tr("Play") : tr("Pause"));
+}
+
+void PlayerControls::updateFrameSteps() {
+    const Languages& texts = Languages::of(this);
+    const bool steps = m_playback && m_playback->canStepFrames();
+    for (auto [button, label] : {std::pair(m_frameBack, texts.shortcutFrameBack()),
+                                 std::pair(m_frameForward, texts.shortcutFrameForward())}) {
+        button->setEnabled(steps);
+        button->setToolTip(label);
+        button->setAccessibleName(label);
+    }
 }
 
 void PlayerControls::updateSeekArea() {

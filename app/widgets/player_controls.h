@@ -15,6 +15,7 @@ class QToolButton;
 namespace merova {
 
 // The player's standard controls: a translucent bar along the bottom of a video card with play/pause,
+// a frame back and a frame forward (enabled where the media can step: recorded playback and clips),
 // a position bar and time while the media can seek (recorded playback, not a live stream), volume and
 // a full-screen button. It appears while the mouse moves over the card (or a watched surface inside
 // it) and hides a while after the last move, unless the mouse rests on the bar itself.
@@ -56,6 +57,7 @@ private:
     void placeAtBottom();
     void togglePlaying();
     void showPaused(bool paused);
+    void updateFrameSteps();
     void updateSeekArea();
     void showPosition(double seconds);
     void showTime(double seconds);
@@ -66,6 +68,8 @@ private:
     QTimer m_hideTimer;
     bool m_hovered = false;
     QToolButton* m_playPause;
+    QToolButton* m_frameBack;
+    QToolButton* m_frameForward;
     QWidget* m_seekArea;
     QSlider* m_position;
     QLabel* m_time;

@@ -26,6 +26,8 @@
 //   preview       the timeline at zoom 4 with the pointer resting five minutes before the end of the
 //                 recording: the preview of that moment, its frame and time, above the strip
 //   preview-gap   the same over the last gap of the day's recording: the time alone
+//   zoomed        the live picture zoomed 3x around a point right of the middle, as a wheel does:
+//                 the overview with the shown part outlined, its "1:1" button and the zoom level
 // Exits with 3 when the view did not get where the mode asks.
 #include "client_session.h"
 #include "service_clips.h"
@@ -288,7 +290,7 @@ int main(int argc, char** argv) {
         QStringLiteral("date-picker"),  QStringLiteral("clip-creator"), QStringLiteral("time-picker"),
         QStringLiteral("clips"),        QStringLiteral("clip-player"),  QStringLiteral("saving"),
         QStringLiteral("reconnecting"), QStringLiteral("help"),         QStringLiteral("preview"),
-        QStringLiteral("preview-gap")};
+        QStringLiteral("preview-gap"),  QStringLiteral("zoomed")};
     if (arguments.size() != 8 || !modes.contains(arguments[6])) {
         std::fprintf(stderr,
                      "usage: camera_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER CAMERA_ID %s OUT.png\n",
@@ -379,6 +381,17 @@ int main(int argc, char** argv) {
          }},
         {QStringLiteral("preview"), [&] { return hoverTimeline(*page, false); }},
         {QStringLiteral("preview-gap"), [&] { return hoverTimeline(*page, true); }},
+        {QStringLiteral("zoomed"),
+         [&] {
+             if (!waitForLive(*page))
+                 return false;
+             merova::VideoZoom& zoom = page->state().playback().zoom();
+             const QSizeF view = zoom.viewSize();
+             zoom.zoomAt(std::log(3.0) / std::log(merova::VideoZoom::kNotchFactor),
+                         QPointF(view.width() * 0.7, view.height() * 0.4));
+             settle(400);
+             return zoom.isZoomed();
+         }},
         {QStringLiteral("saving"),
          [&] {
              if (!openClips(*page, 1))
@@ -403,7 +416,7 @@ int main(int argc, char** argv) {
     const bool reached = steps.at(mode)();
     // Recorded playback at once: the "Go Live" button fades out again as its blink goes on.
     if (mode != QStringLiteral("recorded") && !mode.startsWith(QStringLiteral("timeline")) &&
-        mode != QStringLiteral("clip-player"))
+        mode != QStringLiteral("clip-player") && mode != QStringLiteral("zoomed"))
         settle(1000);
     const bool saved = navigator.grab().save(arguments[7]);
     if (playlistsDropped && !askAdmin(arguments[1], "DELETE", QStringLiteral("/admin/faults/hls")))

@@ -12,7 +12,11 @@
 // clip_view_*): the client pushes the clip player on a ready clip's file, the floor loads that file
 // into bare libmpv by the same render path, mpv's X11 output plays it too; no recorded moment.
 //
-// bench_camera_view [clip] [RUNS] [SECONDS] [PATH_TO_MEROVA_SIM]
+// With the word "zoom" each run also plays the client zoomed 4x on the picture's top left corner
+// (lines named *_zoomed_*), and prints the zoomed client's CPU and lateness against the unzoomed
+// client of the same runs, with the spread of the per-run ratios.
+//
+// bench_camera_view [clip] [zoom] [RUNS] [SECONDS] [PATH_TO_MEROVA_SIM]
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -32,6 +36,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -163,12 +168,35 @@ std::optional<Service> signInToCamera(int port) {
     return service;
 }
 
+// The zoomed client against the unzoomed one: medians, their ratios and the per-run ratios' spread.
+template <typename Name>
+void printZoomed(const Name& name, const std::vector<Sample>& plain, const std::vector<Sample>& zoomed) {
+    using S = Sample;
+    for (const auto& [figure, field] :
+         {std::pair("cpu_percent", &S::cpuPercent), std::pair("lateness_mean_ms", &S::latenessMeanMs),
+          std::pair("dropped_frames", &S::droppedFrames)}) {
+        const QByteArray key = QByteArray("client_zoomed_") + figure;
+        print(name(key.constData()), median(zoomed, field), 2);
+        const QByteArray ratioKey = QByteArray("zoomed_") + figure + "_ratio";
+        print(name(ratioKey.constData()), ratio(median(zoomed, field), median(plain, field)), 3);
+        std::vector<double> runs;
+        for (std::size_t run = 0; run < plain.size() && run < zoomed.size(); ++run)
+            if (const auto r = ratio(zoomed[run].*field, plain[run].*field))
+                runs.push_back(*r);
+        if (runs.empty())
+            continue;
+        const auto [low, high] = std::minmax_element(runs.begin(), runs.end());
+        std::printf("%s: %.3f..%.3f\n", name((ratioKey + "_spread").constData()).constData(), *low, *high);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
     const bool clipMode = arguments.removeAll(QStringLiteral("clip")) > 0;
+    const bool zoomMode = arguments.removeAll(QStringLiteral("zoom")) > 0;
     const int runs = arguments.size() > 0 ? std::max(1, arguments[0].toInt()) : 3;
     const int seconds = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 20;
     const QDir bin(QCoreApplication::applicationDirPath());
@@ -204,7 +232,7 @@ int main(int argc, char** argv) {
         }
         clipUrl = *ready;
     }
-    std::vector<Sample> client, floor, mpv, window;
+    std::vector<Sample> client, zoomed, floor, mpv, window;
     for (int run = 0; run < runs; ++run) {
         const auto moment = clipMode ? std::optional<qint64>(0) : recordedMoment(*port, service->token);
         if (!moment) {
@@ -218,6 +246,13 @@ int main(int argc, char** argv) {
         const QStringList sideArguments = clipMode ? common + QStringList{clipUrl} : common;
         client.push_back(
             runSide(bin.filePath(QStringLiteral("camera_view_client")), sideArguments, seconds, server));
+        if (zoomMode) {
+            // The client side reads the factor from its environment.
+            qputenv("MEROVA_BENCH_ZOOM", "4");
+            zoomed.push_back(
+                runSide(bin.filePath(QStringLiteral("camera_view_client")), sideArguments, seconds, server));
+            qunsetenv("MEROVA_BENCH_ZOOM");
+        }
         const QString path =
             client.back().renderPath.isEmpty() ? QStringLiteral("software") : client.back().renderPath;
         floor.push_back(runSide(bin.filePath(QStringLiteral("camera_view_floor")),
@@ -256,6 +291,8 @@ int main(int argc, char** argv) {
     print(name("client_lateness_max_ms"), median(client, &S::latenessMaxMs), 2);
     print(name("floor_lateness_mean_ms"), median(floor, &S::latenessMeanMs), 2);
     print(name("floor_lateness_max_ms"), median(floor, &S::latenessMaxMs), 2);
+    if (zoomMode)
+        printZoomed(name, client, zoomed);
     print(name("client_pss_mb"), median(client, &S::pssMb));
     print(name("floor_pss_mb"), median(floor, &S::pssMb));
     print(name("mpv_x11_pss_mb"), median(mpv, &S::pssMb));

@@ -14,6 +14,10 @@
 #include <QDateTime>
 #include <QLibrary>
 
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
 namespace {
 
 using namespace merova;
@@ -21,6 +25,25 @@ using merova::bench::CameraSide;
 using merova::bench::CameraTarget;
 using merova::bench::MpvClientCalls;
 using merova::bench::PlaybackRestartWatch;
+
+// With MEROVA_BENCH_ZOOM set (a factor), the picture is zoomed that far on its top left corner once
+// the first picture is reported, as a user's wheel would.
+void zoomWhenShown(PlaybackSession& playback) {
+    const double factor = qEnvironmentVariable("MEROVA_BENCH_ZOOM").toDouble();
+    if (factor <= 1)
+        return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        &playback, &PlaybackSession::playbackReported, &playback,
+        [&playback, factor, connection](bool playing) {
+            if (!playing)
+                return;
+            QObject::disconnect(*connection);
+            playback.zoom().zoomAt(std::log(factor) / std::log(VideoZoom::kNotchFactor), QPointF(0, 0));
+            std::fprintf(stderr, "camera_view_client: zoomed %.2fx, showing %.3f of the width\n",
+                         playback.zoom().factor(), playback.zoom().visibleRect().width());
+        });
+}
 
 // From the libmpv the player library has loaded already.
 MpvClientCalls mpvClientCalls() {
@@ -48,6 +71,7 @@ public:
         if (!player)
             return failed("the camera page plays without libmpv");
         m_player = player;
+        zoomWhenShown(m_page->state().playback());
         // The watch's client of the core goes before the core.
         QObject::connect(player, &MpvPlayer::aboutToRelease, m_page, [this] {
             if (m_restartWatch)
@@ -87,6 +111,7 @@ private:
         m_player = qobject_cast<MpvPlayer*>(&screen->state().playback().surfacePlayer());
         if (!m_player)
             return failed("the clip player plays without libmpv");
+        zoomWhenShown(screen->state().playback());
         shown(*screen->surface());
     }
 

@@ -9,7 +9,7 @@ shift 2
 modes=("$@")
 [ ${#modes[@]} -gt 0 ] || modes=(black live live-info confirm recorded timeline timeline-1 timeline-12 timeline-20
                                   date-picker clip-creator time-picker clips clip-player saving reconnecting help
-                                  preview preview-gap)
+                                  preview preview-gap zoomed)
 cache=$(realpath -m "$bin/../sim-test-cache")
 mkdir -p "$out" "$cache"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/start_sim.sh"

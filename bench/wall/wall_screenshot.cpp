@@ -3,7 +3,9 @@
 // wall_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER OUT.png [CAMERA_ID...]
 // The cameras go on the wall in the order given; four make a 2x2 wall. With none, the wall shows the
 // home screen's first camera on one tile. Exits with 3 when
-// a tile is still connecting after the wait.
+// a tile is still connecting after the wait. With MEROVA_SHOT_ZOOM set (a factor), the first tile is
+// zoomed that far around a point right of its middle, as a wheel over it would, just before the
+// picture is taken: its overview and the zoom level show.
 #include "client_session.h"
 
 #include "screens/wall_page.h"
@@ -15,6 +17,7 @@
 #include <QDeadlineTimer>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -80,6 +83,14 @@ int main(int argc, char** argv) {
     };
     const bool reached = settleUntil(settled, 30000);
     settle(1500);
+    const double zoom = qEnvironmentVariable("MEROVA_SHOT_ZOOM").toDouble();
+    if (zoom > 1 && page->state().tileCount() > 0) {
+        merova::VideoZoom& tileZoom = page->state().playback(0).zoom();
+        const QSizeF view = tileZoom.viewSize();
+        tileZoom.zoomAt(std::log(zoom) / std::log(merova::VideoZoom::kNotchFactor),
+                        QPointF(view.width() * 0.7, view.height() * 0.4));
+        settle(400);
+    }
     const bool saved = navigator.grab().save(arguments[5]);
     if (!reached)
         std::fputs("wall_screenshot: a tile was still connecting\n", stderr);

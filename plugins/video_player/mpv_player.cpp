@@ -355,6 +355,14 @@ void MpvPlayer::stepFrame(bool forward) {
         qCWarning(lcVideo) << "frame step refused:" << m_api->errorString(error);
 }
 
+void MpvPlayer::setZoom(double factor, QPointF pan) {
+    if (!std::isfinite(factor) || factor <= 0.0 || !std::isfinite(pan.x()) || !std::isfinite(pan.y()))
+        return;
+    setDouble("video-zoom", std::log2(factor));
+    setDouble("video-pan-x", pan.x());
+    setDouble("video-pan-y", pan.y());
+}
+
 void MpvPlayer::takeSnapshot(const QString& pngPath) {
     if (!m_handle || !m_fileLoaded) {
         reportSnapshotLater(pngPath);

@@ -57,6 +57,8 @@ public:
     void seek(double seconds) override;
     // libmpv's "frame-step" / "frame-back-step"; both leave the core paused.
     void stepFrame(bool forward) override;
+    // libmpv's "video-zoom" (log2 of the factor) and "video-pan-x"/"video-pan-y".
+    void setZoom(double factor, QPointF pan) override;
     // Releases the core; no report follows. Safe to call more than once.
     void dispose() override;
     // libmpv's "screenshot-to-file" of the decoded frame, whatever draws it; runs on libmpv's own

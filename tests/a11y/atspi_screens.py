@@ -30,11 +30,11 @@ TEXTS = {
     "en": {"login": "Login", "clips": "Clips", "camera": "Camera", "creator": "Create a Clip",
            "cancel": "Cancel", "settings": "Settings", "about": "About", "terms": "Membership",
            "close": "Close", "wall": "Live wall", "search": "Search cameras", "menu": "Menu",
-           "play": "Play", "save": "Save", "segments": ("Passive", "Active")},
+           "play": "Play", "save": "Save", "being_cut": "is being cut", "segments": ("Passive", "Active")},
     "tr": {"login": "Giriş", "clips": "Klipler", "camera": "Kamera", "creator": "Klip Oluştur",
            "cancel": "İptal", "settings": "Ayarlar", "about": "Hakkında", "terms": "Üyelik",
            "close": "Kapat", "wall": "Canlı duvar", "search": "Kamera ara", "menu": "Menü",
-           "play": "Oynat", "save": "Kaydet", "segments": ("Pasif", "Aktif")},
+           "play": "Oynat", "save": "Kaydet", "being_cut": "hazırlanıyor", "segments": ("Pasif", "Aktif")},
 }
 
 R = pyatspi
@@ -304,11 +304,16 @@ def run_screens(client, args):
             1 for n in c.nodes() if n.name in t["segments"] and n.getState().contains(R.STATE_CHECKED)) == 2)])
     client.act(clips)
     time.sleep(1)
-    # The demo camera has no finished clip: the list is there, its rows are read in the widget tests.
+    # The demo camera has finished clips and one being cut, which has nothing to play or save yet.
+    def plays_and_saves(row):
+        return {t["play"], t["save"]} <= set(actions_of(row))
+
     client.check("clips panel", expect=[
         ("the list of clips", lambda c: c.find({R.ROLE_LIST}, t["clips"])),
-        ("each row plays and saves its clip", lambda c: all(
-            {t["play"], t["save"]} <= set(actions_of(row)) for row in tiles_of(c, t["clips"])))])
+        ("a finished clip", lambda c: any(plays_and_saves(row) for row in tiles_of(c, t["clips"]))),
+        ("each row plays and saves its clip or is being cut", lambda c: all(
+            plays_and_saves(row) or t["being_cut"] in (row.description or "")
+            for row in tiles_of(c, t["clips"])))])
     client.act(client.button(t["creator"]))
     time.sleep(1)
     client.check("clip creator")

@@ -10,6 +10,7 @@
 #include "widgets/segmented_toggle.h"
 #include "widgets/shortcut_help_overlay.h"
 #include "widgets/side_panel.h"
+#include "widgets/video_zoom_overlay.h"
 
 #include "camera_page_fixture.h"
 #include "support/fake_video_player.h"
@@ -23,10 +24,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -616,6 +619,42 @@ TEST_F(CameraPageTest, ControlsBarOverTheVideoTogglesFullScreen) {
     fullScreen->click();
     EXPECT_FALSE(page->isFullScreen());
     EXPECT_TRUE(shown(page->titleBar()));
+}
+
+// The wheel over the video zooms the camera view's player around the cursor; in full screen the
+// zoom follows the bigger video, and the keys and the "1:1" button reset it.
+TEST_F(CameraPageTest, TheWheelOverTheVideoZoomsItsPlayerAndFullScreenKeepsTheZoom) {
+    serveCamera(1);
+    CameraDetailPage* page = openLoadedPage();
+    ASSERT_TRUE(activateWindow());
+    emit m_library->lastPlayer->videoParamsChanged(1920, 1080);
+    QWidget* surface = page->surface();
+    const QPointF at(surface->width() * 0.8, surface->height() * 0.2);
+    QWheelEvent notches(at, surface->mapToGlobal(at), {}, {0, 360}, Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(surface, &notches);
+    const VideoZoom& zoom = page->state().playback().zoom();
+    EXPECT_NEAR(zoom.factor(), std::pow(1.25, 3), 1e-9);
+    ASSERT_FALSE(m_library->lastCalls->zooms.isEmpty());
+    EXPECT_NEAR(m_library->lastCalls->zooms.last().first, zoom.factor(), 1e-9);
+    auto* overlay = page->videoCard()->findChild<VideoZoomOverlay*>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_TRUE(page->videoCard()->rect().contains(overlay->geometry()));
+
+    const QRectF shown = zoom.visibleRect();
+    page->setFullScreen(true);
+    MEROVA_TRY_VERIFY(zoom.viewSize() == QSizeF(surface->size()), kWaitMs);
+    EXPECT_NEAR(zoom.factor(), std::pow(1.25, 3), 1e-9);
+    EXPECT_NEAR(zoom.visibleRect().center().x(), shown.center().x(), 1e-6);
+    page->setFullScreen(false);
+
+    pressKey(Qt::Key_Minus);
+    EXPECT_NEAR(zoom.factor(), std::pow(1.25, 2), 1e-9);
+    overlay->resetButton()->click();
+    EXPECT_EQ(zoom.factor(), 1.0);
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_EQ(m_library->lastCalls->zooms.last(), (std::pair<double, QPointF>(1.0, QPointF())));
 }
 
 TEST_F(CameraPageTest, ClosingThePageWhileTheServiceHoldsTheAnswerChangesNothing) {

@@ -218,6 +218,16 @@ inline constexpr GoldenText kGoldenTexts[] = {
     {"accessibleDay", "Day", "Gün"},
     {"accessibleMonth", "Month", "Ay"},
     {"accessibleYear", "Year", "Yıl"},
+    {"shortcutVideoZoomIn", "Zoom the picture in", "Görüntüyü yakınlaştır"},
+    {"shortcutVideoZoomOut", "Zoom the picture out", "Görüntüyü uzaklaştır"},
+    {"shortcutVideoZoomReset", "Show the whole picture (1:1)", "Görüntünün tamamını göster (1:1)"},
+    {"shortcutFrameForward", "One frame forward", "Bir kare ileri"},
+    {"shortcutFrameBack", "One frame back", "Bir kare geri"},
+    {"videoZoomReset", "Reset the zoom", "Yakınlaştırmayı sıfırla"},
+    {"videoZoomOverview", "Shown part of the picture", "Görüntünün gösterilen kısmı"},
+    {"videoZoomLevel", "Zoom %1", "Yakınlaştırma %1"},
+    {"snapshotShownPartSaved", "Snapshot saved: the whole frame and the shown part",
+     "Anlık görüntü kaydedildi: karenin tamamı ve gösterilen kısım"},
 };
 
 } // namespace merova::test

@@ -1371,6 +1371,51 @@ TEST_F(DvrProbeTest, EveryKeyOfTheViewReachesItsAction) {
     EXPECT_EQ(m_state->playbackSpeed(), 1.0);
 }
 
+// The picture's zoom is the view's: it stays from live to recorded and back and starts over with
+// another camera. Frame steps work in recorded playback only; live their keys are disabled.
+TEST_F(DvrProbeTest, TheVideoZoomStaysWithTheViewAndFrameStepsAreRecordedOnly) {
+    m_server.answer(dvrRouteFor(m_moment), {200, "#EXTM3U\n"});
+    auto state = loadedState(quick());
+    reportPlaying(true);
+    ShortcutRegistry keys;
+    addCameraViewShortcuts(keys, *state);
+    VideoZoom& zoom = state->playback().zoom();
+    zoom.setViewSize({1280, 720});
+
+    for (Qt::Key key : {Qt::Key_Period, Qt::Key_Comma}) {
+        EXPECT_FALSE(keys.find(QKeySequence(key))->isEnabled());
+        EXPECT_FALSE(keys.trigger(QKeySequence(key)));
+    }
+    EXPECT_TRUE(m_calls->frameSteps.isEmpty());
+    EXPECT_FALSE(keys.find(QKeySequence(Qt::Key_0))->isEnabled()) << "nothing to reset at 1x";
+    EXPECT_TRUE(keys.trigger(QKeySequence(Qt::Key_Plus)));
+    EXPECT_TRUE(keys.trigger(QKeySequence(Qt::Key_Equal)));
+    EXPECT_NEAR(zoom.factor(), 1.5625, 1e-9);
+    EXPECT_NEAR(m_calls->zooms.last().first, 1.5625, 1e-9);
+
+    state->setSelectedDvrPoint(m_moment);
+    MEROVA_TRY_VERIFY(!m_state->isLiveMode(), 5000);
+    reportPlaying(true);
+    EXPECT_NEAR(zoom.factor(), 1.5625, 1e-9) << "kept from live to recorded";
+    EXPECT_TRUE(keys.trigger(QKeySequence(Qt::Key_Period)));
+    EXPECT_TRUE(keys.trigger(QKeySequence(Qt::Key_Comma)));
+    EXPECT_EQ(m_calls->frameSteps, (QList<bool>{true, false}));
+
+    state->goLive();
+    reportPlaying(true);
+    EXPECT_NEAR(zoom.factor(), 1.5625, 1e-9) << "kept from recorded to live";
+    EXPECT_TRUE(keys.trigger(QKeySequence(Qt::Key_Minus)));
+    EXPECT_NEAR(zoom.factor(), 1.25, 1e-9);
+
+    // Another camera: a view of its own, at 1x, whose player is asked for no zoom.
+    auto next = loadedState(quick());
+    EXPECT_EQ(next->playback().zoom().factor(), 1.0);
+    EXPECT_TRUE(m_calls->zooms.isEmpty());
+    EXPECT_NEAR(zoom.factor(), 1.25, 1e-9);
+    EXPECT_TRUE(keys.trigger(QKeySequence(Qt::Key_0)));
+    EXPECT_EQ(zoom.factor(), 1.0);
+}
+
 // A pause ends with the stream: the next hour or live plays, and the timeline's marker runs again.
 TEST_F(DvrProbeTest, APauseEndsWhenAnotherStreamOpens) {
     m_server.answer(dvrRouteFor(m_moment), {200, "#EXTM3U\n"});

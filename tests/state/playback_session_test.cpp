@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace merova {
@@ -177,13 +178,71 @@ TEST_F(PlaybackSessionTest, TheMomentShownIsTheStartPlusThePositionOrNowLive) {
     EXPECT_LE(std::abs(m_playback.shownMoment().msecsTo(now)), 1000);
 }
 
-TEST_F(PlaybackSessionTest, FrameStepsNeedSomethingOpen) {
+TEST_F(PlaybackSessionTest, FrameStepsNeedRecordedMediaOrAClip) {
     m_playback.stepFrame(true);
-    EXPECT_TRUE(m_calls->frameSteps.isEmpty());
+    m_playback.openLive(kLive);
+    EXPECT_FALSE(m_playback.canStepFrames());
+    m_playback.stepFrame(true);
+    EXPECT_TRUE(m_calls->frameSteps.isEmpty()) << "nothing open, or live: no step";
     m_playback.openClip(QStringLiteral("http://127.0.0.1:9/clip.mp4"), kStart);
+    EXPECT_TRUE(m_playback.canStepFrames());
     m_playback.stepFrame(true);
     m_playback.stepFrame(false);
-    EXPECT_EQ(m_calls->frameSteps, (QList<bool>{true, false}));
+    m_playback.openRecorded(kHour, kStart);
+    m_playback.stepFrame(true);
+    EXPECT_EQ(m_calls->frameSteps, (QList<bool>{true, false, true}));
+}
+
+TEST_F(PlaybackSessionTest, ThePositionsAfterAFrameStepSayHowFarItMovedUntilAPlay) {
+    m_playback.openRecorded(kHour, kStart);
+    m_player.reportMedia(3600, true);
+    m_player.reportPosition(100.0);
+    QSignalSpy stepped(&m_playback, &PlaybackSession::frameStepped);
+    m_player.reportPosition(100.04);
+    EXPECT_TRUE(stepped.isEmpty()) << "a running picture's positions are no steps";
+
+    m_playback.pause();
+    m_playback.stepFrame(true);
+    m_player.reportPosition(100.08);
+    m_playback.stepFrame(false);
+    m_player.reportPosition(100.04);
+    ASSERT_EQ(stepped.size(), 2);
+    EXPECT_NEAR(stepped[0][0].toDouble(), 0.04, 1e-9);
+    EXPECT_NEAR(stepped[1][0].toDouble(), -0.04, 1e-9);
+
+    // A seek says how far by itself; a play ends the steps.
+    m_playback.stepFrame(true);
+    m_playback.seekTo(50);
+    m_player.reportPosition(50);
+    m_playback.stepFrame(true);
+    m_playback.play();
+    m_player.reportPosition(50.04);
+    EXPECT_EQ(stepped.size(), 2);
+}
+
+TEST_F(PlaybackSessionTest, TheZoomGoesToThePlayerAndStaysAcrossOpens) {
+    m_playback.openLive(kLive);
+    reportPicture(true, 1920, 1080);
+    m_playback.zoom().setViewSize({1280, 720});
+    EXPECT_EQ(m_playback.zoom().pictureSize(), QSizeF(1920, 1080));
+
+    m_playback.zoom().zoomAt(std::log(4) / std::log(1.25), {0, 0});
+    ASSERT_FALSE(m_calls->zooms.isEmpty());
+    EXPECT_NEAR(m_calls->zooms.last().first, 4, 1e-9);
+    EXPECT_NEAR(m_calls->zooms.last().second.x(), 0.375, 1e-9);
+    EXPECT_NEAR(m_calls->zooms.last().second.y(), 0.375, 1e-9);
+
+    // Live to recorded and back: the same zoom, nothing asked of the player again.
+    const qsizetype asked = m_calls->zooms.size();
+    m_playback.openRecorded(kHour, kStart);
+    reportPicture(true, 1920, 1080);
+    m_playback.openLive(kLive);
+    reportPicture(true, 1920, 1080);
+    EXPECT_NEAR(m_playback.zoom().factor(), 4, 1e-9);
+    EXPECT_EQ(m_calls->zooms.size(), asked);
+
+    m_playback.zoom().reset();
+    EXPECT_EQ(m_calls->zooms.last(), (std::pair<double, QPointF>(1.0, QPointF())));
 }
 
 TEST(PlaybackSessionLifetimeTest, ThePlayerIsDisposedAfterTheSession) {

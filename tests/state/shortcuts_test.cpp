@@ -173,6 +173,19 @@ TEST(ShortcutCatalogTest, ClipPlayerKeysReachTheClipState) {
     ASSERT_EQ(calls->snapshots.size(), 1);
     EXPECT_TRUE(calls->snapshots.front().startsWith(pictures.path()));
 
+    // A frame each way with the comma and the full stop; the picture's zoom with +, - and 0.
+    keys.trigger(QKeySequence(Qt::Key_Period));
+    keys.trigger(QKeySequence(Qt::Key_Comma));
+    EXPECT_EQ(calls->frameSteps, (QList<bool>{true, false}));
+    keys.trigger(QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
+    EXPECT_NEAR(clip.playback().zoom().factor(), 1.25, 1e-9);
+    keys.trigger(QKeySequence(Qt::Key_Minus));
+    EXPECT_EQ(clip.playback().zoom().factor(), 1.0);
+    keys.trigger(QKeySequence(Qt::Key_Plus));
+    keys.trigger(QKeySequence(Qt::KeypadModifier | Qt::Key_0));
+    EXPECT_EQ(clip.playback().zoom().factor(), 1.0);
+    EXPECT_EQ(calls->zooms.size(), 4);
+
     keys.trigger(QKeySequence(Qt::Key_F));
     keys.trigger(QKeySequence(Qt::Key_Escape));
     EXPECT_EQ(fullScreen.count(), 1);

@@ -14,11 +14,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace merova {
 namespace {
@@ -120,6 +123,47 @@ TEST_F(SnapshotTakerTest, AsksThePlayerForAFileInTheFolderItMakesAndReportsTheSa
     ASSERT_EQ(m_saved.size(), 1);
     EXPECT_EQ(m_saved[0], (QVariantList{path, "Snapshot saved", "Open folder"}));
     EXPECT_TRUE(m_failed.isEmpty());
+}
+
+// Zoomed, the shown part is cut from the saved frame at the frame's own size, not from the screen.
+TEST_F(SnapshotTakerTest, ZoomedItSavesTheShownPartCutFromTheWholeFrame) {
+    emit m_player.videoParamsChanged(400, 200);
+    m_playback.zoom().setViewSize({200, 100});
+    // 4x on the bottom right corner: the last quarter of the frame both ways.
+    m_playback.zoom().zoomAt(std::log(4) / std::log(1.25), {200, 100});
+    m_taker.take("Gate", kMoment);
+    ASSERT_EQ(m_player.calls()->snapshots.size(), 1);
+    const QString path = m_player.calls()->snapshots.front();
+    // The whole frame at the video's size: a red frame whose bottom right quarter is blue.
+    QImage frame(400, 200, QImage::Format_RGB32);
+    frame.fill(Qt::red);
+    for (int y = 150; y < 200; ++y)
+        for (int x = 300; x < 400; ++x)
+            frame.setPixel(x, y, qRgb(0, 0, 255));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(frame.save(path, "PNG"));
+    emit m_player.snapshotFinished(path, true);
+
+    MEROVA_TRY_COMPARE(m_saved.size(), 1, 10000);
+    EXPECT_EQ(m_saved[0],
+              (QVariantList{path, "Snapshot saved: the whole frame and the shown part", "Open folder"}));
+    const QImage shown(SnapshotTaker::shownPartPath(path));
+    EXPECT_TRUE(path.endsWith("Gate 2026-12-15 14-03-22.png"));
+    EXPECT_TRUE(SnapshotTaker::shownPartPath(path).endsWith("Gate 2026-12-15 14-03-22 zoom.png"));
+    ASSERT_EQ(shown.size(), QSize(100, 50));
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(shown.pixel(99, 49), qRgb(0, 0, 255));
+    EXPECT_EQ(QImage(path).size(), QSize(400, 200)) << "the whole frame stays as it was";
+
+    // Back at 1x only the whole frame is saved.
+    m_playback.zoom().reset();
+    m_taker.take("Gate", kMoment);
+    const QString second = m_player.calls()->snapshots.last();
+    ASSERT_TRUE(frame.save(second, "PNG"));
+    emit m_player.snapshotFinished(second, true);
+    ASSERT_EQ(m_saved.size(), 2);
+    EXPECT_EQ(m_saved[1][1], "Snapshot saved");
+    EXPECT_FALSE(QFileInfo::exists(SnapshotTaker::shownPartPath(second)));
 }
 
 TEST_F(SnapshotTakerTest, TwoSnapshotsInOneSecondGetTwoFiles) {

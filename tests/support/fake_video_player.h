@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 namespace merova::test {
 
@@ -26,6 +27,8 @@ public:
         QList<double> rates;
         QList<double> seeks;
         QList<bool> frameSteps;
+        // The factor and pan of every setZoom().
+        QList<std::pair<double, QPointF>> zooms;
         QStringList snapshots;
         bool disposed = false;
         bool destroyed = false;
@@ -67,6 +70,7 @@ public:
     bool isSeekable() const override { return m_seekable; }
     void seek(double seconds) override { m_calls->seeks << seconds; }
     void stepFrame(bool forward) override { m_calls->frameSteps << forward; }
+    void setZoom(double factor, QPointF pan) override { m_calls->zooms.append({factor, pan}); }
     void dispose() override { m_calls->disposed = true; }
     // Only recorded: the test writes the file, if any, and emits snapshotFinished().
     void takeSnapshot(const QString& pngPath) override { m_calls->snapshots << pngPath; }

@@ -80,6 +80,8 @@ std::vector<NamedStyle> everyStyle() {
         {"overVideoLabel", overVideoLabelStyle(text::kLarge), make<QLabel>()},
         {"reconnectingNote", reconnectingNoteStyle(), make<QLabel>()},
         {"wallTileNote", wallTileNoteStyle(), make<QLabel>()},
+        {"videoZoomReset", videoZoomResetStyle(), make<QToolButton>()},
+        {"videoZoomLevel", videoZoomLevelStyle(), make<QLabel>()},
         {"recordingSpanLabel", recordingSpanLabelStyle(), make<QLabel>()},
         {"goLiveBox", goLiveBoxStyle(), make<QWidget>()},
         {"playerControls", playerControlsStyle(), make<QWidget>()},

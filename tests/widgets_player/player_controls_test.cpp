@@ -1,4 +1,5 @@
 #include "widgets/player_controls.h"
+#include "widgets/video_zoom_overlay.h"
 
 #include "support/fake_video_player.h"
 #include "support/wait.h"
@@ -11,6 +12,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +277,61 @@ TEST(PlayerControlsLifetimeTest, ButtonsDoNothingOnceTheSessionIsGone) {
     QTest::mouseClick(controls.findChild<QToolButton*>("playPauseButton"), Qt::LeftButton);
     EXPECT_EQ(calls->plays, 0);
     EXPECT_EQ(calls->pauses, 0);
+}
+
+TEST_F(PlayerControlsTest, FrameStepButtonsStepRecordedMediaAndStayDisabledLive) {
+    m_playback.openLive(QStringLiteral("http://127.0.0.1:9/live.m3u8"));
+    moveOverVideo();
+    auto* back = part<QToolButton>("frameBackButton");
+    auto* forward = part<QToolButton>("frameForwardButton");
+    ASSERT_TRUE(back && forward);
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+    EXPECT_FALSE(forward->accessibleName().isEmpty());
+
+    m_playback.openRecorded(QStringLiteral("http://127.0.0.1:9/hour.m3u8"), QDateTime::currentDateTime());
+    EXPECT_TRUE(back->isEnabled());
+    click(forward);
+    click(back);
+    EXPECT_EQ(m_player.calls()->frameSteps, (QList<bool>{true, false}));
+}
+
+// The zoom's overlay over the same card: the wheel zooms around the cursor, a drag pans, the "1:1"
+// button and the overview show only while zoomed, and the level shows for a moment.
+TEST_F(PlayerControlsTest, TheZoomOverlayTakesTheWheelAndTheDragAndResets) {
+    auto* overlay = new VideoZoomOverlay(m_playback.zoom(), m_surface, Qt::BottomLeftCorner, QPoint(10, 10));
+    VideoZoom& zoom = m_playback.zoom();
+    emit m_player.videoParamsChanged(1280, 720);
+    EXPECT_EQ(zoom.viewSize(), QSizeF(640, 360));
+    EXPECT_FALSE(overlay->isVisible());
+
+    const QPointF corner(600, 40);
+    QWheelEvent notch(corner, m_surface->mapToGlobal(corner), {}, {0, 240}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(m_surface, &notch);
+    EXPECT_NEAR(zoom.factor(), 1.5625, 1e-9);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_TRUE(overlay->levelLabel()->isVisible());
+    EXPECT_EQ(overlay->levelLabel()->text(), QStringLiteral("Zoom 1.6x"));
+    EXPECT_FALSE(overlay->resetButton()->accessibleName().isEmpty());
+    EXPECT_EQ(overlay->resetButton()->focusPolicy(), Qt::StrongFocus);
+    // Inside the card, at its bottom left.
+    EXPECT_EQ(overlay->geometry().bottomLeft(), QPoint(10, 360 - 10 - 1));
+    EXPECT_TRUE(test::waitUntil([&] { return !overlay->levelLabel()->isVisible(); }, kWaitMs));
+
+    const QPointF before = zoom.pan();
+    QTest::mousePress(m_surface, Qt::LeftButton, {}, QPoint(300, 200));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(340, 180), m_surface->mapToGlobal(QPointF(340, 180)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_surface, &drag);
+    QTest::mouseRelease(m_surface, Qt::LeftButton, {}, QPoint(340, 180));
+    EXPECT_GT(zoom.pan().x(), before.x());
+    EXPECT_LT(zoom.pan().y(), before.y());
+
+    QTest::mouseClick(overlay->resetButton(), Qt::LeftButton);
+    EXPECT_EQ(zoom.factor(), 1.0);
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_EQ(m_player.calls()->zooms.last(), (std::pair<double, QPointF>(1.0, QPointF())));
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "widgets/shortcut_keys.h"
 #include "widgets/side_panel.h"
 #include "widgets/video_plugins.h"
+#include "widgets/video_zoom_overlay.h"
 #include "widgets/view_icons.h"
 #include "widgets/window_full_screen.h"
 
@@ -84,6 +85,8 @@ void CameraDetailPage::buildVideo() {
     connect(controls, &PlayerControls::fullScreenToggled, this, &CameraDetailPage::toggleFullScreen);
     connect(this, &CameraDetailPage::fullScreenChanged, controls, &PlayerControls::setFullScreen);
     setPlayerControls(controls);
+    // Bottom left, clear of the controls' bar and of the "Go Live" box at the right.
+    new VideoZoomOverlay(m_state->playback().zoom(), m_surface.get(), Qt::BottomLeftCorner, QPoint(20, 70));
 }
 
 void CameraDetailPage::bindState() {

@@ -242,10 +242,12 @@ void CameraDetailPageState::followPlayback() {
     });
     connect(&m_playback, &PlaybackSession::runningChanged, this,
             &CameraDetailPageState::holdMarkerUnlessRunning);
-    connect(&m_playback, &PlaybackSession::seekRequested, this, [this](double seconds) {
+    const auto shiftMarker = [this](double seconds) {
         if (m_timeline)
             m_timeline->shiftPlayPosition(seconds);
-    });
+    };
+    connect(&m_playback, &PlaybackSession::seekRequested, this, shiftMarker);
+    connect(&m_playback, &PlaybackSession::frameStepped, this, shiftMarker);
     m_reconnect.follow(m_playback);
 }
 

@@ -87,6 +87,10 @@ public:
     // Recorded playback only: moves the position by the seconds within the recorded hour that is
     // open, and the timeline's marker by as much.
     void seekBy(double seconds);
+    // Recorded playback only: one frame forward or back, pausing there; the timeline's marker and
+    // the shown time follow the position the player reports.
+    void stepFrame(bool forward) { m_playback.stepFrame(forward); }
+    bool canStepFrames() const { return m_playback.canStepFrames(); }
     // The on-video position bar: the same within the hour, to the seconds from its start.
     void seekTo(double seconds);
     // The timeline's zoom, one step in or out, while a timeline shows.

@@ -34,6 +34,9 @@ public:
     bool isPaused() const { return m_playback.isPaused(); }
     // While the clip plays: moves the position by the seconds, within the clip.
     void seekBy(double seconds);
+    // One frame forward or back, pausing there.
+    void stepFrame(bool forward) { m_playback.stepFrame(forward); }
+    bool canStepFrames() const { return m_playback.canStepFrames(); }
     // Asks the screen to switch full screen, or to close as Escape does.
     void toggleFullScreen() { emit fullScreenToggleRequested(); }
     void requestBack() { emit backRequested(); }

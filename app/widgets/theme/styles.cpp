@@ -272,6 +272,19 @@ QString wallTileNoteStyle() {
     return overVideoNote(text::kBody, radius::kCard, 6, 14);
 }
 
+QString videoZoomResetStyle() {
+    return QStringLiteral("QToolButton { color: %1; font-size: %2; background: %3; border: 1px solid %4;"
+                          " border-radius: %5; padding: 2px 6px; }"
+                          "QToolButton:hover { background: %6; }")
+               .arg(css(colour::white), px(text::kSmall), css(colour::noteVeil), css(colour::videoEdge),
+                    px(radius::kSmall), css(colour::tileNameVeil)) +
+           focusRing(QStringLiteral("QToolButton"));
+}
+
+QString videoZoomLevelStyle() {
+    return overVideoNote(text::kBody, radius::kCard, 4, 10);
+}
+
 QString recordingSpanLabelStyle() {
     return QStringLiteral(
                "QLabel { color: %1; font-size: %2; background: %3; border-radius: %4; padding: 2px 6px; }")

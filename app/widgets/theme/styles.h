@@ -59,6 +59,9 @@ QString overVideoLabelStyle(int pixelSize);
 QString reconnectingNoteStyle();
 // A wall tile's note while it has no picture.
 QString wallTileNoteStyle();
+// The zoom's "1:1" button beside its overview, and the zoom level shown briefly over the video.
+QString videoZoomResetStyle();
+QString videoZoomLevelStyle();
 // A date of the recording span at the camera view's top right.
 QString recordingSpanLabelStyle();
 // The blinking box around the "Go Live" button (#goLiveBox).

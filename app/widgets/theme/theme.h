@@ -35,6 +35,8 @@ inline constexpr QColor drawerHeaderGlow{255, 255, 255, 26};
 
 // Black over pictures and pages.
 inline constexpr QColor noteVeil{0, 0, 0, 140};
+// The zoom's overview: dark enough to read over any picture.
+inline constexpr QColor zoomOverviewVeil{0, 0, 0, 200};
 inline constexpr QColor tileNameVeil{0, 0, 0, 150};
 inline constexpr QColor scrim{0, 0, 0, 138};
 inline constexpr QColor drawerHeaderShade{0, 0, 0, 66};

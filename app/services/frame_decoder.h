@@ -15,6 +15,10 @@ namespace merova {
 // module loaded while it is used.
 class FrameDecoder final {
 public:
+    static constexpr char kModuleName[] = "merova_preview";
+    static constexpr char kEntryPoint[] = "merova_preview_decode";
+    using EntryFunction = MerovaPreviewDecodeFunction;
+
     explicit FrameDecoder(MerovaPreviewDecodeFunction entryPoint) : m_entryPoint(entryPoint) {}
 
     // The first key frame of the media segment, scaled once to fit the box with its own shape; or

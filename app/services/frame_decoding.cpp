@@ -17,12 +17,12 @@ Q_LOGGING_CATEGORY(lcPreview, "merova.preview", QtWarningMsg)
 
 std::optional<QImage> decodeNow(const QByteArray& segment, QSize box) {
     const FrameModule::Loaded& module = FrameModule::shared().load();
-    if (!module.decoder) {
+    if (!module.service) {
         qCWarning(lcPreview).noquote() << module.failure;
         return std::nullopt;
     }
     QString failure;
-    std::optional<QImage> frame = module.decoder->decode(segment, box, &failure);
+    std::optional<QImage> frame = module.service->decode(segment, box, &failure);
     if (!frame)
         qCDebug(lcPreview).noquote() << "no preview frame:" << failure;
     return frame;

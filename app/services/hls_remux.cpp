@@ -7,7 +7,7 @@ namespace merova {
 void runHlsRemux(HlsRemuxJob& job, const QUrl& url, const QString& target,
                  std::chrono::milliseconds stallTimeout) {
     const RemuxModule::Loaded& module = RemuxModule::shared().load();
-    if (!module.remuxer) {
+    if (!module.service) {
         job.failure = DownloadFailure{DownloadFailure::Kind::Unavailable, 0, module.failure};
         return;
     }
@@ -16,7 +16,7 @@ void runHlsRemux(HlsRemuxJob& job, const QUrl& url, const QString& target,
         job.mediaDoneMs = progress.mediaDoneMs;
         job.mediaTotalMs = progress.mediaTotalMs;
     };
-    job.failure = module.remuxer->remux(url, target, stallTimeout, noteProgress, job.cancel);
+    job.failure = module.service->remux(url, target, stallTimeout, noteProgress, job.cancel);
 }
 
 } // namespace merova

@@ -24,6 +24,9 @@ public:
         qint64 mediaTotalMs = 0;
     };
     using ProgressCallback = std::function<void(const Progress&)>;
+    static constexpr char kModuleName[] = "merova_remux";
+    static constexpr char kEntryPoint[] = "merova_remux_hls";
+    using EntryFunction = MerovaRemuxHlsFunction;
 
     explicit HlsRemuxer(MerovaRemuxHlsFunction entryPoint) : m_entryPoint(entryPoint) {}
 

@@ -78,20 +78,20 @@ std::optional<QByteArray> makeSegment(QSize size, const QString& colour,
 
 const FrameDecoder& decoder() {
     static FrameModule module(dataFolder());
-    EXPECT_TRUE(module.load().decoder) << module.load().failure.toStdString();
-    return *module.load().decoder;
+    EXPECT_TRUE(module.load().service) << module.load().failure.toStdString();
+    return *module.load().service;
 }
 
 TEST(FrameModule, LoadsFromItsFolderAndSaysWhyNotWhenItCannot) {
     QTemporaryDir empty;
     ASSERT_TRUE(empty.isValid());
     FrameModule missing(empty.path());
-    EXPECT_FALSE(missing.load().decoder);
+    EXPECT_FALSE(missing.load().service);
     EXPECT_TRUE(missing.load().failure.contains(QStringLiteral("merova_preview")));
     // Asked again, the answer stays.
-    EXPECT_FALSE(missing.load().decoder);
+    EXPECT_FALSE(missing.load().service);
     FrameModule present(dataFolder());
-    EXPECT_TRUE(present.load().decoder) << present.load().failure.toStdString();
+    EXPECT_TRUE(present.load().service) << present.load().failure.toStdString();
     EXPECT_TRUE(present.load().failure.isEmpty());
 }
 

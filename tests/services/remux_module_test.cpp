@@ -63,7 +63,7 @@ TEST(RemuxModule, ServesFromItsFolderAndSaysWhyNotWhenItCannot) {
         SCOPED_TRACE(row.name);
         RemuxModule module(row.folder);
         const RemuxModule::Loaded& loaded = module.load();
-        EXPECT_EQ(loaded.remuxer.has_value(), row.serves);
+        EXPECT_EQ(loaded.service.has_value(), row.serves);
         EXPECT_TRUE(loaded.failure.contains(row.failureNames)) << loaded.failure.toStdString();
         EXPECT_EQ(&module.load(), &loaded) << "a second load answers the first";
     }
@@ -86,12 +86,12 @@ protected:
 TEST_F(RemuxThroughTheModule, WritesTheStreamAsOneMp4AndReportsItsProgress) {
     RemuxModule module(dataFolder());
     const RemuxModule::Loaded& loaded = module.load();
-    ASSERT_TRUE(loaded.remuxer) << loaded.failure.toStdString();
+    ASSERT_TRUE(loaded.service) << loaded.failure.toStdString();
     HlsRemuxer::Progress last;
     int reports = 0;
     const std::atomic_bool cancel{false};
     const QString target = m_folder.filePath(QStringLiteral("stream.mp4"));
-    const auto failure = loaded.remuxer->remux(
+    const auto failure = loaded.service->remux(
         QUrl(s_server->playlistUrl()), target, 10s,
         [&](const HlsRemuxer::Progress& progress) {
             last = progress;
@@ -109,9 +109,9 @@ TEST_F(RemuxThroughTheModule, WritesTheStreamAsOneMp4AndReportsItsProgress) {
 TEST_F(RemuxThroughTheModule, ASetCancelFlagEndsItWithoutAFile) {
     RemuxModule module(dataFolder());
     const RemuxModule::Loaded& loaded = module.load();
-    ASSERT_TRUE(loaded.remuxer) << loaded.failure.toStdString();
+    ASSERT_TRUE(loaded.service) << loaded.failure.toStdString();
     const std::atomic_bool cancel{true};
-    const auto failure = loaded.remuxer->remux(
+    const auto failure = loaded.service->remux(
         QUrl(s_server->playlistUrl()), m_folder.filePath(QStringLiteral("stream.mp4")), 10s, {}, cancel);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind, DownloadFailure::Kind::Cancelled);

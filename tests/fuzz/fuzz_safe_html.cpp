@@ -22,7 +22,7 @@ const QSet<QString> kAttributes{"href",    "src",   "style",  "name",  "id",    
                                 "dir",     "lang",  "start",  "type",  "value"};
 
 // A kept tag as the sanitiser writes it: its name, then attributes as name or name="escaped value".
-const QRegularExpression kTag(QStringLiteral("^<(/?)([^\\s>/]+)((?: [^\\s=>]+(?:=\"[^\"<>]*\")?)*)>"));
+const QRegularExpression kTag(QStringLiteral("<(/?)([^\\s>/]+)((?: [^\\s=>]+(?:=\"[^\"<>]*\")?)*)>"));
 const QRegularExpression kAttribute(QStringLiteral(" ([^\\s=>]+)(?:=\"([^\"]*)\")?"));
 
 QString unescaped(QString value) {
@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString out = SafeHtml::sanitize(html);
     // Every '<' left starts a tag of the list, written in the sanitiser's own form.
     for (qsizetype at = out.indexOf(QLatin1Char('<')); at >= 0; at = out.indexOf(QLatin1Char('<'), at + 1)) {
-        const auto tag = kTag.match(out.mid(at, 4096));
+        const auto tag = kTag.match(out, at, QRegularExpression::NormalMatch,
+                                    QRegularExpression::AnchorAtOffsetMatchOption);
         fuzz::require(tag.hasMatch());
         const QString name = tag.captured(2);
         fuzz::require(kElements.contains(name));

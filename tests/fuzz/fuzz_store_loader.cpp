@@ -21,9 +21,20 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     merova::fuzz::require(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
 }
 
+// The object the bytes hold, when it is no deeper than the store reads (nesting beyond 32 levels makes
+// a file damaged); null otherwise.
 nlohmann::ordered_json objectOf(const QByteArray& bytes) {
-    auto json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    return json.is_object() ? json : nlohmann::ordered_json();
+    bool tooDeep = false;
+    auto json = nlohmann::ordered_json::parse(
+        bytes.begin(), bytes.end(),
+        [&tooDeep](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
+            tooDeep = tooDeep || depth > 32;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep || !json.is_object())
+        return nlohmann::ordered_json();
+    return json;
 }
 
 // What the store must hold after opening: the main file's object; the backup's when the main file is

@@ -18,6 +18,8 @@ fault. Usage: soak.py BUILD_BIN_DIR MINUTES OUT_DIR
 import json
 import os
 import re
+import shlex
+import signal
 import subprocess
 import sys
 import time
@@ -188,7 +190,7 @@ class Soak:
     def __init__(self, screen, client, service, minutes):
         self.screen, self.client, self.service, self.minutes = screen, client, service, minutes
         self.samples, self.faults = [], []
-        self.days_picked = 0
+        self.trimmed = None
 
     def in_camera_view(self):
         return len(runs_of(self.screen.row(TIMELINE_ROW), RANGE_COLOUR, *TIMELINE_SPAN)) > 0
@@ -246,7 +248,6 @@ class Soak:
         after = [span for span in recorded if span[0] >= selected[0][1]]
         span = before[-1] if before else after[0]
         self.screen.click((span[0] + span[1]) // 2, DAY_ROW)
-        self.days_picked += 1
         return f"picked the day at x={(span[0] + span[1]) // 2}"
 
     def playlist_fault(self, minute):
@@ -304,6 +305,19 @@ class Soak:
         return True
 
 
+def give_back_freed_memory(soak):
+    """With MEROVA_SOAK_TRIM set (needs gdb): asks the client's C library, through gdb, to hand the
+    memory it keeps from freed blocks back to the system, and samples once more. What RSS loses then
+    was freed by the program, not leaked."""
+    before = soak.client.sample()
+    subprocess.run(["gdb", "-p", str(soak.client.pid), "-batch", "-ex", "call (int) malloc_trim(0)"],
+                   capture_output=True, timeout=300)
+    after = soak.client.sample()
+    log(f"malloc_trim(0): RSS {before['rss']:.1f} -> {after['rss']:.1f} MB, "
+        f"PSS {before['pss']:.1f} -> {after['pss']:.1f} MB")
+    soak.trimmed = {"before": before, "after": after}
+
+
 def growth(samples, key, ratio):
     base = next((s for s in samples if s["minute"] >= 10), samples[0])
     first, last = base[key], samples[-1][key]
@@ -343,6 +357,11 @@ def report(soak, out_dir):
     lines.append("|---:|---|---|---|---:|")
     lines += [f"| {f['minute']} | {f['fault']} | {f['moving_during']} | {f['moved']} | {f['seconds']} |"
               for f in soak.faults]
+    if soak.trimmed:
+        lines.append("")
+        lines.append("after malloc_trim(0) at the end: RSS {:.1f} -> {:.1f} MB, PSS {:.1f} -> {:.1f} MB".format(
+            soak.trimmed["before"]["rss"], soak.trimmed["after"]["rss"], soak.trimmed["before"]["pss"],
+            soak.trimmed["after"]["pss"]))
     text = "\n".join(lines)
     print(text, flush=True)
     with open(os.path.join(out_dir, "soak-table.md"), "w") as table:
@@ -383,9 +402,37 @@ def start_client(bin_dir, out_dir, display, port):
                QT_LOGGING_RULES="merova.video.players.debug=true")
     env.pop("MEROVA_CONFIG", None)
     log_path = os.path.join(out_dir, "client.log")
-    process = subprocess.Popen([os.path.join(bin_dir, "merova")], env=env, stdout=open(log_path, "w"),
-                               stderr=subprocess.STDOUT)
-    return process, Client(process.pid, log_path)
+    # MEROVA_SOAK_WRAPPER runs the client under a tool, e.g. "heaptrack -o DIR/heaptrack".
+    wrapper = shlex.split(os.environ.get("MEROVA_SOAK_WRAPPER", ""))
+    process = subprocess.Popen(wrapper + [os.path.join(bin_dir, "merova")], env=env,
+                               stdout=open(log_path, "w"), stderr=subprocess.STDOUT)
+    return process, Client(client_pid(process.pid) if wrapper else process.pid, log_path)
+
+
+def client_pid(root, timeout=60):
+    """The client among the descendants of a wrapper's process."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for entry in os.listdir("/proc"):
+            try:
+                if entry.isdigit() and os.path.basename(os.readlink(f"/proc/{entry}/exe")) == "merova":
+                    with open(f"/proc/{entry}/stat") as stat:
+                        parent = int(stat.read().rsplit(") ", 1)[1].split()[1])
+                    if parent == root or is_descendant(parent, root):
+                        return int(entry)
+            except (OSError, ValueError, IndexError):
+                continue
+        time.sleep(0.5)
+    raise RuntimeError("the client did not start under the wrapper")
+
+
+def is_descendant(pid, root):
+    while pid > 1:
+        if pid == root:
+            return True
+        with open(f"/proc/{pid}/stat") as stat:
+            pid = int(stat.read().rsplit(") ", 1)[1].split()[1])
+    return False
 
 
 def stop(process):
@@ -400,14 +447,14 @@ def stop(process):
 
 def main():
     bin_dir, minutes, out_dir = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-    xvfb = sim = app = None
+    xvfb = sim = app = client = None
     try:
         xvfb, display = start_display(out_dir)
         sim, port = start_service(bin_dir, out_dir)
         log(f"display {display}, merova-sim on port {port}, output in {out_dir}")
         app, client = start_client(bin_dir, out_dir, display, port)
         screen = Screen(display)
-        size = screen.find_window(app.pid, 60)
+        size = screen.find_window(client.pid, 90)
         if size != WINDOW_SIZE:
             log(f"the client's window is {size}, the soak knows the places of {WINDOW_SIZE}")
             return 1
@@ -419,10 +466,19 @@ def main():
                 log(failure)
                 return 1
         finished = soak.run()
+        if finished and os.environ.get("MEROVA_SOAK_TRIM"):
+            give_back_freed_memory(soak)
         report(soak, out_dir)
         recovered = all(f["moved"] for f in soak.faults)
         return 0 if finished and recovered else 1
     finally:
+        if app and client and client.pid != app.pid and client.alive():
+            # Under a wrapper the client itself is asked to end, so the tool sees a whole run.
+            os.kill(client.pid, signal.SIGTERM)
+            try:
+                app.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                pass
         for process in (app, sim, xvfb):
             stop(process)
 

@@ -321,6 +321,10 @@ def give_back_freed_memory(soak):
 def growth(samples, key, ratio):
     base = next((s for s in samples if s["minute"] >= 10), samples[0])
     first, last = base[key], samples[-1][key]
+    return change(first, last, ratio)
+
+
+def change(first, last, ratio):
     if first is None or last is None:
         return "n/a"
     if ratio:
@@ -346,6 +350,15 @@ def report(soak, out_dir):
         lines += [f"- {name}: {growth(samples, key, key in ('rss', 'pss'))}"
                   for name, key in (("RSS", "rss"), ("PSS", "pss"), ("threads", "threads"),
                                     ("open files", "files"), ("live players", "players"))]
+        # Like for like: the camera view and the wall hold different numbers of players and threads.
+        for view in ("camera", "wall"):
+            ones = [s for s in samples if s["mode"] == view]
+            start = next((s for s in ones if s["minute"] >= 10), None)
+            if start and ones[-1] is not start:
+                lines.append(f"- {view} view only, minute {start['minute']} to {ones[-1]['minute']}: " + ", ".join(
+                    f"{name} {change(start[key], ones[-1][key], key in ('rss', 'pss'))}"
+                    for name, key in (("RSS", "rss"), ("PSS", "pss"), ("threads", "threads"),
+                                      ("files", "files"), ("players", "players"))))
         if len(samples) >= 10:
             for name, key in (("RSS", "rss"), ("PSS", "pss")):
                 first, last = mean(samples[:5], key), mean(samples[-5:], key)

@@ -61,16 +61,20 @@ else
     "$build/bin/bench_timeline_preview" "${MEROVA_PREVIEW_MOMENTS:-9}"
 fi
 
-# Long fuzz runs of the service records (clang with libFuzzer, AddressSanitizer and UBSan).
+# Long fuzz runs (MEROVA_FUZZ_SECONDS each, 10 minutes unless set) of the service records and of every
+# other parser of outside input (clang with libFuzzer, AddressSanitizer and UBSan).
 if command -v clang++ >/dev/null; then
     fuzz_build="${MEROVA_FUZZ_BUILD:-$here/build-fuzz}"
     CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DMEROVA_FUZZ=ON -DMEROVA_BUILD_BENCH=OFF >/dev/null
-    for family in account stream dvr_clip; do
-        ninja -C "$fuzz_build" "fuzz_${family}_records"
-        corpus="$fuzz_build/tests/fuzz/corpus/$family"
+    for target in account_records stream_records dvr_clip_records token_reader store_loader wall_selection \
+        stored_password deployment_settings safe_html clip_times dvr_url host_arguments; do
+        ninja -C "$fuzz_build" "fuzz_${target}"
+        seeds="${target%_records}"
+        corpus="$fuzz_build/tests/fuzz/corpus/$seeds"
         mkdir -p "$corpus"
-        "$fuzz_build/bin/fuzz_${family}_records" -max_total_time="${MEROVA_FUZZ_SECONDS:-600}" -max_len=65536 \
-            -timeout=10 -artifact_prefix="$fuzz_build/tests/fuzz/" "$corpus" "$here/tests/fixtures/fuzz/$family"
+        "$fuzz_build/bin/fuzz_${target}" -max_total_time="${MEROVA_FUZZ_SECONDS:-600}" -max_len=65536 \
+            -timeout=10 -print_final_stats=1 -artifact_prefix="$fuzz_build/tests/fuzz/" "$corpus" \
+            "$here/tests/fixtures/fuzz/$seeds"
     done
 fi

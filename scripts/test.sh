@@ -13,13 +13,16 @@ cmake --build "$build_dir" -j "$jobs"
 # The Windows-only host files are compile-checked with mingw-w64 wherever it is installed.
 bash scripts/check-win32.sh
 
-# The record fuzzers (clang, libFuzzer, AddressSanitizer, UBSan): a short bounded run each.
+# The fuzzers of the records and of every other parser of outside input (clang, libFuzzer,
+# AddressSanitizer, UBSan): a short bounded run each.
 fuzz_dir=""
 if command -v clang++ >/dev/null; then
     fuzz_dir="$build_dir-fuzz"
     CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DMEROVA_FUZZ=ON -DMEROVA_BUILD_BENCH=OFF >/dev/null
-    cmake --build "$fuzz_dir" -j "$jobs" --target fuzz_account_records fuzz_stream_records fuzz_dvr_clip_records
+    cmake --build "$fuzz_dir" -j "$jobs" --target fuzz_account_records fuzz_stream_records fuzz_dvr_clip_records \
+        fuzz_token_reader fuzz_store_loader fuzz_wall_selection fuzz_stored_password fuzz_deployment_settings \
+        fuzz_safe_html fuzz_clip_times fuzz_dvr_url fuzz_host_arguments
     (cd "$fuzz_dir" && ctest --output-on-failure -R '^fuzz_' -j "$jobs")
 fi
 

@@ -18,16 +18,26 @@ Q_LOGGING_CATEGORY(lcStore, "merova.store", QtWarningMsg)
 constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerFolder = kOwnerFile | QFileDevice::ExeOwner;
 
-// The file's content when it holds a JSON object; nothing when it is missing, unreadable or anything
-// else.
+// Far deeper than the files the store writes (texts in one object). A deeper file is damaged: its
+// save would cost time, space and stack growing with the square of its depth.
+constexpr int kMaxDepth = 32;
+
+// The file's content when it holds a JSON object no deeper than kMaxDepth; nothing when it is
+// missing, unreadable or anything else.
 std::optional<nlohmann::ordered_json> readObject(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
-    auto parsed = nlohmann::ordered_json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    bool tooDeep = false;
+    const auto depthCheck = [&tooDeep](int depth, nlohmann::ordered_json::parse_event_t,
+                                       nlohmann::ordered_json&) {
+        tooDeep = tooDeep || depth > kMaxDepth;
+        return !tooDeep;
+    };
+    auto parsed = nlohmann::ordered_json::parse(bytes.cbegin(), bytes.cend(), depthCheck, false);
+    if (tooDeep || parsed.is_discarded() || !parsed.is_object()) {
         return std::nullopt;
     }
     return parsed;

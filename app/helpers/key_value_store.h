@@ -23,10 +23,11 @@ public:
     static inline const QString backupFileName = QStringLiteral("merova_store.backup.json");
 
     // Opens the store in the folder, creating the folder (owner-only). A main file that is not a JSON
-    // object is replaced by the backup's content, or by an empty map when the backup is no better.
-    // Files that are missing, out of line with each other or readable by others are written back on a
-    // later turn; files in order are not touched. Temporaries that saves cut short left beside the
-    // files are removed. Nothing when the folder cannot be created.
+    // object, or is one nested far deeper than the store writes, is replaced by the backup's content,
+    // or by an empty map when the backup is no better. Files that are missing, out of line with each
+    // other or readable by others are written back on a later turn; files in order are not touched.
+    // Temporaries that saves cut short left beside the files are removed. Nothing when the folder
+    // cannot be created.
     static std::unique_ptr<KeyValueStore> open(const QString& folder);
     ~KeyValueStore() override;
 

@@ -312,7 +312,9 @@ void ClipDownloads::cancelAll() {
 }
 
 QString clipCameraLabel(const QString& cameraName) {
-    const QString label = sanitizedFileName(cameraName);
+    // Keeps the whole name within the 255 bytes file systems allow, even in four-byte UTF-8 letters.
+    constexpr qsizetype kMaxLabelLength = 48;
+    const QString label = sanitizedFileName(cameraName, kMaxLabelLength);
     return label.isEmpty() ? QStringLiteral("clip") : label;
 }
 
@@ -328,6 +330,19 @@ QString clipFileName(const QString& cameraName, const QDateTime& start, const QD
             .arg(clipCameraLabel(cameraName), start.toString(QStringLiteral("ddMMyyyy_HHmm")),
                  end.toString(QStringLiteral("HHmm")));
     return stem + QLatin1Char('.') + (usable ? suffix : QStringLiteral("mp4"));
+}
+
+QDateTime clipTimeOf(const std::optional<QString>& text) {
+    return QDateTime::fromString(text.value_or(QString()), QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+
+QString clipSaveName(const QString& cameraName, const std::optional<QString>& start,
+                     const std::optional<QString>& end, const std::optional<QString>& fileUrl) {
+    const QDateTime from = clipTimeOf(start);
+    const QDateTime to = clipTimeOf(end);
+    if (from.isValid() && to.isValid())
+        return clipFileName(cameraName, from, to, QUrl(fileUrl.value_or(QString())));
+    return clipCameraLabel(cameraName) + QStringLiteral(".mp4");
 }
 
 } // namespace merova

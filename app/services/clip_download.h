@@ -157,7 +157,17 @@ signals:
 QString clipFileName(const QString& cameraName, const QDateTime& start, const QDateTime& end,
                      const QUrl& url);
 
-// The camera's name as the start of a saved clip's file name; "clip" when nothing of it is fit.
+// The camera's name as the start of a saved clip's file name, cut to 48 letters; "clip" when nothing
+// of it is fit.
 QString clipCameraLabel(const QString& cameraName);
+
+// A listed clip's start or end as the service writes it ("dd.MM.yyyy HH:mm", local time); an
+// invalid time when the text does not read so.
+QDateTime clipTimeOf(const std::optional<QString>& text);
+
+// The name a listed clip is offered under when saved: clipFileName() of its times and file URL, or
+// the camera's label with ".mp4" when a time does not read.
+QString clipSaveName(const QString& cameraName, const std::optional<QString>& start,
+                     const std::optional<QString>& end, const std::optional<QString>& fileUrl);
 
 } // namespace merova

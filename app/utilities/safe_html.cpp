@@ -21,12 +21,44 @@ const QStringList& droppedWithContent() {
     return names;
 }
 
-// Elements removed on their own; what they enclose stays.
-const QStringList& droppedTags() {
+// The elements that stay, all of them text formatting the rich text view draws; any other tag goes
+// on its own and what it encloses stays.
+const QStringList& keptElements() {
     static const QStringList names{
-        QStringLiteral("link"),  QStringLiteral("meta"),  QStringLiteral("base"),   QStringLiteral("frame"),
-        QStringLiteral("form"),  QStringLiteral("input"), QStringLiteral("button"), QStringLiteral("select"),
-        QStringLiteral("video"), QStringLiteral("audio"), QStringLiteral("source"), QStringLiteral("track"),
+        QStringLiteral("html"),   QStringLiteral("head"),       QStringLiteral("body"),
+        QStringLiteral("p"),      QStringLiteral("div"),        QStringLiteral("span"),
+        QStringLiteral("br"),     QStringLiteral("hr"),         QStringLiteral("h1"),
+        QStringLiteral("h2"),     QStringLiteral("h3"),         QStringLiteral("h4"),
+        QStringLiteral("h5"),     QStringLiteral("h6"),         QStringLiteral("b"),
+        QStringLiteral("strong"), QStringLiteral("i"),          QStringLiteral("em"),
+        QStringLiteral("u"),      QStringLiteral("s"),          QStringLiteral("small"),
+        QStringLiteral("big"),    QStringLiteral("sub"),        QStringLiteral("sup"),
+        QStringLiteral("font"),   QStringLiteral("center"),     QStringLiteral("code"),
+        QStringLiteral("pre"),    QStringLiteral("tt"),         QStringLiteral("kbd"),
+        QStringLiteral("samp"),   QStringLiteral("var"),        QStringLiteral("cite"),
+        QStringLiteral("dfn"),    QStringLiteral("nobr"),       QStringLiteral("address"),
+        QStringLiteral("a"),      QStringLiteral("blockquote"), QStringLiteral("ul"),
+        QStringLiteral("ol"),     QStringLiteral("li"),         QStringLiteral("dl"),
+        QStringLiteral("dt"),     QStringLiteral("dd"),         QStringLiteral("table"),
+        QStringLiteral("thead"),  QStringLiteral("tbody"),      QStringLiteral("tfoot"),
+        QStringLiteral("tr"),     QStringLiteral("th"),         QStringLiteral("td"),
+        QStringLiteral("img"),
+    };
+    return names;
+}
+
+// The attributes that stay on a kept element; href, src and style only with a harmless value.
+const QStringList& keptAttributes() {
+    static const QStringList names{
+        QStringLiteral("href"),    QStringLiteral("src"),         QStringLiteral("style"),
+        QStringLiteral("name"),    QStringLiteral("id"),          QStringLiteral("class"),
+        QStringLiteral("title"),   QStringLiteral("alt"),         QStringLiteral("width"),
+        QStringLiteral("height"),  QStringLiteral("align"),       QStringLiteral("valign"),
+        QStringLiteral("colspan"), QStringLiteral("rowspan"),     QStringLiteral("bgcolor"),
+        QStringLiteral("color"),   QStringLiteral("face"),        QStringLiteral("size"),
+        QStringLiteral("border"),  QStringLiteral("cellpadding"), QStringLiteral("cellspacing"),
+        QStringLiteral("dir"),     QStringLiteral("lang"),        QStringLiteral("start"),
+        QStringLiteral("type"),    QStringLiteral("value"),
     };
     return names;
 }
@@ -132,9 +164,7 @@ QString decodeEntities(const QString& value) {
 
 bool keepAttribute(const QString& element, const Attribute& attribute) {
     const QString& name = attribute.name;
-    if (name.startsWith(QLatin1String("on")) || name == QLatin1String("srcset") ||
-        name == QLatin1String("background") || name == QLatin1String("formaction") ||
-        name == QLatin1String("xmlns") || name.contains(QLatin1Char(':')))
+    if (!keptAttributes().contains(name))
         return false;
     const QString value = decodeEntities(attribute.value);
     if (name == QLatin1String("href"))
@@ -231,7 +261,7 @@ QString SafeHtml::sanitize(const QString& html) {
             continue;
         }
         i = end;
-        if (droppedTags().contains(name))
+        if (!keptElements().contains(name))
             continue;
         if (closing) {
             out += QStringLiteral("</") + name + QLatin1Char('>');

@@ -5,8 +5,9 @@
 namespace merova {
 
 // Cleans HTML that comes from the service before it is shown: elements that carry code, embedded
-// documents or style sheets go with their content, comments go, event-handler attributes go, and
-// links and picture sources keep only schemes that fetch nothing and run nothing.
+// documents or style sheets go with their content, comments go, and of the rest only the elements
+// and attributes of text formatting stay (others go, what they enclose stays); links and picture
+// sources keep only schemes that fetch nothing and run nothing.
 class SafeHtml final {
 public:
     SafeHtml() = delete;

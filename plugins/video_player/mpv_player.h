@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/video_player.h"
+#include "plugins/video_player/live_player_count.h"
 #include "plugins/video_player/mpv_handle.h"
 #include "plugins/video_player/mpv_library.h"
 #include "plugins/video_player/video_player_export.h"
@@ -96,6 +97,7 @@ private:
     void reportLater(const QString& error);
     void reportSnapshotLater(const QString& pngPath);
 
+    LivePlayerCount m_count;
     const MpvApi* m_api;
     // Why there is no core, for the error open() reports.
     QString m_unavailable;

@@ -117,6 +117,39 @@ TEST(SafeHtml, OrdinaryMarkupAndTextSurvive) {
     EXPECT_TRUE(cleaned.contains(QStringLiteral("<b>bold</b>")));
 }
 
+TEST(SafeHtml, OnlyTextFormattingElementsAndAttributesStay) {
+    // Elements and attributes nobody listed go, whatever they are; what the elements enclose stays.
+    const struct {
+        const char* name;
+        QString html;
+        QStringList gone;
+        QString kept;
+    } cases[] = {
+        {"unknown elements",
+         QStringLiteral("<marquee loop=9>moving</marquee><blink>b</blink><x-card>c</x-card>"),
+         {"marquee", "blink", "x-card"},
+         QStringLiteral("movingbc")},
+        {"interactive elements",
+         QStringLiteral("<details open><summary>s</summary>d</details><dialog open>g</dialog>"),
+         {"details", "summary", "dialog"},
+         QStringLiteral("sdg")},
+        {"unknown attributes",
+         QStringLiteral("<p ping=\"https://t.example/\" data-track=1 contenteditable tabindex=0>t</p>"),
+         {"ping", "data-track", "contenteditable", "tabindex"},
+         QStringLiteral("<p>t</p>")},
+        {"namespaced and event attributes",
+         QStringLiteral("<b xlink:href=\"#a\" ONLOAD=x() formaction=y>t</b>"),
+         {"xlink", "onload", "formaction"},
+         QStringLiteral("<b>t</b>")},
+    };
+    for (const auto& c : cases) {
+        const QString cleaned = SafeHtml::sanitize(c.html);
+        for (const QString& fragment : c.gone)
+            EXPECT_FALSE(cleaned.toLower().contains(fragment)) << c.name << ": " << cleaned.toStdString();
+        EXPECT_TRUE(cleaned.contains(c.kept)) << c.name << ": " << cleaned.toStdString();
+    }
+}
+
 TEST(SafeTextBrowser, ShowsEmbeddedPicturesButReadsNoLocalFile) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

@@ -5,6 +5,7 @@
 #include "plugins/video_player/mpv_video_player_library.h"
 #include "support/wait.h"
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -318,6 +319,32 @@ TEST_F(MpvPlayerTest, ReportsMayDisposeThePlayer) {
     QObject::connect(&player, &VideoPlayer::videoParamsChanged, &player, [&player] { player.dispose(); });
     player.open(s_server->playlistUrl());
     EXPECT_TRUE(QTest::qWaitFor([&] { return player.handle() == nullptr; }, kWaitMs));
+}
+
+// The count of live players that long runs read from the log: each player made and destroyed,
+// disposed or not, prints the new count.
+QStringList s_countLines;
+
+void keepCountLine(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (qstrcmp(context.category, "merova.video.players") == 0)
+        s_countLines.append(message);
+}
+
+TEST(LivePlayerCountTest, MakingAndDestroyingPlayersPrintsTheCount) {
+    QLoggingCategory::setFilterRules(QStringLiteral("merova.video.players.debug=true"));
+    s_countLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepCountLine);
+    {
+        MpvPlayer first(headless());
+        auto second = std::make_unique<MpvPlayer>(headless());
+        second->dispose();
+        second.reset();
+        MpvPlayer third(headless());
+    }
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_EQ(s_countLines, QStringList({"players alive: 1", "players alive: 2", "players alive: 1",
+                                         "players alive: 2", "players alive: 1", "players alive: 0"}));
 }
 
 TEST(MpvVideoPlayerLibraryTest, InitialisationRestoresTheCNumericLocale) {

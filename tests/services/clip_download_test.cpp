@@ -565,5 +565,27 @@ TEST(ClipFileName, CameraNamesNeitherHideTheFileNorLeadOutOfTheFolder) {
     }
 }
 
+TEST(ClipFileName, LongCameraNamesStayWithinWhatFileSystemsAllow) {
+    // 255 bytes of a name; these are 300 one-byte, two-byte, four-byte and three-byte letters.
+    const QDateTime start(QDate(2024, 3, 5), QTime(9, 5));
+    const QDateTime end(QDate(2024, 3, 5), QTime(10, 30));
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x93\xb7");
+    for (const QString& camera : {QString(300, QLatin1Char('a')), QString(300, QChar(0x015F)),
+                                  emoji.repeated(300), QString(300, QChar::ReplacementCharacter)}) {
+        for (const QString& name :
+             {clipFileName(camera, start, end, QUrl(QStringLiteral("http://h/c.mp4"))),
+              clipSaveName(camera, QStringLiteral("05.03.2024 09:05"), QStringLiteral("05.03.2024 10:30"),
+                           QStringLiteral("http://h/c.mp4")),
+              clipSaveName(camera, QStringLiteral("not a time"), {}, {})}) {
+            EXPECT_LE(name.toUtf8().size(), 255) << name.toStdString();
+            EXPECT_TRUE(name.startsWith(camera.left(8))) << name.toStdString();
+            EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name) << "a letter was cut in two";
+        }
+    }
+    EXPECT_EQ(clipSaveName(QStringLiteral("Entrance"), QStringLiteral("05.03.2024 09:05"),
+                           QStringLiteral("05.03.2024 10:30"), QStringLiteral("http://h/c.mp4")),
+              QStringLiteral("Entrance_05032024_0905-1030.mp4"));
+}
+
 } // namespace
 } // namespace merova::test

@@ -13,7 +13,6 @@
 #include <QPainterPath>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace merova {
@@ -61,19 +60,6 @@ QIcon hourglassIcon(const QColor& colour) {
         glass.cubicTo(24, 28, 34, 30, 34, 42);
         p.drawPath(glass);
     });
-}
-
-// The name a clip is offered under when saved: the camera and the clip's times, as the service
-// writes them ("dd.MM.yyyy HH:mm"); a clip whose times do not read so keeps the camera's name only.
-const QString kClipTimePattern = QStringLiteral("dd.MM.yyyy HH:mm");
-
-QString saveNameOf(const QString& cameraName, const StreamClipListResponseModel::Model& clip) {
-    const QDateTime start = QDateTime::fromString(clip.clipStartTime.value_or(QString()), kClipTimePattern);
-    const QDateTime end = QDateTime::fromString(clip.clipEndTime.value_or(QString()), kClipTimePattern);
-    const QUrl url(clip.fileUrl.value_or(QString()));
-    if (start.isValid() && end.isValid())
-        return clipFileName(cameraName, start, end, url);
-    return clipCameraLabel(cameraName) + QStringLiteral(".mp4");
 }
 
 } // namespace
@@ -168,9 +154,9 @@ void ClipsTable::rebuildRows() {
             const QString fileUrl = clip.fileUrl.value_or(QString());
             // Nothing to play until the service names the clip's file.
             button->setEnabled(!fileUrl.isEmpty());
-            const QString saveName = saveNameOf(m_cameraName, clip);
-            const QDateTime start =
-                QDateTime::fromString(clip.clipStartTime.value_or(QString()), kClipTimePattern);
+            const QString saveName =
+                clipSaveName(m_cameraName, clip.clipStartTime, clip.clipEndTime, clip.fileUrl);
+            const QDateTime start = clipTimeOf(clip.clipStartTime);
             connect(button, &QToolButton::clicked, this,
                     [this, fileUrl, saveName, start] { emit watchClipRequested(fileUrl, saveName, start); });
             cellLayout->addWidget(saveButtonFor(cell, span, fileUrl, saveName));

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSize>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -53,6 +54,7 @@ std::optional<double> pssMegabytes(qint64 pid) {
 }
 
 struct Sample : SideFigures {
+    QString surfaceSize;
     std::optional<double> firstFrameMs;
     std::optional<double> recordedFirstFrameMs;
     std::optional<double> pssMb;
@@ -65,6 +67,8 @@ Sample runSide(const QString& program, const QStringList& arguments, int seconds
                 [&](QProcess& process, const ReportedLine& line) {
                     if (line.key == "measure-end")
                         sample.pssMb = pssMegabytes(process.processId());
+                    else if (line.key == "picture_size")
+                        sample.surfaceSize = QString::fromUtf8(line.value);
                     else if (line.key == "first_frame_ms")
                         sample.firstFrameMs = line.number();
                     else if (line.key == "recorded_first_frame_ms")
@@ -93,8 +97,9 @@ Sample runWindow(const QString& program) {
     return sample;
 }
 
-// mpv's own X11 output on the same URL: CPU and memory over the same seconds after a start-up allowance.
-Sample runMpvX11(const QString& url, int seconds, qint64 server) {
+// mpv's own X11 output on the same URL in a window of the client's picture size: CPU and memory over
+// the same seconds after a start-up allowance.
+Sample runMpvX11(const QString& url, const QString& pictureSize, int seconds, qint64 server) {
     Sample sample;
     const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
     if (mpv.isEmpty())
@@ -104,7 +109,7 @@ Sample runMpvX11(const QString& url, int seconds, qint64 server) {
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(mpv, {QStringLiteral("--no-config"), QStringLiteral("--really-quiet"),
                         QStringLiteral("--vo=x11"), QStringLiteral("--ao=null"), QStringLiteral("--ytdl=no"),
-                        QStringLiteral("--geometry=1280x720+10+10"), QStringLiteral("--autofit=1280x720"),
+                        QStringLiteral("--geometry=%1+10+10").arg(pictureSize),
                         QStringLiteral("--keep-open=yes"), url});
     if (!process.waitForStarted(5000))
         return sample;
@@ -115,6 +120,20 @@ Sample runMpvX11(const QString& url, int seconds, qint64 server) {
     sample.pssMb = pssMegabytes(process.processId());
     stop(process);
     return sample;
+}
+
+// The sim's pictures, as the run asks for them.
+constexpr int kPictureWidth = 1920;
+constexpr int kPictureHeight = 1080;
+
+// The picture as the client's surface shows it: scaled to fit, keeping its shape ("WxH").
+QString fittedPicture(const QString& surface) {
+    const QStringList parts = surface.split(QLatin1Char('x'));
+    const QSize box(parts.value(0).toInt(), parts.value(1).toInt());
+    if (box.isEmpty())
+        return QStringLiteral("805x453");
+    const QSize fitted = QSize(kPictureWidth, kPictureHeight).scaled(box, Qt::KeepAspectRatio);
+    return QStringLiteral("%1x%2").arg(fitted.width()).arg(fitted.height());
 }
 
 struct Service {
@@ -183,7 +202,8 @@ int main(int argc, char** argv) {
     QProcess sim;
     // Full HD at 25 frames, as cameras send; clips are ready as soon as they are asked for.
     const auto port = startSimulator(sim, simProgram, bin.filePath(QStringLiteral("../sim-test-cache")),
-                                     {QStringLiteral("--picture"), QStringLiteral("1920x1080@25"),
+                                     {QStringLiteral("--picture"),
+                                      QStringLiteral("%1x%2@25").arg(kPictureWidth).arg(kPictureHeight),
                                       QStringLiteral("--clip-ready-delay"), QStringLiteral("0")});
     const auto service = port ? signInToCamera(*port) : std::nullopt;
     if (!service) {
@@ -220,9 +240,11 @@ int main(int argc, char** argv) {
             runSide(bin.filePath(QStringLiteral("camera_view_client")), sideArguments, seconds, server));
         const QString path =
             client.back().renderPath.isEmpty() ? QStringLiteral("software") : client.back().renderPath;
+        // The floors show the picture at the size the client's card showed it.
+        const QString picture = fittedPicture(client.back().surfaceSize);
         floor.push_back(runSide(bin.filePath(QStringLiteral("camera_view_floor")),
-                                QStringList{path} + sideArguments, seconds, server));
-        mpv.push_back(runMpvX11(clipMode ? clipUrl : service->liveUrl, seconds, server));
+                                QStringList{path, picture} + sideArguments, seconds, server));
+        mpv.push_back(runMpvX11(clipMode ? clipUrl : service->liveUrl, picture, seconds, server));
         window.push_back(runWindow(bin.filePath(QStringLiteral("camera_view_window"))));
     }
     stop(sim);
@@ -232,6 +254,9 @@ int main(int argc, char** argv) {
     std::printf("%s: %d\n", name("runs").constData(), runs);
     std::printf("%s: %d\n", name("seconds").constData(), seconds);
     std::printf("%s: %s\n", name("render_path").constData(), qPrintable(client.front().renderPath));
+    std::printf("%s: %s\n", name("surface_size").constData(), qPrintable(client.front().surfaceSize));
+    std::printf("%s: %s\n", name("picture_size").constData(),
+                qPrintable(fittedPicture(client.front().surfaceSize)));
     std::printf("%s: %s\n", name("x_server_measured").constData(), server ? "yes" : "no");
     using S = Sample;
     print(name("client_first_frame_ms"), median(client, &S::firstFrameMs));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/camera_view/timeline_widget_state.h"
+#include "widgets/camera_view/timeline/timeline_painter.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>
@@ -60,6 +61,8 @@ private:
     double m_shownWidth = -1;
     double m_shownHeight = -1;
     double m_shownZoom = -1;
+    // The day's bars at the shown scale, kept between paints.
+    TimelineBars m_bars;
 };
 
 } // namespace merova

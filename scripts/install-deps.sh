@@ -15,7 +15,7 @@ packages=(
   libcpp-httplib-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   ffmpeg
-  xvfb xauth x11-utils libxcb1-dev
+  xvfb xauth x11-utils libxcb1-dev xdotool
   fonts-roboto fonts-dejavu-core
   clang libclang-rt-dev
   universal-ctags

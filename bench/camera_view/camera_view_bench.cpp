@@ -213,7 +213,8 @@ Sample runMerova(const QString& program, const QString& apiBase, int seconds, qi
         stop(process);
         return sample;
     }
-    QThread::msleep(1500);
+    // The splash page decides after three seconds; the login page is up well within two more.
+    QThread::msleep(5000);
     xdotool({QStringLiteral("windowfocus"), QString::fromLatin1(window)});
     // The login page has the e-mail field focused; then the password, the eye, "remember me", Login.
     typeText(QStringLiteral("demo@merova.local"));

@@ -253,14 +253,14 @@ std::optional<QRectF> rangeBar(const DvrDailyResponseModel::Ranges& range, doubl
     return QRectF(QPointF(left, 0), QPointF(right, bandHeight)).normalized();
 }
 
-// The bars in one call and without antialiasing: each is an upright rectangle, so the raster engine
-// fills the pixel columns it covers as plain spans. Antialiased, each bar went through the scan
-// converter, and a day of a thousand bars at zoom 1 took several frames to paint.
-void drawBars(QPainter& painter, const QVector<QRectF>& all, const VisibleSpan& visible) {
-    QVector<QRectF> bars;
+// The bars in one call, on whole pixels and without antialiasing: the raster engine fills the pixel
+// columns each covers as plain spans. As antialiased rectangles of fractional width each bar went
+// through the scan converter, and a day of a thousand bars at zoom 1 took several frames to paint.
+void drawBars(QPainter& painter, const QVector<QRect>& all, const VisibleSpan& visible) {
+    QVector<QRect> bars;
     bars.reserve(all.size());
-    for (const QRectF& bar : all) {
-        if (visible.reaches(bar.left(), bar.right()))
+    for (const QRect& bar : all) {
+        if (visible.reaches(bar.x(), bar.x() + bar.width()))
             bars.append(bar);
     }
     if (bars.isEmpty())
@@ -273,8 +273,8 @@ void drawBars(QPainter& painter, const QVector<QRectF>& all, const VisibleSpan& 
 
 } // namespace
 
-const QVector<QRectF>& TimelineBars::of(const DvrDailyResponseModel& ranges, double pixelsPerMinute,
-                                        double bandHeight) {
+const QVector<QRect>& TimelineBars::of(const DvrDailyResponseModel& ranges, double pixelsPerMinute,
+                                       double bandHeight) {
     const QVector<DvrDailyResponseModel::Ranges>* list =
         ranges.model && ranges.model->ranges ? &*ranges.model->ranges : nullptr;
     const bool sameList = m_list && list
@@ -291,8 +291,11 @@ const QVector<QRectF>& TimelineBars::of(const DvrDailyResponseModel& ranges, dou
     m_bars.reserve(list->size());
     LocalTimes localTimes;
     for (const DvrDailyResponseModel::Ranges& range : *list) {
-        if (const std::optional<QRectF> bar = rangeBar(range, pixelsPerMinute, bandHeight, localTimes))
-            m_bars.append(*bar);
+        if (const std::optional<QRectF> bar = rangeBar(range, pixelsPerMinute, bandHeight, localTimes)) {
+            const int left = qRound(bar->left());
+            m_bars.append(
+                QRect(left, qRound(bar->top()), qRound(bar->right()) - left, qRound(bar->height())));
+        }
     }
     return m_bars;
 }

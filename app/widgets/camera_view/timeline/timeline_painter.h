@@ -2,7 +2,7 @@
 
 #include "models/http/get/dvr_daily_response_model.h"
 
-#include <QRectF>
+#include <QRect>
 #include <QVector>
 
 #include <optional>
@@ -17,8 +17,9 @@ namespace merova {
 // strip repaints at every scroll step. Kept by the widget that paints, between its paints.
 class TimelineBars {
 public:
-    // The bars of `ranges` at this scale, in list order, without the ranges that draw none.
-    const QVector<QRectF>& of(const DvrDailyResponseModel& ranges, double pixelsPerMinute, double bandHeight);
+    // The bars of `ranges` at this scale, in list order, without the ranges that draw none; each on
+    // whole pixels, its edges rounded to the nearest.
+    const QVector<QRect>& of(const DvrDailyResponseModel& ranges, double pixelsPerMinute, double bandHeight);
 
 private:
     // A shared copy of the list the bars were worked out from: while it is held, the list's data stays
@@ -26,7 +27,7 @@ private:
     std::optional<QVector<DvrDailyResponseModel::Ranges>> m_list;
     double m_pixelsPerMinute = -1;
     double m_bandHeight = -1;
-    QVector<QRectF> m_bars;
+    QVector<QRect> m_bars;
 };
 
 // Draws one recording day on the timeline's canvas, whose origin is the left end of 00:00 and the
@@ -40,8 +41,9 @@ private:
 // level of detail (hours of four below 4, every hour with quarter ticks below 12, every minute from
 // 12). A marker position of exactly -1 hides the marker; any other value, also one outside the day,
 // draws it. Only the canvas height (the marker's length) and width (the labels' maximum width) are
-// read from size. The bars are filled without antialiasing (each covers whole pixel columns), all in
-// one call; `bars` keeps them between paints (without it they are worked out for this paint only).
+// read from size. The bars are filled on whole pixels (their edges rounded to the nearest pixel, so
+// each covers whole pixel columns), all in one call; `bars` keeps them between paints (without it they
+// are worked out for this paint only).
 //
 // Labels use font pixel sizes (16 for hours, 12 for quarter hours): the sizes are logical pixels of
 // the canvas, like all its geometry, so they do not grow with the screen's DPI setting. The family is

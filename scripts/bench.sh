@@ -28,7 +28,8 @@ on_display() {
 
 # The service's largest answers decoded into records, against a SAX pass that keeps nothing and a
 # bare DOM parse of the same bytes.
-collect "$build/bin/records_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+collect "$build/bin/records_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_color=false
 
 # Start-up to the first frame, against a trivial Qt window.
 collect on_display "$build/bin/bench_startup" "${MEROVA_STARTUP_RUNS:-9}"

@@ -93,7 +93,9 @@ template <class Record> void decode(benchmark::State& state, const std::string& 
 }
 
 // Accepts every token and keeps none of it; called without virtual dispatch, as the records' own
-// reader is.
+// reader is. It reads through the string's iterators, not through character pointers as the records'
+// reader does: the lexer for pointers would then be one copy shared by both (the records' library
+// is linked statically), and which copy the linker keeps changes the decode it measures by a third.
 struct DiscardingHandler {
     using string_t = json::string_t;
     using binary_t = json::binary_t;

@@ -70,6 +70,8 @@ goals=(
     "camera_view_first_frame_ratio|<= 1.10" "camera_view_recorded_first_frame_ratio|<= 1.10"
     "camera_view_cpu_ratio|<= 1.0" "camera_view_cpu_ratio_vs_mpv_x11|<= 1.0" "camera_view_pss_ratio|<= 1.1"
     "camera_view_client_lateness_mean_ms|<= 1" "camera_view_client_dropped_frames|<= 0"
+    "camera_view_merova_cpu_ratio|<= 1.0" "camera_view_merova_cpu_ratio_vs_mpv_x11|<= 1.0"
+    "camera_view_merova_pss_ratio|<= 1.1" "camera_view_merova_pss_ratio_vs_mpv_x11|<= 1.1"
     "clip_view_first_frame_ratio|<= 1.10" "clip_view_cpu_ratio|<= 1.0" "clip_view_cpu_ratio_vs_mpv_x11|<= 1.0"
     "clip_view_pss_ratio|<= 1.1" "clip_view_client_lateness_mean_ms|<= 1" "clip_view_client_dropped_frames|<= 0"
     "wall_cpu_ratio|<= 1.1" "wall_client_lateness_mean_ms|<= 2" "wall_client_dropped_frames|<= 0"

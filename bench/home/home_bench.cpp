@@ -59,8 +59,8 @@ StreamListResponseModel answer(int cameras) {
     return list;
 }
 
-// One case: the median and the longest time (microseconds) from handing the answer to the catalog until the grid is
-// laid out and painted, and the memory growth of the page with its grid.
+// One case: the median and the longest time (microseconds) from handing the answer to the catalog
+// until the grid is laid out and painted, and the memory growth of the page with its grid.
 int runCase(int cameras) {
     merova::AppContext context;
     QTemporaryDir store;

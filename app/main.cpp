@@ -57,7 +57,6 @@ extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
 
     // libmpv works only with C number formatting; QApplication has set the locale from the environment.
     std::setlocale(LC_NUMERIC, "C");
-    startAfterFirstFrame(*engine);
 
     QString error;
     const auto settings = DeploymentSettings::load(QCoreApplication::applicationDirPath(), &error);
@@ -74,6 +73,7 @@ extern "C" Q_DECL_EXPORT bool merova_app_main(merova::Engine* engine) {
 
     if (!SecureStorageHelper::initialize())
         return fail(QStringLiteral("The local store cannot be opened."));
+    startAfterFirstFrame(*engine, SecureStorageHelper::store());
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
                      [] { SecureStorageHelper::flush(); });
 

@@ -38,11 +38,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("merova"));
     QApplication::setOrganizationName(QStringLiteral("norsel"));
     QApplication::setApplicationVersion(QStringLiteral(MEROVA_HOST_VERSION));
-    // Every top-level window without an icon of its own shows the application's.
-    const QScreen* primaryScreen = QGuiApplication::primaryScreen();
-    const double devicePixelRatio = primaryScreen ? primaryScreen->devicePixelRatio() : 1.0;
-    QApplication::setWindowIcon(
-        merova::applicationIcon(static_cast<unsigned>(std::lround(96.0 * devicePixelRatio))));
+    // The desktop entry of the installed program: Wayland compositors and task bars match the
+    // window with it, and so find its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.norsel.merova"));
 
     const QString dataFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     auto window = std::make_unique<merova::EngineWindow>(
@@ -63,6 +61,18 @@ int main(int argc, char** argv) {
                 QCoreApplication::quit();
         });
     }
+    // Every top-level window without an icon of its own shows the application's, from the first
+    // frame on: reading the picture loads every image-format plug-in of Qt's, which that frame does
+    // not need.
+    QObject::connect(
+        window->engine(), &merova::Engine::firstFramePainted, &application,
+        [] {
+            const QScreen* primaryScreen = QGuiApplication::primaryScreen();
+            const double devicePixelRatio = primaryScreen ? primaryScreen->devicePixelRatio() : 1.0;
+            QApplication::setWindowIcon(
+                merova::applicationIcon(static_cast<unsigned>(std::lround(96.0 * devicePixelRatio))));
+        },
+        Qt::SingleShotConnection);
     const int code = application.exec();
     window.reset();
     return code;

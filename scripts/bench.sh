@@ -9,8 +9,8 @@ log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" records_bench bench_startup service_bench bench_camera_view bench_timeline bench_wall bench_home \
-    merova merova-sim
+ninja -C "$build" records_bench bench_startup service_bench bench_camera_view bench_timeline bench_timeline_preview \
+    bench_wall bench_home merova merova-sim bench_sim_moments
 
 # Runs a benchmark and keeps what it prints for the summary.
 collect() {
@@ -59,7 +59,20 @@ collect on_display "$build/bin/bench_wall" "${MEROVA_WALL_RUNS:-3}" 20
 # filling the covered pixel columns, and one marker tick at zoom 20.
 collect on_display "$build/bin/bench_timeline" 300
 
-# Every goal figure of the run: "name|goal", the goal as "<= N" (or ">= N").
+# merova-sim's segments that show their moment, made per run and served a minute in order, at the
+# default picture (fast enough for 8x) and at full HD (for 1x), against the same runs coded without
+# the moment's text and mark; each format's ratio also as a "name: value" line for the summary.
+moments="$("$build/bin/bench_sim_moments" "${MEROVA_SIM_MOMENT_ROUNDS:-5}")"
+echo "$moments" | tee -a "$log"
+echo "$moments" | sed -n 's/^\([^ ]*\) run of .* ratio \([0-9.]*\)$/sim_moments_\1_ratio: \2/p' >>"$log"
+
+# The timeline preview in the camera page against merova-sim: a first fetch (the hour's playlist, the
+# segment, the decode) against curl and ffmpeg doing the same, a known frame, and UI-thread lateness
+# while the pointer sweeps the strip.
+collect on_display "$build/bin/bench_timeline_preview" "${MEROVA_PREVIEW_MOMENTS:-9}"
+
+# Every goal figure of the run: "name|goal", the goal as "<= N" (or ">= N"), or n/a for a ratio
+# without a goal.
 goals=(
     "startup_ratio|<= 1.2"
     "ratio_cameras_1000|<= 1.5" "ratio_clips_1000|<= 1.5" "ratio_ranges_5000|<= 1.5"
@@ -83,6 +96,10 @@ for ranges in 1000 5000; do
     done
 done
 goals+=("timeline_marker_tick_z20_max_us|<= 1000")
+goals+=("cold_ratio|<= 2.0" "warm_preview_ms|<= 50" "sweep_lateness_mean_ms|<= 1")
+while read -r name; do
+    goals+=("$name|n/a")
+done < <(grep -o '^sim_moments_[^:]*_ratio' "$log" || true)
 
 echo
 echo "Summary (goal figures of this run)"
@@ -93,6 +110,7 @@ for entry in "${goals[@]}"; do
     value="$(grep -F "$name: " "$log" | grep -E "^$name: " | tail -n 1 | sed 's/^[^:]*: *//' || true)"
     met="$(awk -v v="$value" -v g="$goal" 'BEGIN {
         split(g, p, " "); if (v == "" || v == "n/a") { print "n/a"; exit }
+        if (g == "n/a") { print "-"; exit }
         ok = (p[1] == "<=") ? (v + 0 <= p[2] + 0) : (v + 0 >= p[2] + 0); print ok ? "yes" : "NO" }')"
     printf '%-48s %12s %10s  %s\n' "$name" "${value:-n/a}" "$goal" "$met"
 done

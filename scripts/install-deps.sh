@@ -9,18 +9,19 @@ packages=(
   qt6-qpa-plugins libgl-dev libglx-mesa0 libgl1-mesa-dri
   qcoro-qt6-dev
   libmpv-dev mpv
-  libavformat-dev libavcodec-dev libavutil-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   nlohmann-json3-dev
   libssl-dev openssl
   libcpp-httplib-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  ffmpeg
+  ffmpeg curl
   xvfb xauth x11-utils libxcb1-dev xdotool
   fonts-roboto fonts-dejavu-core
   clang libclang-rt-dev
   universal-ctags
   g++-mingw-w64-x86-64
   wine64
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

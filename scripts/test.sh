@@ -25,5 +25,8 @@ fi
 
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
-cd "$build_dir"
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" --timeout 600
+(cd "$build_dir" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" --timeout 600)
+
+# The Debian package: built in Release, validated, installed, started against merova-sim (the one
+# built above) and purged again.
+MEROVA_SIM="$build_dir/bin/merova-sim" bash scripts/check-package.sh

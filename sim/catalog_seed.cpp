@@ -90,7 +90,8 @@ std::optional<CatalogSeed> CatalogSeed::load(const QString& path, QString* error
     }
     for (const auto& entry : arrayAt(json, "clips")) {
         seed.clips.append({text(entry, "cameraId"), number(entry, "status", 0), text(entry, "statusName"),
-                           number(entry, "hoursAgo", 0), number(entry, "minutes", 0)});
+                           number(entry, "hoursAgo", 0), number(entry, "minutes", 0),
+                           number(entry, "minutesBeforeEnd", 0)});
     }
     const auto terms = json.find("termsOfUse");
     if (terms != json.end() && terms->is_object()) {

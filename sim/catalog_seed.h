@@ -26,13 +26,17 @@ struct CameraSeed {
     QString variant;
 };
 
-// A clip that exists from the start, in a state other than ready or processing.
+// A clip that exists from the start. A ready (4) or processing (1) clip lies in the camera's last
+// recorded stretch that holds it, ending `minutesBeforeEnd` before the stretch does, and its status name is
+// the service's own; a processing one becomes ready an hour after the start. A clip in any other state keeps
+// its status and name and lies `hoursAgo` back.
 struct ClipSeed {
     QString cameraId;
     int status = 0;
     QString statusName;
     int hoursAgo = 0;
     int minutes = 0;
+    int minutesBeforeEnd = 0;
 };
 
 // The service's fixed data, read from "catalog.json", plus the generated cameras for large accounts.

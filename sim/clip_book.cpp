@@ -17,6 +17,11 @@ Clip ClipBook::create(const QString& cameraId, std::int64_t from, std::int64_t t
     return clip;
 }
 
+void ClipBook::addEarlier(const QString& cameraId, std::int64_t from, std::int64_t to, std::int64_t readyAt) {
+    std::lock_guard lock(m_mutex);
+    m_clips.push_back({nextId(), cameraId, from, to, to, readyAt, std::nullopt, QString()});
+}
+
 void ClipBook::addFixed(const QString& cameraId, std::int64_t from, std::int64_t to, int status,
                         const QString& statusName, std::int64_t now) {
     std::lock_guard lock(m_mutex);

@@ -35,6 +35,8 @@ public:
     explicit ClipBook(std::int64_t readyDelaySeconds);
 
     Clip create(const QString& cameraId, std::int64_t from, std::int64_t to, std::int64_t now);
+    // A clip asked for before the service started, ready at `readyAt`.
+    void addEarlier(const QString& cameraId, std::int64_t from, std::int64_t to, std::int64_t readyAt);
     void addFixed(const QString& cameraId, std::int64_t from, std::int64_t to, int status,
                   const QString& statusName, std::int64_t now);
     // In creation order.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 namespace merova::sim {
 namespace {
@@ -20,12 +21,11 @@ QString concatList(const QStringList& files) {
     return list;
 }
 
-QString keyOf(const QStringList& files) {
+QString keyOf(const QString& content) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     // Bumped whenever the ffmpeg command below changes the bytes it makes.
-    hash.addData(QByteArrayView("clip-mp4-v1\n"));
-    for (const QString& file : files)
-        hash.addData((file + QLatin1Char('\n')).toUtf8());
+    hash.addData(QByteArrayView("clip-mp4-v2\n"));
+    hash.addData(content.toUtf8());
     return QString::fromLatin1(hash.result().toHex().left(24));
 }
 
@@ -43,20 +43,21 @@ int ClipFiles::cutCount() const {
     return m_cut;
 }
 
-std::optional<ClipFiles::File> ClipFiles::fileOf(const QStringList& segmentFiles, QString* error) {
-    if (segmentFiles.isEmpty()) {
+std::optional<ClipFiles::File> ClipFiles::fileOf(const QString& content, int count, const Segment& segment,
+                                                 QString* error) {
+    if (count <= 0) {
         *error = QStringLiteral("the clip has no recorded segments");
         return std::nullopt;
     }
-    const QString key = keyOf(segmentFiles);
+    const QString key = keyOf(content);
     const QString target = QDir(folder()).filePath(key + QStringLiteral(".mp4"));
     std::lock_guard lock(m_mutex);
-    if (!QFileInfo(target).isFile() && !cut(segmentFiles, target, error))
+    if (!QFileInfo(target).isFile() && !cut(count, segment, target, error))
         return std::nullopt;
     return File{target, key};
 }
 
-bool ClipFiles::cut(const QStringList& segmentFiles, const QString& target, QString* error) {
+bool ClipFiles::cut(int count, const Segment& segment, const QString& target, QString* error) {
     if (!QDir().mkpath(folder())) {
         *error = QStringLiteral("cannot create %1").arg(folder());
         return false;
@@ -65,10 +66,24 @@ bool ClipFiles::cut(const QStringList& segmentFiles, const QString& target, QStr
                              .arg(target)
                              .arg(QCoreApplication::applicationPid())
                              .arg(QRandomGenerator::global()->generate());
+    // The segments go to files one at a time: a long clip is far too big to hold in memory.
+    QTemporaryDir parts(stem + QStringLiteral("-parts"));
+    QStringList files;
+    for (int n = 0; n < count; ++n) {
+        const auto bytes = segment(n, error);
+        if (!bytes)
+            return false;
+        files.append(QDir(parts.path()).filePath(QStringLiteral("%1.ts").arg(n)));
+        QFile file(files.back());
+        if (!parts.isValid() || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size()) {
+            *error = QStringLiteral("cannot write %1").arg(files.back());
+            return false;
+        }
+    }
     const QString listFile = stem + QStringLiteral(".txt");
     const QString temp = stem + QStringLiteral(".mp4");
     QFile list(listFile);
-    if (!list.open(QIODevice::WriteOnly) || list.write(concatList(segmentFiles).toUtf8()) < 0) {
+    if (!list.open(QIODevice::WriteOnly) || list.write(concatList(files).toUtf8()) < 0) {
         *error = QStringLiteral("cannot write %1").arg(listFile);
         return false;
     }

@@ -9,9 +9,9 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-QString programDateTime(const SegmentLoop& loop, std::int64_t index) {
+QString programDateTime(std::int64_t moment) {
     return QStringLiteral("#EXT-X-PROGRAM-DATE-TIME:%1\n")
-        .arg(QDateTime::fromSecsSinceEpoch(index * loop.seconds, Qt::UTC).toString(Qt::ISODateWithMs));
+        .arg(QDateTime::fromSecsSinceEpoch(moment, Qt::UTC).toString(Qt::ISODateWithMs));
 }
 
 QString header(const SegmentLoop& loop, std::int64_t firstIndex) {
@@ -34,49 +34,62 @@ int SegmentLoop::fileOf(std::int64_t index) const {
     return static_cast<int>(((index % count) + count) % count);
 }
 
+std::int64_t SegmentLoop::clockOf(std::int64_t moment) {
+    return ((moment % kClockPeriod) + kClockPeriod) % kClockPeriod;
+}
+
+bool SegmentLoop::clockRestartsAt(std::int64_t index) const {
+    return clockOf(index * seconds) == 0;
+}
+
 QString livePlaylist(const SegmentLoop& loop, std::int64_t now, int window, const SegmentUri& uri) {
     const std::int64_t last = loop.indexAt(now) - 1;
     const std::int64_t first = last - window + 1;
     QString text = header(loop, first);
-    // The discontinuity sequence of the first segment: one per loop start passed before it.
-    text += QStringLiteral("#EXT-X-DISCONTINUITY-SEQUENCE:%1\n").arg(floorDiv(first, loop.count));
-    text += programDateTime(loop, first);
+    // The discontinuity sequence of the first segment: one per restart of the clock before it.
+    text += QStringLiteral("#EXT-X-DISCONTINUITY-SEQUENCE:%1\n")
+                .arg(floorDiv(first * loop.seconds, SegmentLoop::kClockPeriod));
+    text += programDateTime(first * loop.seconds);
     for (std::int64_t index = first; index <= last; ++index) {
-        if (index != first && loop.fileOf(index) == 0)
-            text += QStringLiteral("#EXT-X-DISCONTINUITY\n") + programDateTime(loop, index);
+        if (index != first && loop.clockRestartsAt(index))
+            text += QStringLiteral("#EXT-X-DISCONTINUITY\n") + programDateTime(index * loop.seconds);
         text += segment(loop, index, uri);
     }
     return text;
 }
 
-std::vector<std::int64_t> recordedSegments(const SegmentLoop& loop, const std::vector<Span>& spans) {
-    std::vector<std::int64_t> indexes;
+std::vector<SegmentPiece> recordedSegments(const SegmentLoop& loop, const std::vector<Span>& spans) {
+    std::vector<SegmentPiece> pieces;
     for (const Span& span : spans) {
-        const std::int64_t begin =
-            std::max(loop.indexAt(span.from), indexes.empty() ? INT64_MIN : indexes.back() + 1);
+        const std::int64_t next = pieces.empty() ? INT64_MIN : pieces.back().index + 1;
+        const std::int64_t begin = std::max(loop.indexAt(span.from), next);
         const std::int64_t end = loop.indexAt(span.to - 1);
         for (std::int64_t index = begin; index <= end; ++index)
-            indexes.push_back(index);
+            pieces.push_back({index, std::max(index * loop.seconds, span.from)});
     }
-    return indexes;
+    return pieces;
 }
 
 std::optional<QString> recordedPlaylist(const SegmentLoop& loop, const std::vector<Span>& spans,
                                         const SegmentUri& uri) {
-    const std::vector<std::int64_t> indexes = recordedSegments(loop, spans);
-    if (indexes.empty())
+    const std::vector<SegmentPiece> pieces = recordedSegments(loop, spans);
+    if (pieces.empty())
         return std::nullopt;
     QString body;
     std::optional<std::int64_t> previous;
-    for (const std::int64_t index : indexes) {
+    for (const SegmentPiece& piece : pieces) {
+        const std::int64_t start = piece.index * loop.seconds;
         if (!previous)
-            body += programDateTime(loop, index);
-        else if (index != *previous + 1 || loop.fileOf(index) == 0)
-            body += QStringLiteral("#EXT-X-DISCONTINUITY\n") + programDateTime(loop, index);
-        body += segment(loop, index, uri);
-        previous = index;
+            body += programDateTime(piece.from);
+        else if (piece.index != *previous + 1 || loop.clockRestartsAt(piece.index))
+            body += QStringLiteral("#EXT-X-DISCONTINUITY\n") + programDateTime(piece.from);
+        body += QStringLiteral("#EXTINF:%1.000,\n%2%3\n")
+                    .arg(start + loop.seconds - piece.from)
+                    .arg(uri(piece.index),
+                         piece.from == start ? QString() : QStringLiteral("?from=%1").arg(piece.from));
+        previous = piece.index;
     }
-    return header(loop, indexes.front()) + QStringLiteral("#EXT-X-PLAYLIST-TYPE:VOD\n") + body +
+    return header(loop, pieces.front().index) + QStringLiteral("#EXT-X-PLAYLIST-TYPE:VOD\n") + body +
            QStringLiteral("#EXT-X-ENDLIST\n");
 }
 

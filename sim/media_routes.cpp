@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <memory>
@@ -44,8 +45,9 @@ void sendPlaylist(const std::optional<QString>& playlist, httplib::Response& res
 
 } // namespace
 
-MediaRoutes::MediaRoutes(Sources sources, ClipFiles& clipFiles, SegmentLoop loop, int dvrNotReadyCount)
-    : m_sources(sources), m_clipFiles(clipFiles), m_loop(loop), m_dvrNotReadyCount(dvrNotReadyCount) {}
+MediaRoutes::MediaRoutes(Sources sources, MomentStore& moments, ClipFiles& clipFiles, int dvrNotReadyCount)
+    : m_sources(sources), m_moments(moments), m_clipFiles(clipFiles), m_loop(moments.loop()),
+      m_dvrNotReadyCount(dvrNotReadyCount) {}
 
 void MediaRoutes::registerOn(httplib::Server& server, FaultRoutes& faults) {
     const auto bind = [this](void (MediaRoutes::*member)(const httplib::Request&, httplib::Response&)) {
@@ -121,17 +123,17 @@ void MediaRoutes::clipFile(const httplib::Request& request, httplib::Response& r
     }
     const auto spans = m_sources.cameras.spansWithin(clip->cameraId, clip->from, clip->to, now)
                            .value_or(std::vector<Span>{});
-    QStringList segments;
-    for (const std::int64_t index : recordedSegments(m_loop, spans)) {
-        const auto file = m_sources.segments.segmentFile(camera->seed.variant, m_loop.fileOf(index));
-        if (!file) {
-            response.status = 404;
-            return;
-        }
-        segments.append(*file);
-    }
+    const std::vector<SegmentPiece> pieces = recordedSegments(m_loop, spans);
+    const QString variant = camera->seed.variant;
+    // The loop's files name the picture and the zone names the local times burned into it.
+    QString content = m_sources.segments.segmentFile(variant, 0).value_or(QString()) + QLatin1Char('\n') +
+                      QString::fromUtf8(QTimeZone::systemTimeZoneId()) + QLatin1Char('\n');
+    for (const SegmentPiece& piece : pieces)
+        content += QStringLiteral("%1 %2\n").arg(piece.index).arg(piece.from);
     QString error;
-    const auto cut = m_clipFiles.fileOf(segments, &error);
+    const auto cut = m_clipFiles.fileOf(
+        content, static_cast<int>(pieces.size()),
+        [&](int n, QString* why) { return this->piece(variant, pieces[n], why); }, &error);
     if (!cut) {
         response.status = 500;
         response.set_content(error.toStdString(), "text/plain");
@@ -155,13 +157,33 @@ void MediaRoutes::clipFile(const httplib::Request& request, httplib::Response& r
         });
 }
 
+std::optional<QByteArray> MediaRoutes::piece(const QString& variant, SegmentPiece piece, QString* error) {
+    return m_moments.piece(
+        variant, piece, [this, variant](int file) { return m_sources.segments.segmentFile(variant, file); },
+        error);
+}
+
 void MediaRoutes::segment(const httplib::Request& request, httplib::Response& response) {
     const auto camera = m_sources.cameras.find(pathArgument(request));
     bool ok = false;
     const std::int64_t index = pathArgument(request, 2).toLongLong(&ok);
-    sendFile(camera && ok ? m_sources.segments.segmentFile(camera->seed.variant, m_loop.fileOf(index))
-                          : std::nullopt,
-             "video/mp2t", response);
+    const std::int64_t start = index * m_loop.seconds;
+    const std::int64_t from = ok && request.has_param("from")
+                                  ? QString::fromStdString(request.get_param_value("from")).toLongLong(&ok)
+                                  : start;
+    if (!camera || !ok || from < start || from >= start + m_loop.seconds ||
+        !m_sources.segments.segmentFile(camera->seed.variant, 0)) {
+        response.status = 404;
+        return;
+    }
+    QString error;
+    const auto bytes = piece(camera->seed.variant, {index, from}, &error);
+    if (!bytes) {
+        response.status = 500;
+        response.set_content(error.toStdString(), "text/plain");
+        return;
+    }
+    response.set_content(bytes->toStdString(), "video/mp2t");
 }
 
 void MediaRoutes::thumbnail(const httplib::Request& request, httplib::Response& response) {

@@ -7,6 +7,7 @@
 #include "sim/fault_routes.h"
 #include "sim/hls_playlist.h"
 #include "sim/media_urls.h"
+#include "sim/moment_store.h"
 #include "sim/segment_cache.h"
 
 #include <httplib.h>
@@ -18,8 +19,9 @@
 namespace merova::sim {
 
 // What the player and the picture loaders fetch: the live, DVR and clip playlists under /hls/, the
-// segments they name, the finished clips' MP4 files under /clips/, and the thumbnails and avatars
-// under /images/. Playlists go through the fault hook under the route "hls", the clip files under
+// segments they name (each showing its moment, made on first request; "?from=<seconds>" asks for
+// a segment from a later second on), the finished clips' MP4 files under /clips/, and the thumbnails and
+// avatars under /images/. Playlists go through the fault hook under the route "hls", the clip files under
 // "clipFile"; segments and pictures never fail on purpose.
 class MediaRoutes final {
 public:
@@ -31,7 +33,7 @@ public:
         const MediaUrls& urls;
     };
 
-    MediaRoutes(Sources sources, ClipFiles& clipFiles, SegmentLoop loop, int dvrNotReadyCount);
+    MediaRoutes(Sources sources, MomentStore& moments, ClipFiles& clipFiles, int dvrNotReadyCount);
 
     void registerOn(httplib::Server& server, FaultRoutes& faults);
 
@@ -44,10 +46,13 @@ private:
     void thumbnail(const httplib::Request& request, httplib::Response& response);
     void avatar(const httplib::Request& request, httplib::Response& response);
 
+    // The variant's segment as served, or none with the reason in *error.
+    std::optional<QByteArray> piece(const QString& variant, SegmentPiece piece, QString* error);
     // Counts a request of a DVR playlist; true while that playlist is still "being prepared".
     bool dvrStillPreparing(const std::string& path);
 
     Sources m_sources;
+    MomentStore& m_moments;
     ClipFiles& m_clipFiles;
     SegmentLoop m_loop;
     int m_dvrNotReadyCount;

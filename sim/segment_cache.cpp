@@ -1,6 +1,7 @@
 #include "sim/segment_cache.h"
 
 #include "sim/camera_registry.h"
+#include "sim/picture_layout.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,29 +13,7 @@
 namespace merova::sim {
 namespace {
 
-constexpr auto kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kFfmpegTimeoutMs = 120'000;
-
-QString fontOption() {
-    // Without the file ffmpeg falls back to fontconfig's default font.
-    return QFileInfo::exists(QString::fromLatin1(kFont)) ? QStringLiteral("fontfile=%1:").arg(kFont)
-                                                         : QString();
-}
-
-// The common look of the burned-in texts; the block sits at the bottom right.
-QString captionStyle() {
-    return QStringLiteral("drawtext=%1fontsize=30:fontcolor=white:box=1:boxcolor=black@0.6:boxborderw=8:"
-                          "line_spacing=8:x=w-tw-24:y=h-th-24:")
-        .arg(fontOption());
-}
-
-// drawtext with expansion reads "%{...}" as a function and a backslash as an escape.
-QString escapedForExpansion(const QString& text) {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    return escaped;
-}
 
 // A long name would reach into the left half, where the client draws its live and recording
 // marks; 14 characters of ordinary letters stay in the right half.
@@ -81,7 +60,7 @@ SegmentCache::SegmentCache(QString root, SegmentLoop loop, PictureFormat format,
 
 QString SegmentCache::versionDir() const {
     // Everything that changes the files is part of the folder name.
-    return QDir(m_root).filePath(QStringLiteral("v2-%1x%2-%3fps-%4x%5s")
+    return QDir(m_root).filePath(QStringLiteral("v3-%1x%2-%3fps-%4x%5s")
                                      .arg(m_format.width)
                                      .arg(m_format.height)
                                      .arg(m_format.rate)
@@ -127,61 +106,52 @@ bool SegmentCache::generate(const VariantSpec& variant, const QString& dir, QStr
         *error = QStringLiteral("cannot create %1").arg(temp);
         return false;
     }
-    // The texts go through files: a camera's name may hold anything that the filter syntax treats
-    // specially.
-    const QString clock = QStringLiteral("%{pts:hms}");
+    // The caption goes through a file: a camera's name may hold anything that the filter syntax
+    // treats specially. The moment's date and time are added to each segment when it is served.
     const QString caption = shortCaption(variant.caption);
-    const QString overlay =
-        caption.isEmpty() ? clock : escapedForExpansion(caption) + QLatin1Char('\n') + clock;
-    if (!writeText(QDir(temp).filePath(QStringLiteral("overlay.txt")), overlay, error) ||
-        !writeText(QDir(temp).filePath(QStringLiteral("caption.txt")), caption, error)) {
+    if (!writeText(QDir(temp).filePath(QStringLiteral("caption.txt")), caption, error)) {
         QDir(temp).removeRecursively();
         return false;
     }
+    const PictureLayout layout(m_format);
+    const QString captionFilter =
+        burnedText(layout, layout.captionBottom, QStringLiteral("textfile=caption.txt:expansion=none"));
     const int seconds = m_loop.seconds * m_loop.count;
-    // drawtext expands %{pts:hms}: the position in the loop, so a frame tells which segment it is.
-    const QStringList encode = {QStringLiteral("-f"),
-                                QStringLiteral("lavfi"),
-                                QStringLiteral("-i"),
-                                variant.source.graph,
-                                QStringLiteral("-t"),
-                                QString::number(seconds),
-                                QStringLiteral("-vf"),
-                                captionStyle() + QStringLiteral("textfile=overlay.txt:expansion=normal"),
-                                QStringLiteral("-c:v"),
-                                QStringLiteral("libx264"),
-                                QStringLiteral("-preset"),
-                                QStringLiteral("ultrafast"),
-                                QStringLiteral("-pix_fmt"),
-                                QStringLiteral("yuv420p"),
-                                QStringLiteral("-g"),
-                                QString::number(m_format.rate * m_loop.seconds),
-                                QStringLiteral("-keyint_min"),
-                                QString::number(m_format.rate * m_loop.seconds),
-                                QStringLiteral("-sc_threshold"),
-                                QStringLiteral("0"),
-                                QStringLiteral("-f"),
-                                QStringLiteral("segment"),
-                                QStringLiteral("-segment_time"),
-                                QString::number(m_loop.seconds),
-                                QStringLiteral("-segment_format"),
-                                QStringLiteral("mpegts"),
-                                QStringLiteral("seg%d.ts")};
+    QStringList encode = {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                          variant.source.graph, QStringLiteral("-t"),    QString::number(seconds)};
+    if (!caption.isEmpty())
+        encode += {QStringLiteral("-vf"), captionFilter};
+    encode += {QStringLiteral("-c:v"),
+               QStringLiteral("libx264"),
+               QStringLiteral("-preset"),
+               QStringLiteral("ultrafast"),
+               QStringLiteral("-pix_fmt"),
+               QStringLiteral("yuv420p"),
+               QStringLiteral("-g"),
+               QString::number(m_format.rate * m_loop.seconds),
+               QStringLiteral("-keyint_min"),
+               QString::number(m_format.rate * m_loop.seconds),
+               QStringLiteral("-sc_threshold"),
+               QStringLiteral("0"),
+               QStringLiteral("-f"),
+               QStringLiteral("segment"),
+               QStringLiteral("-segment_time"),
+               QString::number(m_loop.seconds),
+               QStringLiteral("-segment_format"),
+               QStringLiteral("mpegts"),
+               QStringLiteral("seg%d.ts")};
     // A fixed JPEG quality: every block is coded on its own, so the caption changes only its corner.
     const QString scale = QStringLiteral("scale=%1:%2").arg(m_format.width / 2).arg(m_format.height / 2);
     const QStringList thumbnail = {
         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), variant.source.graph,
         // Two seconds in: the first frame of some sources (life's random board) is not their picture.
         QStringLiteral("-ss"), QStringLiteral("2"), QStringLiteral("-frames:v"), QStringLiteral("1"),
-        QStringLiteral("-vf"),
-        caption.isEmpty() ? scale
-                          : captionStyle() + QStringLiteral("textfile=caption.txt:expansion=none,") + scale,
+        QStringLiteral("-vf"), caption.isEmpty() ? scale : captionFilter + QLatin1Char(',') + scale,
         QStringLiteral("-q:v"), QStringLiteral("3"), QStringLiteral("thumb.jpg")};
     if (!runFfmpeg(encode, temp, error) || !runFfmpeg(thumbnail, temp, error)) {
         QDir(temp).removeRecursively();
         return false;
     }
-    QFile::remove(QDir(temp).filePath(QStringLiteral("overlay.txt")));
     QFile::remove(QDir(temp).filePath(QStringLiteral("caption.txt")));
     if (!QDir().rename(temp, dir)) {
         // Another service made the same folder meanwhile: use theirs.

@@ -15,10 +15,10 @@ namespace merova::sim {
 // False, with the reason in *error, when it cannot start, runs too long or fails.
 bool runFfmpeg(const QString& program, const QStringList& arguments, const QString& workDir, QString* error);
 
-// One picture the service can show: a moving source with the loop's clock burned in at the bottom
-// right, above it the caption when there is one. The thumbnail is a frame 2 s into the source, with only
-// the caption. The bottom right is the one corner of a tile the client leaves free: it draws the
-// camera's name at the top left and its live and recording marks at the bottom left.
+// One picture the service can show: a moving source with the caption, when there is one, burned in
+// at the bottom right (see PictureLayout); the moment's date and time and its mark are added to
+// each segment as it is served (MomentEncoder). The thumbnail is a frame 2 s into the source, with
+// the caption.
 struct VariantSpec {
     QString id;
     QString caption; // empty: none

@@ -68,7 +68,9 @@ QString simUsage() {
         "\n"
         "Faults can also be changed while running: GET, POST (JSON {\"route\": R, \"fault\": "
         "\"KIND[:ARG]\"})\n"
-        "and DELETE /admin/faults. Days and clip times are in the machine's local time zone.\n");
+        "and DELETE /admin/faults. GET /admin/requests lists every request answered (\"METHOD /path\"),\n"
+        "DELETE /admin/requests empties the list. Days and clip times are in the machine's local time "
+        "zone.\n");
 }
 
 std::optional<SimOptions> parseSimOptions(const QStringList& arguments, QString* error) {

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <algorithm>
+
 namespace merova::sim {
 
 std::unique_ptr<SimService> SimService::create(const SimOptions& options, QString* error) {
@@ -36,20 +38,18 @@ std::unique_ptr<SimService> SimService::create(const SimOptions& options, QStrin
 SimService::SimService(const SimOptions& options, AccountBook accounts, CatalogSeed catalog,
                        SegmentCache segments, QByteArray secret, std::int64_t now)
     : m_accounts(std::move(accounts)), m_catalog(std::move(catalog)), m_segments(std::move(segments)),
+      m_moments(MomentEncoder(m_segments.loop(), options.picture)),
       m_tokens(std::move(secret), std::chrono::seconds(options.tokenLifetimeSeconds)),
       m_cameras(m_catalog, now), m_clips(options.clipReadyDelaySeconds), m_clipFiles(options.cacheDir),
       m_faultRoutes(options.faults),
       m_restRoutes({m_accounts, m_catalog, m_tokens, m_cameras, m_clips, m_urls}, now),
-      m_mediaRoutes({m_cameras, m_clips, m_accounts, m_segments, m_urls}, m_clipFiles, m_segments.loop(),
+      m_mediaRoutes({m_cameras, m_clips, m_accounts, m_segments, m_urls}, m_moments, m_clipFiles,
                     options.dvrNotReadyCount) {
-    for (const auto& clip : m_catalog.clips) {
-        const std::int64_t from = (now - std::int64_t{clip.hoursAgo} * 3600) / 60 * 60;
-        m_clips.addFixed(clip.cameraId, from, from + std::int64_t{clip.minutes} * 60, clip.status,
-                         clip.statusName, now);
-    }
+    seedClips(now);
     m_restRoutes.registerOn(m_server, m_faultRoutes);
     m_mediaRoutes.registerOn(m_server, m_faultRoutes);
     m_faultRoutes.registerOn(m_server);
+    m_requestLog.registerOn(m_server);
     // Clients keep their connections open; with Nagle's algorithm every answer on a reused
     // connection would wait for the client's delayed acknowledgement.
     m_server.set_tcp_nodelay(true);
@@ -57,6 +57,33 @@ SimService::SimService(const SimOptions& options, AccountBook accounts, CatalogS
         if (response.body.empty())
             sendError(response, response.status, Text::NotFound, languageOf(request));
     });
+}
+
+void SimService::seedClips(std::int64_t now) {
+    for (const auto& clip : m_catalog.clips) {
+        const std::int64_t length = std::int64_t{clip.minutes} * 60;
+        if (clip.status != clip_status::kReady && clip.status != clip_status::kProcessing) {
+            const std::int64_t from = (now - std::int64_t{clip.hoursAgo} * 3600) / 60 * 60;
+            m_clips.addFixed(clip.cameraId, from, from + length, clip.status, clip.statusName, now);
+            continue;
+        }
+        const auto total = m_cameras.totalSpan(clip.cameraId, now).value_or(std::nullopt);
+        const std::vector<Span> spans =
+            total ? m_cameras.spansWithin(clip.cameraId, total->from, total->to, now)
+                        .value_or(std::vector<Span>{})
+                  : std::vector<Span>{};
+        // The last stretch that holds the whole clip, ending the given minutes before the stretch does.
+        const std::int64_t before = std::int64_t{clip.minutesBeforeEnd} * 60;
+        const auto stretch = std::find_if(spans.rbegin(), spans.rend(), [&](const Span& span) {
+            return span.to - span.from >= before + length + 120;
+        });
+        if (stretch == spans.rend())
+            continue;
+        const std::int64_t to = (stretch->to - before) / 60 * 60;
+        constexpr std::int64_t kPreparedAfter = 3600;
+        m_clips.addEarlier(clip.cameraId, to - length, to,
+                           clip.status == clip_status::kReady ? now : now + kPreparedAfter);
+    }
 }
 
 std::optional<int> SimService::bind(int port) {

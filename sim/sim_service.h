@@ -9,6 +9,8 @@
 #include "sim/jwt_codec.h"
 #include "sim/media_routes.h"
 #include "sim/media_urls.h"
+#include "sim/moment_store.h"
+#include "sim/request_log.h"
 #include "sim/rest_routes.h"
 #include "sim/segment_cache.h"
 #include "sim/sim_options.h"
@@ -22,9 +24,9 @@
 
 namespace merova::sim {
 
-// The service on 127.0.0.1 only: it holds the service's state and wires the three route groups to
-// one server: the REST operations, the media (playlists, segments, pictures) and the fault
-// switchboard. Every answer of an operation is one of the client's own records.
+// The service on 127.0.0.1 only: it holds the service's state and wires the route groups to one
+// server: the REST operations, the media (playlists, segments, pictures), the fault switchboard and
+// the log of requests. Every answer of an operation is one of the client's own records.
 class SimService final {
 public:
     // Loads the seed and makes the segment cache. None, with the reason in *error, on failure.
@@ -38,15 +40,19 @@ public:
 
     const SegmentCache& segments() const { return m_segments; }
     const ClipFiles& clipFiles() const { return m_clipFiles; }
+    const MomentStore& moments() const { return m_moments; }
 
 private:
     SimService(const SimOptions& options, AccountBook accounts, CatalogSeed catalog, SegmentCache segments,
                QByteArray secret, std::int64_t now);
+    // The seed's clips: ready and processing ones in the cameras' last recorded stretches that hold them.
+    void seedClips(std::int64_t now);
 
     httplib::Server m_server;
     AccountBook m_accounts;
     CatalogSeed m_catalog;
     SegmentCache m_segments;
+    MomentStore m_moments;
     JwtCodec m_tokens;
     CameraRegistry m_cameras;
     ClipBook m_clips;
@@ -55,6 +61,7 @@ private:
     FaultRoutes m_faultRoutes;
     RestRoutes m_restRoutes;
     MediaRoutes m_mediaRoutes;
+    RequestLog m_requestLog;
 };
 
 } // namespace merova::sim

@@ -33,6 +33,17 @@ std::optional<nlohmann::ordered_json> readObject(const QString& path) {
     return parsed;
 }
 
+bool isOwnerOnly(const QString& path) {
+    return (QFile::permissions(path) & ~(kOwnerFile | QFileDevice::ReadUser | QFileDevice::WriteUser)) == 0;
+}
+
+// Whether the files on disk already hold the values as a save would leave them.
+bool filesInLine(const QDir& dir, const nlohmann::ordered_json& mainValues) {
+    const QString mainPath = dir.filePath(KeyValueStore::fileName);
+    const QString backupPath = dir.filePath(KeyValueStore::backupFileName);
+    return isOwnerOnly(mainPath) && isOwnerOnly(backupPath) && readObject(backupPath) == mainValues;
+}
+
 bool isMissingOrEmpty(const QString& path) {
     const QFileInfo info(path);
     return !info.exists() || (info.isFile() && info.size() == 0);
@@ -93,10 +104,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const QString& folder) {
     removeSaveTemporaries(dir);
     const QString mainPath = dir.filePath(fileName);
     std::optional<nlohmann::ordered_json> values;
+    bool mainSound = false;
     if (isMissingOrEmpty(mainPath)) {
         values = nlohmann::ordered_json::object();
     } else {
         values = readObject(mainPath);
+        mainSound = values.has_value();
         if (!values) {
             values = readObject(dir.filePath(backupFileName));
             if (values) {
@@ -111,7 +124,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const QString& folder) {
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(folder, std::move(*values)));
     // Writes back restored or new content, brings the backup in line and tightens permissions of
     // files made by older versions.
-    store->save();
+    if (!mainSound || !filesInLine(dir, store->m_values)) {
+        store->scheduleSave();
+    }
     return store;
 }
 
@@ -147,9 +162,21 @@ void KeyValueStore::deleteValue(const QString& key) {
 }
 
 void KeyValueStore::flush() {
-    if (m_saveTimer.isActive()) {
+    if (m_savePending) {
         m_saveTimer.stop();
         save();
+    }
+}
+
+void KeyValueStore::holdSaves() {
+    m_savesHeld = true;
+    m_saveTimer.stop();
+}
+
+void KeyValueStore::releaseSaves() {
+    m_savesHeld = false;
+    if (m_savePending) {
+        m_saveTimer.start();
     }
 }
 
@@ -162,12 +189,14 @@ QString KeyValueStore::backupFilePath() const {
 }
 
 void KeyValueStore::scheduleSave() {
-    if (!m_saveTimer.isActive()) {
+    m_savePending = true;
+    if (!m_savesHeld && !m_saveTimer.isActive()) {
         m_saveTimer.start();
     }
 }
 
 void KeyValueStore::save() {
+    m_savePending = false;
     const QByteArray bytes = QByteArray::fromStdString(
         m_values.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     const bool mainWritten = writeFile(filePath(), bytes);

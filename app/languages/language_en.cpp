@@ -204,6 +204,9 @@ QString LanguageEn::timelineRecorded() const {
 QString LanguageEn::timelineNotRecorded() const {
     return QStringLiteral("Not recorded");
 }
+QString LanguageEn::timelinePreview() const {
+    return QStringLiteral("Timeline preview");
+}
 QString LanguageEn::startBroadcastQuestion() const {
     return QStringLiteral("Your camera feed will be started. Do you want to continue?");
 }

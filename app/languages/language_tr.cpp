@@ -204,6 +204,9 @@ QString LanguageTr::timelineRecorded() const {
 QString LanguageTr::timelineNotRecorded() const {
     return QStringLiteral("Kayıt yok");
 }
+QString LanguageTr::timelinePreview() const {
+    return QStringLiteral("Zaman çizelgesi önizlemesi");
+}
 QString LanguageTr::startBroadcastQuestion() const {
     return QStringLiteral("Kamera yayınınız başlatılacaktır. Devam etmek istiyor musunuz?");
 }

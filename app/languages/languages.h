@@ -85,6 +85,8 @@ class QObject;
     /* Camera view: the timeline's hover text, whether the moment under the pointer was recorded. */         \
     X(timelineRecorded)                                                                                      \
     X(timelineNotRecorded)                                                                                   \
+    /* Camera view: the name of the timeline's preview of the moment under the pointer. */                   \
+    X(timelinePreview)                                                                                       \
     /* Camera view: broadcast and recording commands. */                                                     \
     X(startBroadcastQuestion)                                                                                \
     X(stopBroadcastQuestion)                                                                                 \

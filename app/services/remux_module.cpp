@@ -1,8 +1,7 @@
 #include "services/remux_module.h"
 
+#include "services/module_library.h"
 #include "utilities/own_library_folder.h"
-
-#include <QDir>
 
 #include <utility>
 
@@ -26,20 +25,11 @@ const RemuxModule::Loaded& RemuxModule::load() {
 }
 
 RemuxModule::Loaded RemuxModule::loadNow() {
-    // Without a suffix: QLibrary adds the platform's own (.so, .dll, .dylib).
-    m_library.setFileName(QDir(m_folder).filePath(QStringLiteral("merova_remux")));
-    if (!m_library.load())
-        return {std::nullopt, QStringLiteral("the module merova_remux cannot be loaded from %1: %2")
-                                  .arg(QDir::toNativeSeparators(m_folder), m_library.errorString())};
-    const auto entryPoint = reinterpret_cast<MerovaRemuxHlsFunction>(m_library.resolve(kEntryPoint));
-    if (!entryPoint) {
-        const QString failure =
-            QStringLiteral("the module %1 has no entry point %2")
-                .arg(QDir::toNativeSeparators(m_library.fileName()), QString::fromLatin1(kEntryPoint));
-        m_library.unload();
-        return {std::nullopt, failure};
-    }
-    return {HlsRemuxer(entryPoint), QString()};
+    const ModuleEntry entry =
+        loadModuleEntry(m_library, m_folder, QStringLiteral("merova_remux"), kEntryPoint);
+    if (!entry.entryPoint)
+        return {std::nullopt, entry.failure};
+    return {HlsRemuxer(reinterpret_cast<MerovaRemuxHlsFunction>(entry.entryPoint)), QString()};
 }
 
 RemuxModule& RemuxModule::shared() {

@@ -4,6 +4,7 @@
 #include "engine/url_launcher.h"
 #include "languages/localization_scope.h"
 #include "services/clip_download.h"
+#include "state/camera_view/preview_frame_cache.h"
 #include "state/camera_view_session.h"
 #include "state/home/camera_catalog.h"
 #include "state/timeline_session.h"
@@ -54,6 +55,8 @@ public:
     CameraViewSession& cameraView() { return m_cameraView; }
     // The DVR timeline's zoom, marker, width, speed and timer.
     TimelineSession& timeline() { return m_timeline; }
+    // The timeline preview's frames, per camera and slot, kept across camera views.
+    PreviewFrameCache& previewFrames() { return m_previewFrames; }
     // The live wall's cameras and layout, kept in the open store.
     WallSelection& wall() { return m_wall; }
 
@@ -95,6 +98,7 @@ private:
     CameraCatalog m_catalog;
     CameraViewSession m_cameraView;
     TimelineSession m_timeline;
+    PreviewFrameCache m_previewFrames;
     WallSelection m_wall;
     QString m_assetsRoot;
     QString m_credentialKey;

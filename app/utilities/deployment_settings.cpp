@@ -19,9 +19,32 @@ namespace {
 
 constexpr qsizetype kCredentialKeyLength = 32;
 
-struct FileValues {
-    QString baseUrl;
-    QString credentialKey;
+// A value and the place that set it, so that a message about the value can name the place.
+struct Setting {
+    QString value;
+    QString origin;
+};
+
+struct Values {
+    Setting baseUrl;
+    Setting credentialKey;
+};
+
+// The two values: their key in a settings file, their environment variable, their name in messages
+// and their rule.
+struct Field {
+    const char* key;
+    const QString* variable;
+    const char* name;
+    Setting Values::*member;
+    std::optional<QString> (*problem)(const QString&);
+};
+
+const Field kFields[]{
+    {"baseUrl", &DeploymentSettings::baseUrlVariable, "base URL", &Values::baseUrl,
+     &DeploymentSettings::baseUrlError},
+    {"credentialKey", &DeploymentSettings::credentialKeyVariable, "credential key", &Values::credentialKey,
+     &DeploymentSettings::credentialKeyError},
 };
 
 bool isLoopbackHost(const QString& host) {
@@ -42,28 +65,66 @@ bool readText(const nlohmann::json& object, const char* name, QString* value) {
     return true;
 }
 
-std::optional<FileValues> readSettingsFile(const QString& path, QString* error) {
+// Takes each value the more important places have left unset.
+void fillFromEnvironment(const QProcessEnvironment& environment, Values* values) {
+    for (const Field& field : kFields) {
+        Setting& setting = values->*field.member;
+        const QString value = environment.value(*field.variable);
+        if (setting.value.isEmpty() && !value.isEmpty()) {
+            setting = {value, QStringLiteral("the environment variable %1").arg(*field.variable)};
+        }
+    }
+}
+
+bool fillFromFile(const QString& path, Values* values, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("Cannot read the settings file %1: %2").arg(path, file.errorString());
-        return std::nullopt;
+        return false;
     }
     const QByteArray bytes = file.readAll();
     const auto object = nlohmann::json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
     if (object.is_discarded() || !object.is_object()) {
         *error = QStringLiteral("The settings file %1 is not a JSON object.").arg(path);
-        return std::nullopt;
+        return false;
     }
-    FileValues values;
-    for (const auto& [name, target] :
-         {std::pair{"baseUrl", &values.baseUrl}, std::pair{"credentialKey", &values.credentialKey}}) {
-        if (!readText(object, name, target)) {
+    for (const Field& field : kFields) {
+        QString value;
+        if (!readText(object, field.key, &value)) {
             *error = QStringLiteral("\"%1\" in the settings file %2 must be a text.")
-                         .arg(QString::fromLatin1(name), path);
-            return std::nullopt;
+                         .arg(QString::fromLatin1(field.key), path);
+            return false;
+        }
+        Setting& setting = values->*field.member;
+        if (setting.value.isEmpty() && !value.isEmpty()) {
+            setting = {value, QStringLiteral("\"%1\" in %2").arg(QString::fromLatin1(field.key), path)};
         }
     }
-    return values;
+    return true;
+}
+
+#if !defined(Q_OS_WIN)
+// The user's configuration folder as the XDG base directories define it; empty without a home.
+QString userConfigFolder(const QProcessEnvironment& environment) {
+    const QString configured = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
+    if (!configured.isEmpty() && QDir::isAbsolutePath(configured)) {
+        return configured;
+    }
+    const QString home = environment.value(QStringLiteral("HOME"));
+    return home.isEmpty() ? QString() : QDir(home).filePath(QStringLiteral(".config"));
+}
+#endif
+
+QString missingValueError(const Field& field, const DeploymentSettings::Files& files) {
+    QStringList paths;
+    for (const QString& path : {files.configured, files.besideExecutable, files.user, files.system}) {
+        if (!path.isEmpty()) {
+            paths << path;
+        }
+    }
+    return QStringLiteral("No %1 is set: put \"%2\" in %3, or set %4.")
+        .arg(QString::fromLatin1(field.name), QString::fromLatin1(field.key),
+             paths.join(QStringLiteral(" or ")), *field.variable);
 }
 
 } // namespace
@@ -71,52 +132,53 @@ std::optional<FileValues> readSettingsFile(const QString& path, QString* error) 
 DeploymentSettings::DeploymentSettings(QString baseUrl, QString credentialKey)
     : m_baseUrl(std::move(baseUrl)), m_credentialKey(std::move(credentialKey)) {}
 
+DeploymentSettings::Files DeploymentSettings::Files::find(const QString& executableDir,
+                                                          const QProcessEnvironment& environment) {
+    Files files;
+    files.configured = environment.value(configVariable);
+    files.besideExecutable = QDir(executableDir).filePath(fileName);
+#if !defined(Q_OS_WIN)
+    const QString userFolder = userConfigFolder(environment);
+    if (!userFolder.isEmpty()) {
+        files.user = QDir(userFolder).filePath(QStringLiteral("merova/") + fileName);
+    }
+    files.system = QStringLiteral("/etc/merova/") + fileName;
+#endif
+    return files;
+}
+
 std::optional<DeploymentSettings> DeploymentSettings::load(const QString& executableDir, QString* error,
                                                            const QProcessEnvironment& environment) {
-    const QString configured = environment.value(configVariable);
-    const QString path = configured.isEmpty() ? QDir(executableDir).filePath(fileName) : configured;
-    FileValues values;
-    // The file beside the executable is optional; a file named explicitly must be there.
-    if (!configured.isEmpty() || QFileInfo::exists(path)) {
-        std::optional<FileValues> fileValues = readSettingsFile(path, error);
-        if (!fileValues) {
-            return std::nullopt;
-        }
-        values = std::move(*fileValues);
-    }
-    const QString baseUrl = environment.value(baseUrlVariable);
-    if (!baseUrl.isEmpty()) {
-        values.baseUrl = baseUrl;
-    }
-    const QString credentialKey = environment.value(credentialKeyVariable);
-    if (!credentialKey.isEmpty()) {
-        values.credentialKey = credentialKey;
-    }
-
-    if (values.baseUrl.isEmpty()) {
-        *error =
-            QStringLiteral("No base URL is set: put \"baseUrl\" in %1 or set %2.").arg(path, baseUrlVariable);
-        return std::nullopt;
-    }
-    if (values.credentialKey.isEmpty()) {
-        *error = QStringLiteral("No credential key is set: put \"credentialKey\" in %1 or set %2.")
-                     .arg(path, credentialKeyVariable);
-        return std::nullopt;
-    }
-    return fromValues(values.baseUrl, values.credentialKey, error);
+    return load(Files::find(executableDir, environment), environment, error);
 }
 
 std::optional<DeploymentSettings>
-DeploymentSettings::fromValues(const QString& baseUrl, const QString& credentialKey, QString* error) {
-    if (const std::optional<QString> problem = baseUrlError(baseUrl)) {
-        *error = *problem;
-        return std::nullopt;
+DeploymentSettings::load(const Files& files, const QProcessEnvironment& environment, QString* error) {
+    Values values;
+    fillFromEnvironment(environment, &values);
+    // A file named explicitly must be there; the others count where they exist.
+    for (const auto& [path, required] :
+         {std::pair{files.configured, true}, std::pair{files.besideExecutable, false},
+          std::pair{files.user, false}, std::pair{files.system, false}}) {
+        if (path.isEmpty() || (!required && !QFileInfo::exists(path))) {
+            continue;
+        }
+        if (!fillFromFile(path, &values, error)) {
+            return std::nullopt;
+        }
     }
-    if (const std::optional<QString> problem = credentialKeyError(credentialKey)) {
-        *error = *problem;
-        return std::nullopt;
+    for (const Field& field : kFields) {
+        const Setting& setting = values.*field.member;
+        if (setting.value.isEmpty()) {
+            *error = missingValueError(field, files);
+            return std::nullopt;
+        }
+        if (const std::optional<QString> problem = field.problem(setting.value)) {
+            *error = QStringLiteral("%1 It is set by %2.").arg(*problem, setting.origin);
+            return std::nullopt;
+        }
     }
-    return DeploymentSettings(baseUrl, credentialKey);
+    return DeploymentSettings(values.baseUrl.value, values.credentialKey.value);
 }
 
 std::optional<QString> DeploymentSettings::baseUrlError(const QString& baseUrl) {

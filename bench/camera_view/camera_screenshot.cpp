@@ -23,6 +23,9 @@
 //   reconnecting  the live picture lost: the service drops its playlists (a fault set through its
 //                 admin route and cleared again after the picture) until "Reconnecting..." shows
 //   help          recorded playback with the list of keyboard shortcuts open (F1)
+//   preview       the timeline at zoom 4 with the pointer resting five minutes before the end of the
+//                 recording: the preview of that moment, its frame and time, above the strip
+//   preview-gap   the same over the last gap of the day's recording: the time alone
 // Exits with 3 when the view did not get where the mode asks.
 #include "client_session.h"
 #include "service_clips.h"
@@ -37,6 +40,7 @@
 #include "state/clips/clip_creator_state.h"
 #include "state/shortcut_registry.h"
 #include "widgets/camera_view/date_button.h"
+#include "widgets/camera_view/timeline/timeline_preview_popup.h"
 #include "widgets/camera_view/timeline/timeline_widget.h"
 #include "widgets/clip_save_dialog.h"
 #include "widgets/navigator.h"
@@ -65,6 +69,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -171,6 +176,43 @@ bool tapTimeline(CameraDetailPage& page, double zoom) {
     return timeline->state().positionRuns() && waitForRecorded(page);
 }
 
+// The middle of the day's last gap between two recorded ranges; nothing when the day has none.
+std::optional<QDateTime> lastGap(const CameraDetailPage& page) {
+    const auto& day = page.state().view().dvrDailyResponse;
+    if (!day || !day->model || !day->model->ranges || day->model->ranges->size() < 2)
+        return std::nullopt;
+    const auto& ranges = *day->model->ranges;
+    const auto& before = ranges[ranges.size() - 2];
+    const qint64 from = before.from.value_or(0) + before.duration.value_or(0);
+    const qint64 to = ranges.back().from.value_or(0);
+    if (to <= from)
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch((from + to) / 2);
+}
+
+// Zooms the timeline in to 4, brings the moment to the middle of the strip and rests the pointer
+// there until the preview shows what it has to: a frame over a recorded moment, the time over a gap.
+bool hoverTimeline(CameraDetailPage& page, bool overGap) {
+    if (!waitForLive(page) || !settleUntil([&] { return page.timeline() != nullptr; }, 10000))
+        return false;
+    merova::TimelineWidget* timeline = page.timeline();
+    for (int press = 0; press < 40 && timeline->state().session().zoomLevel < 4; ++press)
+        page.bottomBar()->zoomInButton()->click();
+    settle(300);
+    const qint64 to = page.state().view().dvrTotalRange->model->to.value_or(0);
+    const std::optional<QDateTime> moment = overGap ? lastGap(page) : QDateTime::fromSecsSinceEpoch(to - 300);
+    if (!moment)
+        return false;
+    const QDateTime midnight(timeline->state().session().currentDay.date(), QTime(0, 0));
+    const double contentX = midnight.secsTo(*moment) * timeline->state().pixelsPerSecond();
+    timeline->setScrollOffset(static_cast<int>(contentX) - timeline->viewport()->width() / 2);
+    settle(300);
+    const int x = static_cast<int>(std::lround(contentX)) - timeline->scrollOffset();
+    moveMouse(timeline->viewport(), QPoint(x, merova::TimelineWidget::kStripHeight / 2));
+    merova::TimelinePreviewPopup* popup = page.timelinePreview();
+    return settleUntil([&] { return popup->isVisible() && popup->frame().isNull() == overGap; }, 10000);
+}
+
 merova::ClipCreatorPanel* openClipCreator(CameraDetailPage& page) {
     if (!waitForLive(page))
         return nullptr;
@@ -245,7 +287,8 @@ int main(int argc, char** argv) {
         QStringLiteral("timeline-1"),   QStringLiteral("timeline-12"),  QStringLiteral("timeline-20"),
         QStringLiteral("date-picker"),  QStringLiteral("clip-creator"), QStringLiteral("time-picker"),
         QStringLiteral("clips"),        QStringLiteral("clip-player"),  QStringLiteral("saving"),
-        QStringLiteral("reconnecting"), QStringLiteral("help")};
+        QStringLiteral("reconnecting"), QStringLiteral("help"),         QStringLiteral("preview"),
+        QStringLiteral("preview-gap")};
     if (arguments.size() != 8 || !modes.contains(arguments[6])) {
         std::fprintf(stderr,
                      "usage: camera_screenshot API_BASE TOKEN tr|en ASSETS_FOLDER CAMERA_ID %s OUT.png\n",
@@ -334,6 +377,8 @@ int main(int argc, char** argv) {
              return playRecorded(*page) && page->shortcuts().triggerByName(QStringLiteral("help")) &&
                     page->window()->findChild<merova::ShortcutHelpOverlay*>() != nullptr;
          }},
+        {QStringLiteral("preview"), [&] { return hoverTimeline(*page, false); }},
+        {QStringLiteral("preview-gap"), [&] { return hoverTimeline(*page, true); }},
         {QStringLiteral("saving"),
          [&] {
              if (!openClips(*page, 1))

@@ -8,7 +8,8 @@ out=${2:?output folder}
 shift 2
 modes=("$@")
 [ ${#modes[@]} -gt 0 ] || modes=(black live live-info confirm recorded timeline timeline-1 timeline-12 timeline-20
-                                  date-picker clip-creator time-picker clips clip-player saving reconnecting help)
+                                  date-picker clip-creator time-picker clips clip-player saving reconnecting help
+                                  preview preview-gap)
 cache=$(realpath -m "$bin/../sim-test-cache")
 mkdir -p "$out" "$cache"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/start_sim.sh"

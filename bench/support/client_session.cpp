@@ -5,6 +5,8 @@
 #include "languages/localization_scope.h"
 #include "plugins/registration.h"
 #include "plugins/video_player/mpv_player.h"
+#include "services/frame_module.h"
+#include "services/remux_module.h"
 #include "utilities/app_assets.h"
 #include "utilities/app_constants.h"
 #include "widgets/navigator.h"
@@ -27,6 +29,11 @@ void ClientSession::signIn(const QString& apiBase, const QString& token, const Q
     AppConstants::languageCode = language;
     AppAssets::setRoot(assetsFolder);
     LocalizationScope::instance().setLocale(QLocale(language));
+    // The application library finds its modules in its own folder, data/; these programs link the
+    // library's code themselves, from bin/.
+    const QString data = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+    RemuxModule::setSharedFolder(data);
+    FrameModule::setSharedFolder(data);
 }
 
 PluginRegistrar& ClientSession::useVideoPlugins() {

@@ -1,5 +1,5 @@
 // Draws the client's image assets with QPainter: brand logos, tile badges, the no-connection
-// picture, the two language flags and the Windows icon.
+// picture, the two language flags, the Windows icon and the Linux desktop icons (hicolor theme).
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
@@ -258,5 +258,11 @@ int main(int argc, char** argv) {
     ok = save(unitedStatesFlag(4, 78), images + "united-states.png") && ok;
     ok =
         save(squareMark(48, 1).convertToFormat(QImage::Format_ARGB32), resources + "merova.ico", "ico") && ok;
+    // The desktop's menus and launchers pick the icon of the nearest size from the hicolor theme.
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        const QString folder = root.filePath(QStringLiteral("packaging/linux/icons/%1x%1").arg(size));
+        ok = QDir().mkpath(folder) &&
+             save(squareMark(size, size / 32.0), folder + "/com.norsel.merova.png") && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "engine/platform_locale.h"
 #include "engine/video_player.h"
 #include "engine/window_manager.h"
+#include "helpers/key_value_store.h"
 #include "helpers/secure_storage_helper.h"
 #include "languages/localization_scope.h"
 #include "my_app.h"
@@ -16,6 +17,8 @@
 
 #include "support/wait.h"
 
+#include <QFile>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,7 +96,7 @@ private:
     const PaintCounter& m_counter;
 };
 
-TEST(DeferredStart, VideoLibraryAndNetworkBackendStartOnceAfterTheFirstPaint) {
+TEST(DeferredStart, StoreSavesVideoLibraryAndNetworkBackendStartOnceAfterTheFirstPaint) {
     QWidget window;
     window.resize(320, 180);
     Engine engine(EngineProject{}, &window);
@@ -106,14 +109,23 @@ TEST(DeferredStart, VideoLibraryAndNetworkBackendStartOnceAfterTheFirstPaint) {
     engine.registrar().registerPlugin("video_player", std::move(video));
     engine.registrar().registerPlugin("network_reachability", std::move(reachability));
     QSignalSpy painted(&engine, &Engine::firstFramePainted);
+    QTemporaryDir storeFolder;
+    ASSERT_TRUE(storeFolder.isValid());
+    const auto store = KeyValueStore::open(storeFolder.path());
+    ASSERT_TRUE(store);
+    QSignalSpy saves(store.get(), &KeyValueStore::saved);
 
-    startAfterFirstFrame(engine);
+    startAfterFirstFrame(engine, store.get());
+    store->saveValue(QStringLiteral("Language"), QStringLiteral("en"));
     engine.presentFrame();
     QCoreApplication::processEvents();
     EXPECT_TRUE(videoStarts->isEmpty()) << "nothing starts before the window is painted";
+    EXPECT_EQ(saves.count(), 0) << "no store write before the window is painted";
 
     window.show();
     MEROVA_TRY_COMPARE(videoStarts->size(), 1, 5000);
+    ASSERT_TRUE(saves.count() == 1 || saves.wait(5000));
+    EXPECT_TRUE(QFile::exists(store->filePath()));
     ASSERT_EQ(reachabilityStarts->size(), 1);
     EXPECT_GE(videoStarts->first(), 1);
     EXPECT_GE(reachabilityStarts->first(), 1);
@@ -124,6 +136,44 @@ TEST(DeferredStart, VideoLibraryAndNetworkBackendStartOnceAfterTheFirstPaint) {
     EXPECT_EQ(painted.count(), 1);
     EXPECT_EQ(videoStarts->size(), 1);
     EXPECT_EQ(reachabilityStarts->size(), 1);
+}
+
+QStringList g_navigationNotes;
+
+void collectNavigationNote(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (QLatin1String(context.category) == QLatin1String("merova.navigation"))
+        g_navigationNotes << message;
+}
+
+TEST(Navigator, NotesEachPageOnceWhenItIsFirstPainted) {
+    QLoggingCategory::setFilterRules(QStringLiteral("merova.navigation.info=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(collectNavigationNote);
+    g_navigationNotes.clear();
+
+    Navigator navigator;
+    navigator.resize(320, 180);
+    auto splash = std::make_unique<QWidget>();
+    splash->setObjectName("splashPage");
+    navigator.replace(std::move(splash));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(g_navigationNotes.isEmpty()) << "nothing is painted while the window is hidden";
+
+    navigator.show();
+    MEROVA_TRY_COMPARE(g_navigationNotes, QStringList({"splashPage painted"}), 5000);
+    // A page that its children cover gets no paint event of its own.
+    auto login = std::make_unique<QWidget>();
+    login->setObjectName("loginPage");
+    auto* cover = new QWidget(login.get());
+    cover->setAttribute(Qt::WA_OpaquePaintEvent);
+    cover->setGeometry(0, 0, 320, 180);
+    QWidget* loginPage = login.get();
+    navigator.replace(std::move(login));
+    MEROVA_TRY_COMPARE(g_navigationNotes, QStringList({"splashPage painted", "loginPage painted"}), 5000);
+    loginPage->repaint();
+    EXPECT_EQ(g_navigationNotes.size(), 2) << "a page is noted at its first paint only";
+
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
 }
 
 TEST(Navigator, ReplaceLeavesNoHistoryAndPopReturnsToThePushingPage) {

@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <vector>
 
@@ -93,6 +95,7 @@ protected:
 
     QString writeSettings(const QString& name, const QByteArray& content) const {
         const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(QFileInfo(path).dir().mkpath(QStringLiteral(".")));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
@@ -103,8 +106,11 @@ protected:
         return QStringLiteral(R"({"baseUrl": "%1", "credentialKey": "%2"})").arg(url, key).toUtf8();
     }
 
+    // Loads with the test's folder as the executable's; the machine's own system file stays out.
     std::optional<DeploymentSettings> load(const QProcessEnvironment& environment, QString* error) const {
-        return DeploymentSettings::load(m_dir.path(), error, environment);
+        DeploymentSettings::Files files = DeploymentSettings::Files::find(m_dir.path(), environment);
+        files.system.clear();
+        return DeploymentSettings::load(files, environment, error);
     }
 
     static QProcessEnvironment environment(std::initializer_list<std::pair<QString, QString>> values) {
@@ -131,6 +137,228 @@ TEST_F(DeploymentSettingsLoadTest, FileBesideTheExecutableAndApply) {
     // The cipher now works under this key: the OpenSSL vector of "Secret123".
     EXPECT_EQ(CryptoHelper::encryptToStoredForm(QStringLiteral("Secret123")),
               QStringLiteral("3N8sl1viNvOnBIfMaV+6+Q=="));
+}
+
+TEST(DeploymentSettingsFilesTest, WhereTheFilesAreLookedFor) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<QString, QString>> environment;
+        QString configured;
+        QString user;
+    } cases[]{
+        {"configuration home",
+         {{"XDG_CONFIG_HOME", "/xdg"}, {"HOME", "/home/u"}},
+         {},
+         "/xdg/merova/merova.json"},
+        {"home without a configuration home",
+         {{"HOME", "/home/u"}},
+         {},
+         "/home/u/.config/merova/merova.json"},
+        {"empty configuration home",
+         {{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/u"}},
+         {},
+         "/home/u/.config/merova/merova.json"},
+        {"relative configuration home is ignored",
+         {{"XDG_CONFIG_HOME", "xdg"}, {"HOME", "/home/u"}},
+         {},
+         "/home/u/.config/merova/merova.json"},
+        {"no home at all", {}, {}, {}},
+        {"named file",
+         {{"MEROVA_CONFIG", "/srv/m.json"}, {"HOME", "/home/u"}},
+         "/srv/m.json",
+         "/home/u/.config/merova/merova.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment;
+        for (const auto& [name, value] : c.environment) {
+            environment.insert(name, value);
+        }
+        const auto files = DeploymentSettings::Files::find(QStringLiteral("/usr/lib/merova"), environment);
+        EXPECT_EQ(files.configured, c.configured);
+        EXPECT_EQ(files.besideExecutable, QStringLiteral("/usr/lib/merova/merova.json"));
+#if defined(Q_OS_WIN)
+        EXPECT_TRUE(files.user.isEmpty());
+        EXPECT_TRUE(files.system.isEmpty());
+#else
+        EXPECT_EQ(files.user, c.user);
+        EXPECT_EQ(files.system, QStringLiteral("/etc/merova/merova.json"));
+#endif
+    }
+}
+
+// The five places of the settings, each with its own values, in the folder of the test: the
+// environment, the file named by MEROVA_CONFIG, the file beside the executable, the user's file and
+// the system's file.
+class DeploymentSettingsOrderTest : public DeploymentSettingsLoadTest {
+protected:
+    static constexpr int kPlaces = 5;
+    static constexpr int kEnvironment = 0;
+
+    DeploymentSettingsOrderTest() {
+        m_files.configured = m_dir.filePath(QStringLiteral("named/elsewhere.json"));
+        m_files.besideExecutable = m_dir.filePath(QStringLiteral("bin/merova.json"));
+        m_files.user = m_dir.filePath(QStringLiteral("config/merova/merova.json"));
+        m_files.system = m_dir.filePath(QStringLiteral("etc/merova/merova.json"));
+    }
+
+    static QString urlOf(int place) {
+        return QStringLiteral("http://127.0.0.1:%1/api/v1/").arg(9000 + place);
+    }
+    static QString keyOf(int place) { return QStringLiteral("%1").arg(place).repeated(32); }
+
+    // The file of a place; nothing for the environment.
+    QString fileOf(int place) const {
+        const QString paths[]{{}, m_files.configured, m_files.besideExecutable, m_files.user, m_files.system};
+        return paths[place];
+    }
+
+    // What a message names as the place of a value.
+    QString originOf(int place, const QString& variable, const char* key) const {
+        return place == kEnvironment
+                   ? QStringLiteral("the environment variable %1").arg(variable)
+                   : QStringLiteral("\"%1\" in %2").arg(QString::fromLatin1(key), fileOf(place));
+    }
+
+    // Writes the values into a place; empty values are left out.
+    void set(int place, const QString& url, const QString& key) {
+        if (place == kEnvironment) {
+            m_environment.insert(DeploymentSettings::baseUrlVariable, url);
+            m_environment.insert(DeploymentSettings::credentialKeyVariable, key);
+            return;
+        }
+        nlohmann::json object = nlohmann::json::object();
+        if (!url.isEmpty()) {
+            object["baseUrl"] = url.toStdString();
+        }
+        if (!key.isEmpty()) {
+            object["credentialKey"] = key.toStdString();
+        }
+        writeFile(place, QByteArray::fromStdString(object.dump()));
+    }
+
+    void clear() {
+        m_environment = {};
+        for (int place = 1; place < kPlaces; ++place) {
+            QFile::remove(fileOf(place));
+        }
+    }
+
+    void writeFile(int place, const QByteArray& content) {
+        writeSettings(QDir(m_dir.path()).relativeFilePath(fileOf(place)), content);
+    }
+
+    std::optional<DeploymentSettings> load(QString* error) const {
+        QProcessEnvironment environment = m_environment;
+        DeploymentSettings::Files files = m_files;
+        if (!QFileInfo::exists(files.configured)) {
+            files.configured.clear(); // MEROVA_CONFIG is not set
+        }
+        return DeploymentSettings::load(files, environment, error);
+    }
+
+    DeploymentSettings::Files m_files;
+    QProcessEnvironment m_environment;
+};
+
+TEST_F(DeploymentSettingsOrderTest, EachPlaceWinsOverThePlacesAfterIt) {
+    for (int first = 0; first < kPlaces; ++first) {
+        SCOPED_TRACE(first);
+        for (int place = first; place < kPlaces; ++place) {
+            set(place, urlOf(place), keyOf(place));
+        }
+        QString error;
+        const auto settings = load(&error);
+        ASSERT_TRUE(settings) << error.toStdString();
+        EXPECT_EQ(settings->baseUrl(), urlOf(first));
+        EXPECT_EQ(settings->credentialKey(), keyOf(first));
+
+        // The same places without the first: the next one counts.
+        if (first == kEnvironment) {
+            m_environment = {};
+        } else {
+            QFile::remove(fileOf(first));
+        }
+    }
+}
+
+TEST_F(DeploymentSettingsOrderTest, EachValueComesFromTheFirstPlaceThatSetsIt) {
+    // The key only in the named file, the base URL only in the system's file; the places between
+    // set nothing, or empty texts, which count as unset.
+    set(1, {}, keyOf(1));
+    writeFile(2, R"({"baseUrl": "", "credentialKey": null})");
+    writeFile(3, "{}");
+    set(4, urlOf(4), keyOf(4));
+    m_environment.insert(DeploymentSettings::baseUrlVariable, QString());
+    QString error;
+    const auto settings = load(&error);
+    ASSERT_TRUE(settings) << error.toStdString();
+    EXPECT_EQ(settings->baseUrl(), urlOf(4));
+    EXPECT_EQ(settings->credentialKey(), keyOf(1));
+}
+
+TEST_F(DeploymentSettingsOrderTest, ABadValueNamesItsPlace) {
+    const QString secretKey = QStringLiteral("SecretKeyThatIsTooShort");
+    const struct {
+        const char* name;
+        QString url;
+        QString key;
+        const char* messagePart;
+        const char* field;
+    } badValues[]{
+        {"plain http to a remote host",
+         QStringLiteral("http://cloud.example.com/api/v1/"),
+         {},
+         "https",
+         "baseUrl"},
+        {"short key", {}, secretKey, "32 characters", "credentialKey"},
+    };
+    for (int place = 0; place < kPlaces; ++place) {
+        for (const auto& bad : badValues) {
+            SCOPED_TRACE(testing::Message() << bad.name << " in place " << place);
+            clear();
+            for (int later = place + 1; later < kPlaces; ++later) {
+                set(later, urlOf(later), keyOf(later));
+            }
+            set(place, bad.url.isEmpty() ? urlOf(place) : bad.url,
+                bad.key.isEmpty() ? keyOf(place) : bad.key);
+            const QString variable = bad.url.isEmpty() ? DeploymentSettings::credentialKeyVariable
+                                                       : DeploymentSettings::baseUrlVariable;
+            QString error;
+            EXPECT_FALSE(load(&error));
+            EXPECT_TRUE(error.contains(QString::fromUtf8(bad.messagePart))) << error.toStdString();
+            EXPECT_TRUE(
+                error.endsWith(QStringLiteral(" It is set by %1.").arg(originOf(place, variable, bad.field))))
+                << error.toStdString();
+            EXPECT_FALSE(error.contains(QStringLiteral("SecretKey"))) << error.toStdString();
+        }
+    }
+}
+
+TEST_F(DeploymentSettingsOrderTest, AnUnreadableFileStopsEvenBelowCompleteValues) {
+    for (int place = 1; place < kPlaces; ++place) {
+        for (const QByteArray& content : {QByteArray("{ \"baseUrl\": "), QByteArray(R"({"baseUrl": 5})")}) {
+            SCOPED_TRACE(testing::Message() << content.constData() << " in place " << place);
+            for (int other = 0; other < kPlaces; ++other) {
+                set(other, urlOf(other), keyOf(other));
+            }
+            writeFile(place, content);
+            QString error;
+            EXPECT_FALSE(load(&error));
+            EXPECT_TRUE(error.contains(fileOf(place))) << error.toStdString();
+        }
+    }
+}
+
+TEST_F(DeploymentSettingsOrderTest, AMissingValueListsEveryPlace) {
+    set(4, urlOf(4), {});
+    QString error;
+    EXPECT_FALSE(load(&error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No credential key is set"))) << error.toStdString();
+    for (int place = 2; place < kPlaces; ++place) {
+        EXPECT_TRUE(error.contains(fileOf(place))) << error.toStdString();
+    }
+    EXPECT_TRUE(error.contains(DeploymentSettings::credentialKeyVariable)) << error.toStdString();
 }
 
 TEST_F(DeploymentSettingsLoadTest, SourcesAndPrecedence) {

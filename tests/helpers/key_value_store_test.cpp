@@ -1,6 +1,7 @@
 #include "helpers/key_value_store.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -149,10 +151,59 @@ TEST_F(KeyValueStoreTest, OpeningRestoresFromBackupOrStartsEmpty) {
         const auto store = KeyValueStore::open(folder());
         ASSERT_TRUE(store);
         expectValues(*store, c.expected);
+        QSignalSpy saves(store.get(), &KeyValueStore::saved);
+        ASSERT_TRUE(saves.wait(5000));
         const auto expectedFile = nlohmann::json::parse(c.expectedFile);
         EXPECT_EQ(readJson(mainPath()), expectedFile);
         EXPECT_EQ(readJson(backupPath()), expectedFile);
     }
+}
+
+TEST_F(KeyValueStoreTest, OpeningFilesInOrderWritesNothing) {
+    const QByteArray content = R"({"UserToken": "t"})";
+    writeFile(mainPath(), content);
+    writeFile(backupPath(), content);
+    const auto ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(mainPath(), ownerFile));
+    ASSERT_TRUE(QFile::setPermissions(backupPath(), ownerFile));
+    const QDateTime written = QFileInfo(mainPath()).lastModified();
+
+    const auto store = KeyValueStore::open(folder());
+    ASSERT_TRUE(store);
+    QSignalSpy saves(store.get(), &KeyValueStore::saved);
+    store->flush();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saves.count(), 0);
+    EXPECT_EQ(QFileInfo(mainPath()).lastModified(), written);
+}
+
+TEST_F(KeyValueStoreTest, HeldSavesWaitUntilReleasedOrFlushed) {
+    const auto store = KeyValueStore::open(folder());
+    ASSERT_TRUE(store);
+    store->holdSaves();
+    QSignalSpy saves(store.get(), &KeyValueStore::saved);
+    store->saveValue(QStringLiteral("Language"), QStringLiteral("tr"));
+    // A save that was due would have run on any of these turns.
+    QTimer turns;
+    turns.setInterval(0);
+    int turnCount = 0;
+    QObject::connect(&turns, &QTimer::timeout, [&] { ++turnCount; });
+    turns.start();
+    while (turnCount < 10) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    EXPECT_EQ(saves.count(), 0);
+    EXPECT_EQ(readJson(mainPath()), std::nullopt);
+
+    store->releaseSaves();
+    ASSERT_TRUE(saves.wait(5000));
+    EXPECT_EQ(readJson(mainPath()), nlohmann::json::parse(R"({"Language": "tr"})"));
+
+    store->holdSaves();
+    store->saveValue(QStringLiteral("Language"), QStringLiteral("en"));
+    store->flush();
+    EXPECT_EQ(saves.count(), 2);
+    EXPECT_EQ(readJson(backupPath()), nlohmann::json::parse(R"({"Language": "en"})"));
 }
 
 TEST_F(KeyValueStoreTest, OpeningRemovesTheTemporariesOfCutShortSavesOnly) {
@@ -195,7 +246,7 @@ TEST_F(KeyValueStoreTest, ChangesOfOneTurnAreSavedTogetherAndInOrder) {
     EXPECT_EQ(store->getValue(QStringLiteral("A")), QStringLiteral("3"));
     EXPECT_EQ(store->getValue(QStringLiteral("B")), std::nullopt);
     EXPECT_EQ(saves.count(), 0);
-    EXPECT_EQ(readJson(mainPath()), nlohmann::json::object());
+    EXPECT_EQ(readJson(mainPath()), std::nullopt);
 
     ASSERT_TRUE(saves.wait(5000));
     for (int i = 0; i < 5; ++i) {

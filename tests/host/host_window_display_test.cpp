@@ -106,8 +106,18 @@ TEST_F(HostWindowOnX, NativeTitleIsExactlyTheApplicationsAndTheWindowCarriesTheI
     ASSERT_TRUE(window) << "no window titled \"Merova AI\"; host output:\n" << hostOutput().toStdString();
     EXPECT_EQ(window->title.toStdString(), "Merova AI");
 
-    const QString properties =
-        runTool("xprop", {"-id", window->id, "WM_NAME", "_NET_WM_NAME", "_NET_WM_ICON"});
+    // The icon follows the first frame.
+    QString properties;
+    QElapsedTimer sinceLastLook;
+    merova::test::waitUntil(
+        [&] {
+            if (sinceLastLook.isValid() && sinceLastLook.elapsed() < 200)
+                return false;
+            sinceLastLook.start();
+            properties = runTool("xprop", {"-id", window->id, "WM_NAME", "_NET_WM_NAME", "_NET_WM_ICON"});
+            return properties.contains("Icon (");
+        },
+        30000);
     EXPECT_EQ(textProperty(properties, "WM_NAME"), std::optional<std::string>("Merova AI"))
         << properties.toStdString();
     EXPECT_EQ(textProperty(properties, "_NET_WM_NAME"), std::optional<std::string>("Merova AI"))

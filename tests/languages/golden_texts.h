@@ -107,6 +107,7 @@ inline constexpr GoldenText kGoldenTexts[] = {
     // Our wording.
     {"timelineRecorded", "Recorded", "Kayıtlı"},
     {"timelineNotRecorded", "Not recorded", "Kayıt yok"},
+    {"timelinePreview", "Timeline preview", "Zaman çizelgesi önizlemesi"},
 
     // Broadcast and recording commands.
     {"startBroadcastQuestion", "Your camera feed will be started. Do you want to continue?",

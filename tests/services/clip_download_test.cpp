@@ -104,7 +104,8 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
-// One service and one ready one-minute clip for the suite.
+// One service and one ready one-minute clip for the suite, of a camera whose picture moves all over,
+// so that its file is big enough to arrive in many pieces.
 class ClipDownloadTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -114,7 +115,7 @@ protected:
         const auto client = s_sim->client();
         const auto token = loginDemo(*client);
         ASSERT_TRUE(token);
-        const auto info = client->Get("/api/v1/Stream/GetRecordedDvrInfo/cam-garden", bearer(*token));
+        const auto info = client->Get("/api/v1/Stream/GetRecordedDvrInfo/cam-entrance", bearer(*token));
         ASSERT_TRUE(info && info->status == 200);
         const std::int64_t end =
             nlohmann::json::parse(info->body)["model"]["to"].get<std::int64_t>() / 60 * 60;
@@ -124,12 +125,12 @@ protected:
                 .toStdString();
         };
         const nlohmann::json body = {{"startDate", minute(end - 60)}, {"endDate", minute(end)}};
-        const auto created = client->Post("/api/v1/Stream/DownloadDvrClip/cam-garden", bearer(*token),
+        const auto created = client->Post("/api/v1/Stream/DownloadDvrClip/cam-entrance", bearer(*token),
                                           body.dump(), "application/json");
         ASSERT_TRUE(created && created->status == 200);
         for (QDeadlineTimer deadline(15'000); !deadline.hasExpired(); QThread::msleep(200)) {
             const auto list =
-                client->Get("/api/v1/Stream/DownloadRequest/cam-garden?per_page=1000", bearer(*token));
+                client->Get("/api/v1/Stream/DownloadRequest/cam-entrance?per_page=1000", bearer(*token));
             ASSERT_TRUE(list && list->status == 200);
             const auto clips = nlohmann::json::parse(list->body)["model"];
             if (!clips.empty() && clips.back()["status"] == 4) {

@@ -287,11 +287,23 @@ protected:
         return NewClipView{page, table, *clip};
     }
 
-    // Presses "Clips" until the first clip of the table turns ready (each press reloads the list).
-    static bool pressClipsUntilReady(CameraDetailPage* page, ClipsTable* table) {
-        const auto ready = [table] {
-            return table->table()->rowCount() == 1 && table->processButton(0) &&
-                   table->processButton(0)->objectName() == QStringLiteral("playClip");
+    // The clip's row of the table, by its times; -1 when it has none. The service's own clips of
+    // the demo account come before it.
+    static int rowOf(const ClipsTable* table, const Stretch& clip) {
+        const QString pattern = QStringLiteral("dd.MM.yyyy HH:mm");
+        const QString times = clip.from.toString(pattern) + QStringLiteral(" - ") + clip.to.toString(pattern);
+        for (int row = 0; row < table->table()->rowCount(); ++row)
+            if (table->table()->item(row, 0) && table->table()->item(row, 0)->text() == times)
+                return row;
+        return -1;
+    }
+
+    // Presses "Clips" until the clip's row of the table turns ready (each press reloads the list).
+    static bool pressClipsUntilReady(CameraDetailPage* page, ClipsTable* table, const Stretch& clip) {
+        const auto ready = [table, clip] {
+            const int row = rowOf(table, clip);
+            return row >= 0 && table->processButton(row) &&
+                   table->processButton(row)->objectName() == QStringLiteral("playClip");
         };
         QDeadlineTimer deadline(kWaitMs);
         while (!ready() && !deadline.hasExpired()) {
@@ -301,12 +313,13 @@ protected:
         return ready();
     }
 
-    static std::optional<QString> readyClipUrl(const CameraDetailPage* page) {
+    static std::optional<QString> readyClipUrl(const CameraDetailPage* page, const Stretch& asked) {
         const auto& list = page->state().view().clipList;
         if (!list || !list->model)
             return std::nullopt;
+        const QString start = asked.from.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
         for (const auto& clip : *list->model)
-            if (clip.status == ClipsTable::kFinished && clip.fileUrl)
+            if (clip.status == ClipsTable::kFinished && clip.fileUrl && clip.clipStartTime == start)
                 return clip.fileUrl;
         return std::nullopt;
     }
@@ -496,15 +509,16 @@ TEST_F(SimCameraFlowsTest, NewClipIsPreparedThenPlaysInItsOwnScreenLeavingTheCam
     if (!opened)
         return;
     auto [page, table, clip] = *opened;
-    MEROVA_TRY_VERIFY(table->table()->rowCount() == 1 && table->processButton(0), kWaitMs);
-    ASSERT_TRUE(table->processButton(0));
-    EXPECT_EQ(table->processButton(0)->objectName(), QStringLiteral("clipPending"));
-    const QString pattern = QStringLiteral("dd.MM.yyyy HH:mm");
-    EXPECT_EQ(table->table()->item(0, 0)->text(),
-              clip.from.toString(pattern) + QStringLiteral(" - ") + clip.to.toString(pattern));
+    // The newest clip, last in the table.
+    MEROVA_TRY_VERIFY(rowOf(table, clip) >= 0 && table->processButton(rowOf(table, clip)), kWaitMs);
+    const int row = rowOf(table, clip);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(row, table->table()->rowCount() - 1);
+    ASSERT_TRUE(table->processButton(row));
+    EXPECT_EQ(table->processButton(row)->objectName(), QStringLiteral("clipPending"));
 
-    ASSERT_TRUE(pressClipsUntilReady(page, table));
-    QToolButton* play = table->processButton(0);
+    ASSERT_TRUE(pressClipsUntilReady(page, table, clip));
+    QToolButton* play = table->processButton(row);
     ASSERT_TRUE(play->isEnabled());
 
     VideoPlayer& cameraPlayer = page->state().playback().surfacePlayer();
@@ -515,7 +529,7 @@ TEST_F(SimCameraFlowsTest, NewClipIsPreparedThenPlaysInItsOwnScreenLeavingTheCam
     EXPECT_EQ(m_navigator->depth(), 3);
     VideoPlayer& clipPlayer = screen->state().playback().surfacePlayer();
     EXPECT_NE(&clipPlayer, &cameraPlayer);
-    EXPECT_EQ(screen->state().fileUrl(), readyClipUrl(page).value_or(QString()));
+    EXPECT_EQ(screen->state().fileUrl(), readyClipUrl(page, clip).value_or(QString()));
     MEROVA_TRY_VERIFY(screen->state().isClipPlaying(), kWaitMs);
     ASSERT_TRUE(playsOn(clipPlayer, 0.5, kWaitMs)) << "the clip does not play";
 
@@ -547,8 +561,8 @@ TEST_F(SimCameraFlowsTest, ReadyClipSavesItsBytesAndACancelOrACutShortAnswerLeav
     if (!opened)
         return;
     auto [page, table, clip] = *opened;
-    ASSERT_TRUE(pressClipsUntilReady(page, table));
-    const auto url = readyClipUrl(page);
+    ASSERT_TRUE(pressClipsUntilReady(page, table, clip));
+    const auto url = readyClipUrl(page, clip);
     ASSERT_TRUE(url);
 
     const auto client = m_sim.client();

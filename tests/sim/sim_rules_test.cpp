@@ -81,24 +81,31 @@ TEST(RecordingTimeline, SynthesizesSeveralDaysWithGapsTheSameEveryTime) {
     EXPECT_EQ(RecordingTimeline::synthesize(42, 0, kNow, false).total(kNow), std::nullopt);
 }
 
-TEST(HlsPlaylist, LiveWindowSlidesWithTheClockAndMarksEveryLoopStart) {
+TEST(HlsPlaylist, LiveWindowSlidesWithTheClockAndMarksEveryRestartOfTheDaysClock) {
     const SegmentLoop loop{2, 6};
     const auto uri = [](std::int64_t index) { return QStringLiteral("seg-%1.ts").arg(index); };
-    // now = 2 * 14 + 1: the last complete segment is 13, the window 9..13, and 12 starts a loop.
-    const QString text = livePlaylist(loop, 29, 5, uri);
+    constexpr std::int64_t kDay = SegmentLoop::kClockPeriod;
+    // now = a day + 2 * 3 + 1: the last complete segment is 43202, the window 43198..43202, and
+    // 43200 starts the day.
+    const QString text = livePlaylist(loop, kDay + 7, 5, uri);
     EXPECT_TRUE(text.startsWith(QStringLiteral("#EXTM3U\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("#EXT-X-MEDIA-SEQUENCE:9\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("#EXT-X-DISCONTINUITY-SEQUENCE:1\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("seg-11.ts\n#EXT-X-DISCONTINUITY\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("#EXT-X-MEDIA-SEQUENCE:43198\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("#EXT-X-DISCONTINUITY-SEQUENCE:0\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("seg-43199.ts\n#EXT-X-DISCONTINUITY\n")));
     EXPECT_EQ(text.count(QStringLiteral("#EXT-X-DISCONTINUITY\n")), 1);
     EXPECT_EQ(text.count(QStringLiteral("#EXTINF:2.000,")), 5);
     EXPECT_FALSE(text.contains(QStringLiteral("ENDLIST")));
-    // Two seconds later the window moved by one segment and the loop start is still counted once.
-    const QString later = livePlaylist(loop, 31, 5, uri);
-    EXPECT_TRUE(later.contains(QStringLiteral("#EXT-X-MEDIA-SEQUENCE:10\n")));
+    // Twenty seconds later the window lies in the new day: the restart is counted once.
+    const QString later = livePlaylist(loop, kDay + 27, 5, uri);
+    EXPECT_TRUE(later.contains(QStringLiteral("#EXT-X-MEDIA-SEQUENCE:43208\n")));
     EXPECT_TRUE(later.contains(QStringLiteral("#EXT-X-DISCONTINUITY-SEQUENCE:1\n")));
+    EXPECT_FALSE(later.contains(QStringLiteral("#EXT-X-DISCONTINUITY\n")));
+    // The loop's own start (segment 12 shows file 0 again) is no discontinuity: the clock runs on.
+    EXPECT_FALSE(livePlaylist(loop, 29, 5, uri).contains(QStringLiteral("#EXT-X-DISCONTINUITY\n")));
     EXPECT_EQ(loop.fileOf(13), 1);
     EXPECT_EQ(loop.fileOf(-1), 5);
+    EXPECT_EQ(SegmentLoop::clockOf(kDay + 5), 5);
+    EXPECT_EQ(SegmentLoop::clockOf(-1), kDay - 1);
 }
 
 TEST(HlsPlaylist, RecordedPlaylistCoversTheSpansAndMarksGaps) {
@@ -107,14 +114,20 @@ TEST(HlsPlaylist, RecordedPlaylistCoversTheSpansAndMarksGaps) {
     const auto text = recordedPlaylist(loop, {{3, 8}, {20, 22}}, uri);
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->contains(QStringLiteral("#EXT-X-MEDIA-SEQUENCE:1\n")));
+    // The first segment starts where the recording does, at 3 s: it lasts the one second left of it.
     EXPECT_TRUE(
-        text->contains(QStringLiteral("s1\n#EXTINF:2.000,\ns2\n#EXTINF:2.000,\ns3\n#EXT-X-DISCONTINUITY\n")));
+        text->contains(QStringLiteral("#EXT-X-PROGRAM-DATE-TIME:1970-01-01T00:00:03.000Z\n"
+                                      "#EXTINF:1.000,\ns1?from=3\n#EXTINF:2.000,\ns2\n#EXTINF:2.000,\n"
+                                      "s3\n#EXT-X-DISCONTINUITY\n")));
     EXPECT_TRUE(text->contains(QStringLiteral("s10\n#EXT-X-ENDLIST\n")));
     EXPECT_EQ(text->count(QStringLiteral("#EXTINF")), 4);
     EXPECT_EQ(recordedPlaylist(loop, {}, uri), std::nullopt);
-    // The clip files join the same segments: each once, even where spans share a segment.
-    EXPECT_EQ(recordedSegments(loop, {{3, 8}, {20, 22}}), (std::vector<std::int64_t>{1, 2, 3, 10}));
-    EXPECT_EQ(recordedSegments(loop, {{3, 5}, {5, 7}}), (std::vector<std::int64_t>{1, 2, 3}));
+    // The clip files join the same segments: each once, even where spans share a segment; a span
+    // that starts inside a segment no earlier span holds cuts it.
+    using Pieces = std::vector<SegmentPiece>;
+    EXPECT_EQ(recordedSegments(loop, {{3, 8}, {20, 22}}), (Pieces{{1, 3}, {2, 4}, {3, 6}, {10, 20}}));
+    EXPECT_EQ(recordedSegments(loop, {{3, 5}, {5, 7}}), (Pieces{{1, 3}, {2, 4}, {3, 6}}));
+    EXPECT_EQ(recordedSegments(loop, {{4, 6}, {9, 11}}), (Pieces{{2, 4}, {4, 9}, {5, 10}}));
 }
 
 TEST(LocalTime, ReadsOnlyExactDigitPatternsOfRealDates) {

@@ -291,6 +291,26 @@ TEST_F(SimServiceTest, DvrPlaylistIsServedOnlyForRecordedStartsAndAfterTheConfig
     EXPECT_EQ(segment->status, 200);
     EXPECT_EQ(segment->body[0], 'G') << "an MPEG-TS packet";
 
+    // A start inside one of the service's segments: the playlist's first segment starts right there,
+    // and a segment is asked from a second that lies inside it or not at all.
+    const qint64 odd = recorded | 1;
+    const auto cut = m_client->Get(dvrPath(odd).c_str());
+    ASSERT_TRUE(cut && cut->status == 200);
+    const std::string first = "/hls/cam-office-desk/seg-" + std::to_string(odd / 2) + ".ts";
+    EXPECT_NE(cut->body.find("#EXTINF:1.000,\n" + s_sim->origin().toStdString() + first +
+                             "?from=" + std::to_string(odd) + "\n"),
+              std::string::npos)
+        << cut->body.substr(0, 400);
+    for (const auto& [from, status] : std::vector<std::pair<std::string, int>>{{std::to_string(odd), 200},
+                                                                               {std::to_string(odd - 1), 200},
+                                                                               {std::to_string(odd + 1), 404},
+                                                                               {std::to_string(odd - 2), 404},
+                                                                               {"soon", 404}}) {
+        const auto piece = m_client->Get((first + "?from=" + from).c_str());
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(piece->status, status) << from;
+    }
+
     // Before the recording, and in the future, nothing is served, however often asked.
     for (const qint64 start : {*total->model->from - 60, QDateTime::currentSecsSinceEpoch() + 3600}) {
         for (int i = 0; i < 4; ++i)
@@ -379,6 +399,57 @@ TEST_F(SimServiceTest, ClipRequestsAreValidatedAndClipsBecomeReady) {
     for (const auto& entry : *listed->model)
         statuses.insert(entry.status.value_or(-1));
     EXPECT_TRUE(statuses.contains(2) && statuses.contains(5));
+}
+
+// The demo account starts with clips to look at: on the first camera two ready ones and one being
+// prepared, on the second a ready one, all recorded, with the service's own status names in the
+// language asked for; the ready ones play, the one being prepared does not yet. A service of its
+// own, so that no clip made by another test is counted.
+TEST(SimServiceSeed, TheDemoAccountStartsWithReadyClipsAndOneBeingPrepared) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.start()) << sim.stderrText().toStdString();
+    const auto client = sim.client();
+    const auto token = loginDemo(*client);
+    ASSERT_TRUE(token);
+    struct Expected {
+        const char* camera;
+        int ready;
+        int preparing;
+    };
+    for (const Expected& expected : {Expected{"cam-entrance", 2, 1}, Expected{"cam-garden", 1, 0}}) {
+        const std::string camera = expected.camera;
+        const auto list = read<StreamClipListResponseModel>(client->Get(
+            ("/api/v1/Stream/DownloadRequest/" + camera + "?per_page=1000").c_str(), bearer(*token, "tr")));
+        ASSERT_TRUE(list && list->model);
+        int ready = 0;
+        int preparing = 0;
+        for (const auto& clip : *list->model) {
+            const qint64 status = clip.status.value_or(0);
+            if (status != 4 && status != 1)
+                continue;
+            (status == 4 ? ready : preparing) += 1;
+            EXPECT_EQ(clip.statusName.value_or(QString()).toStdString(),
+                      status == 4 ? "Hazır" : "Hazırlanıyor")
+                << camera;
+            const auto playlist =
+                client->Get(("/hls/clips/" + clip.id.value_or(QString()).toStdString() + ".m3u8").c_str());
+            ASSERT_TRUE(playlist);
+            EXPECT_EQ(playlist->status, status == 4 ? 200 : 404) << camera << " " << status;
+            if (status != 4)
+                continue;
+            // Recorded from its start to its end: a segment for every two seconds of it.
+            const QString pattern = QStringLiteral("dd.MM.yyyy HH:mm");
+            const qint64 length =
+                QDateTime::fromString(clip.clipStartTime.value_or(QString()), pattern)
+                    .secsTo(QDateTime::fromString(clip.clipEndTime.value_or(QString()), pattern));
+            EXPECT_GT(length, 0);
+            EXPECT_EQ(QString::fromStdString(playlist->body).count(QStringLiteral("#EXTINF:2.000,")),
+                      length / 2)
+                << camera;
+        }
+        EXPECT_EQ(ready, expected.ready) << camera;
+        EXPECT_EQ(preparing, expected.preparing) << camera;
+    }
 }
 
 TEST_F(SimServiceTest, AReadyClipIsOneMp4FileCutOnceIntoTheCache) {

@@ -17,6 +17,7 @@
 #include "widgets/app_fonts.h"
 #include "widgets/camera_view/date_button.h"
 #include "widgets/camera_view/day_strip.h"
+#include "widgets/camera_view/timeline/timeline_preview_popup.h"
 #include "widgets/camera_view/timeline/timeline_widget.h"
 #include "widgets/clip_save_dialog.h"
 #include "widgets/connectivity_helper.h"
@@ -50,7 +51,8 @@ CameraDetailPage::CameraDetailPage(QString streamId, CameraDetailPageState::Timi
                                                       ConnectivityHelper::connectivity(), timings)),
       m_shortcuts(std::make_unique<ShortcutRegistry>()), m_titleBar(new LogoTitleBar(this)),
       m_back(m_titleBar->backButton()), m_logo(m_titleBar->logo()), m_card(new CameraVideoCard(this)),
-      m_bottomBar(new CameraBottomBar(this)), m_focusKeeper(*this) {
+      m_bottomBar(new CameraBottomBar(this)), m_previewPopup(new TimelinePreviewPopup(this)),
+      m_focusKeeper(*this) {
     setObjectName(QStringLiteral("cameraDetailPage"));
     AppFonts::loadBundled();
     build();
@@ -93,6 +95,7 @@ void CameraDetailPage::bindState() {
             Qt::QueuedConnection);
     connect(state, &CameraDetailPageState::timelineAboutToBeReplaced, this,
             &CameraDetailPage::dropTimelineWidget);
+    connect(&state->preview(), &TimelinePreview::changed, this, &CameraDetailPage::renderPreview);
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this,
             &CameraDetailPage::render);
     connect(state, &CameraDetailPageState::fullScreenToggleRequested, this,
@@ -218,6 +221,8 @@ void CameraDetailPage::renderTimeline() {
         return;
     m_timelineKey = m_state->timelineKey();
     m_timeline = new TimelineWidget(*timeline);
+    // The preview above the strip tells the time under the pointer.
+    m_timeline->setToolTipShown(false);
     m_bottomBar->timelineSlot()->layout()->addWidget(m_timeline);
     // The user was on the timeline before the new day's ranges came: the keys stay with it.
     if (std::exchange(m_timelineHadFocus, false))
@@ -230,6 +235,11 @@ void CameraDetailPage::dropTimelineWidget() {
     // The page's focus keeper catches the focus the widget drops; the new timeline takes it back.
     m_timelineHadFocus = m_timeline->hasFocus();
     delete m_timeline.data();
+}
+
+void CameraDetailPage::renderPreview() {
+    const TimelinePreview& preview = m_state->preview();
+    m_previewPopup->render(preview, preview.isVisible() && m_timeline ? m_timeline->viewport() : nullptr);
 }
 
 void CameraDetailPage::setPlayerControls(QWidget* controls) {

@@ -21,6 +21,7 @@ class CameraBottomBar;
 class CameraVideoCard;
 class OverlayCommandDialogs;
 class ShortcutRegistry;
+class TimelinePreviewPopup;
 class TimelineWidget;
 
 // The screen of one camera, pushed over the home screen: a title bar with the way back, the video
@@ -46,6 +47,8 @@ public:
     CameraBottomBar* bottomBar() const { return m_bottomBar; }
     // The DVR timeline on screen, if any.
     TimelineWidget* timeline() const;
+    // The preview above the timeline of the moment under the pointer.
+    TimelinePreviewPopup* timelinePreview() const { return m_previewPopup; }
     QWidget* surface() const { return m_surface.get(); }
     // The player controls' overlay goes over the surface, below the badges; the card takes it over.
     void setPlayerControls(QWidget* controls);
@@ -84,6 +87,7 @@ private:
     void renderTimeline();
     // The state's timeline is about to go: its widget goes first.
     void dropTimelineWidget();
+    void renderPreview();
 
     // Declared before the state: the state's questions go through it until the state is gone.
     std::unique_ptr<OverlayCommandDialogs> m_dialogs;
@@ -97,6 +101,7 @@ private:
     CameraVideoCard* m_card;
     CameraBottomBar* m_bottomBar;
     QPointer<TimelineWidget> m_timeline;
+    TimelinePreviewPopup* m_previewPopup;
     quint64 m_timelineKey = 0;
     bool m_timelineHadFocus = false;
     bool m_started = false;

@@ -34,6 +34,8 @@ CameraDetailPageState::CameraDetailPageState(QString streamId, std::unique_ptr<V
       m_snapshots(m_playback, this), m_dialogs(dialogs),
       m_commands(m_streamId, session(), dialogs, std::move(connectivity)), m_timings(timings),
       m_probe(timings.probeRequestLimit, timings.probeRetryPause),
+      m_preview(
+          m_streamId, [this] { return liveUrl(); }, AppContext::instance().previewFrames(), timings.preview),
       m_reconnect(timings.reconnectTimers ? timings.reconnectTimers : qtTimerSource(), timings.stallLimit) {
     m_monitoringTimer.setInterval(m_timings.monitoringPeriod);
     connect(&m_monitoringTimer, &QTimer::timeout, this, [this] { getStreamMonitoringInfo(m_streamId); });
@@ -163,6 +165,10 @@ void CameraDetailPageState::renewTimeline(const DvrDailyResponseModel& ranges) {
     m_timeline = std::make_unique<TimelineWidgetState>(
         ranges, m_selectedDvrDay, [this](const QDateTime& moment) { setSelectedDvrPoint(moment); });
     m_timeline->setPlaybackSpeed(m_playback.rate());
+    m_preview.setRanges(ranges);
+    connect(m_timeline.get(), &TimelineWidgetState::previewAsked, &m_preview,
+            &TimelinePreview::previewMoment);
+    connect(m_timeline.get(), &TimelineWidgetState::previewDropped, &m_preview, &TimelinePreview::clear);
     holdMarkerUnlessRunning();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/video_player.h"
 #include "services/stream_probe.h"
 #include "state/camera_view/stream_commands.h"
+#include "state/camera_view/timeline_preview.h"
 #include "state/camera_view/timeline_widget_state.h"
 #include "state/camera_view_session.h"
 #include "state/live_reconnect.h"
@@ -32,6 +33,7 @@ struct CameraViewTimings {
     std::chrono::milliseconds stallLimit{8000};
     // The wake-ups of the live reconnect; Qt's timers when empty.
     std::shared_ptr<TimerSource> reconnectTimers = nullptr;
+    TimelinePreviewTimings preview = {};
 };
 
 // The camera view's data and logic: the loading of the camera's records when the view opens, the
@@ -128,6 +130,9 @@ public:
     quint64 timelineKey() const { return m_timelineKey; }
     // The timeline of the day's ranges on display; none before the first ranges arrive.
     TimelineWidgetState* timeline() const { return m_timeline.get(); }
+    // The preview of the moment under the pointer on the timeline.
+    TimelinePreview& preview() { return m_preview; }
+    const TimelinePreview& preview() const { return m_preview; }
     bool monitoringRefreshRuns() const { return m_monitoringTimer.isActive(); }
     // The live stream was lost and is being opened again.
     bool reconnecting() const { return m_reconnect.reconnecting(); }
@@ -185,6 +190,8 @@ private:
     StreamCommands m_commands;
     Timings m_timings;
     StreamProbe m_probe;
+    // Before the timeline, whose preview intents it takes.
+    TimelinePreview m_preview;
     std::unique_ptr<TimelineWidgetState> m_timeline;
     QTimer m_monitoringTimer;
     LiveReconnect m_reconnect;

@@ -65,6 +65,26 @@ std::optional<QDateTime> TimelineWidgetState::momentAt(double contentX) const {
     return QDateTime(day, QTime(static_cast<int>(hour % 24), minute));
 }
 
+std::optional<QDateTime> TimelineWidgetState::instantAt(double contentX) const {
+    const double p = pixelsPerSecond();
+    if (p <= 0 || contentX < 0 || !std::isfinite(contentX) || contentX >= contentWidth())
+        return std::nullopt;
+    // From the fields, as momentAt: the strip shows hours and minutes of the day, whatever its length.
+    const auto second = static_cast<int>(contentX / p);
+    return QDateTime(m_session.currentDay.date(), QTime(second / 3600, second / 60 % 60, second % 60));
+}
+
+void TimelineWidgetState::hoverAt(double contentX, int x) {
+    if (const std::optional<QDateTime> moment = instantAt(contentX))
+        emit previewAsked(*moment, x);
+    else
+        emit previewDropped();
+}
+
+void TimelineWidgetState::hoverEnded() {
+    emit previewDropped();
+}
+
 bool TimelineWidgetState::tapAt(double contentX) {
     const std::optional<QDateTime> moment = momentAt(contentX);
     if (!moment || !isClickedPointDateBetweenDvrRanges(*moment, m_ranges))

@@ -53,6 +53,15 @@ public:
     // the following day. Nothing while the width is unknown.
     std::optional<QDateTime> momentAt(double contentX) const;
 
+    // The moment to the second at the content x, on the displayed day; nothing outside the day or
+    // while the width is unknown.
+    std::optional<QDateTime> instantAt(double contentX) const;
+    // The pointer is over the strip at the content x, at x of its visible part: asks for a preview
+    // of the moment there, or for none outside the day.
+    void hoverAt(double contentX, int x);
+    // The pointer left the strip.
+    void hoverEnded();
+
     void setWindowWidth(WindowWidth windowWidth) { m_windowWidth = std::move(windowWidth); }
 
     void zoomIn();
@@ -88,6 +97,10 @@ public:
 signals:
     // After every change of what the strip shows: marker, zoom, width, speed.
     void changed();
+    // The moment under the pointer, at x of the strip's visible part, wants its preview.
+    void previewAsked(const QDateTime& moment, int x);
+    // No moment is under the pointer any more.
+    void previewDropped();
 
 private:
     enum class Mode { Refresh, Position };

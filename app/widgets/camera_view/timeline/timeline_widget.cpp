@@ -42,6 +42,8 @@ TimelineWidget::TimelineWidget(TimelineWidgetState& state, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // Hovering previews the moment under the pointer, so the viewport hears every move.
+    viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     viewport()->grabGesture(Qt::PinchGesture);
     horizontalScrollBar()->setSingleStep(kScrollStep);
@@ -122,6 +124,15 @@ void TimelineWidget::resizeEvent(QResizeEvent* event) {
 
 void TimelineWidget::scrollContentsBy(int, int) {
     viewport()->update();
+    if (m_hoverX)
+        m_state.hoverAt(*m_hoverX + scrollOffset(), *m_hoverX);
+}
+
+void TimelineWidget::mouseMoveEvent(QMouseEvent* event) {
+    const int x = event->position().toPoint().x();
+    m_hoverX = x;
+    m_state.hoverAt(x + scrollOffset(), x);
+    QAbstractScrollArea::mouseMoveEvent(event);
 }
 
 void TimelineWidget::mousePressEvent(QMouseEvent* event) {
@@ -216,7 +227,13 @@ QString TimelineWidget::toolTipAt(int x) const {
 
 bool TimelineWidget::viewportEvent(QEvent* event) {
     switch (event->type()) {
+    case QEvent::Leave:
+        m_hoverX.reset();
+        m_state.hoverEnded();
+        break;
     case QEvent::ToolTip: {
+        if (!m_toolTipShown)
+            return true;
         auto* help = static_cast<QHelpEvent*>(event);
         const QString text = toolTipAt(help->pos().x());
         if (text.isEmpty())

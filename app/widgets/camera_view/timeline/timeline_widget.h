@@ -32,6 +32,8 @@ public:
     // What hovering at the viewport's x tells: the time and whether it was recorded; empty while the
     // width is unknown.
     QString toolTipAt(int x) const;
+    // Whether hovering shows that text as a tool tip; off where a preview tells the time instead.
+    void setToolTipShown(bool shown) { m_toolTipShown = shown; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,6 +44,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -56,6 +59,9 @@ private:
 
     TimelineWidgetState& m_state;
     std::optional<QPoint> m_pressPosition;
+    // The viewport's x under the pointer while it is over the strip: a scroll moves the moment there.
+    std::optional<int> m_hoverX;
+    bool m_toolTipShown = true;
     // The values of the last change seen: when only the marker moved, only its columns repaint.
     double m_shownMarker = -1;
     double m_shownWidth = -1;

@@ -1,0 +1,233 @@
+// The right moment plays: with the real player (headless libmpv) against merova-sim, whose pictures
+// carry the moment they stand for as a mark in their corner, read back from snapshots taken through
+// the playback session. Live shows now; a tap at a recorded moment shows that second in its first
+// frame and goes on second by second at 4x and 8x; a clip starts at its own start and ends at its
+// end.
+
+#include "sim_process.h"
+
+#include "helpers/secure_storage_helper.h"
+#include "plugins/video_player/mpv_player.h"
+#include "plugins/video_player/mpv_video_player_library.h"
+#include "state/app_context.h"
+#include "state/camera_view/camera_detail_page_state.h"
+#include "state/clips/watch_clip_screen_state.h"
+#include "state/command_dialogs.h"
+#include "utilities/app_constants.h"
+
+#include "support/await_task.h"
+#include "support/moment_mark.h"
+#include "support/wait.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <iostream>
+
+namespace merova {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kWaitMs = 30000;
+const QString kCamera = QStringLiteral("cam-entrance");
+// The frame rate of the service's default pictures: one frame is this much of a second.
+constexpr double kFrame = 1.0 / 15;
+
+class NoDialogs final : public CommandDialogs {
+public:
+    QCoro::Task<bool> confirm(QString, QString, QString, QString) override { co_return false; }
+    void inform(QString, QString, QString) override {}
+};
+
+std::unique_ptr<MpvPlayer> headlessPlayer() {
+    return std::make_unique<MpvPlayer>(MpvPlayer::Outputs{QStringLiteral("null"), QStringLiteral("null")});
+}
+
+// Whether the mark reads the second of `moment` (seconds since the epoch, with a fraction), give or
+// take one frame.
+::testing::AssertionResult showsMoment(std::optional<qint64> mark, double moment) {
+    if (!mark)
+        return ::testing::AssertionFailure() << "no mark read";
+    for (const double shown : {moment - kFrame, moment, moment + kFrame})
+        if (*mark == static_cast<qint64>(std::floor(shown)))
+            return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the mark reads " << *mark << ", the moment is "
+                                         << QString::number(moment, 'f', 3).toStdString();
+}
+
+class SimMomentsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_pictures.isValid());
+        ASSERT_TRUE(m_sim.start()) << m_sim.stderrText().toStdString();
+        m_client = m_sim.client();
+        const auto token = test::loginDemo(*m_client);
+        ASSERT_TRUE(token);
+        m_token = *token;
+        AppConstants::resetForTests();
+        AppConstants::baseUrl = m_sim.apiBase();
+        ASSERT_TRUE(m_store.isValid());
+        ASSERT_TRUE(SecureStorageHelper::initialize(m_store.path()));
+        SecureStorageHelper::saveValue(StoreKeys::userToken, QString::fromStdString(m_token));
+        m_library.ensureInitialized();
+    }
+    void TearDown() override { AppConstants::resetForTests(); }
+
+    // The mark of the frame on display, from a snapshot the session reports taken.
+    std::optional<qint64> markOnDisplay(PlaybackSession& playback) {
+        const QString path = QDir(m_pictures.path()).filePath(QStringLiteral("frame-%1.png").arg(++m_shots));
+        QSignalSpy finished(&playback, &PlaybackSession::snapshotFinished);
+        playback.takeSnapshot(path);
+        MEROVA_TRY_VERIFY(!finished.isEmpty(), kWaitMs);
+        if (finished.isEmpty() || finished[0] != QVariantList{path, true}) {
+            ADD_FAILURE() << "no snapshot";
+            return std::nullopt;
+        }
+        return test::readMomentMark(path);
+    }
+
+    static void pauseAndWait(PlaybackSession& playback) {
+        playback.pause();
+        MEROVA_TRY_VERIFY(playback.isPaused() && !playback.isRunning(), kWaitMs);
+    }
+
+    // Paused at the start, then one frame on: the second frame is on display once the position
+    // reports it (a paused seek may report its target before the picture follows; a step reports
+    // where it stands after the frame was shown).
+    static void showFirstFrames(PlaybackSession& playback) {
+        MEROVA_TRY_VERIFY(playback.isPlaying() && playback.isSeekable(), kWaitMs);
+        pauseAndWait(playback);
+        if (playback.position() > 0.0) {
+            playback.seekTo(0);
+            MEROVA_TRY_VERIFY(playback.position() < kFrame / 2, kWaitMs);
+        }
+        playback.stepFrame(true);
+        MEROVA_TRY_VERIFY(playback.position() > kFrame / 2 && playback.isPaused(), kWaitMs);
+        EXPECT_LT(playback.position(), 1.5 * kFrame) << "one frame on";
+    }
+
+    // Plays at the rate from where it stands until the position has moved on by `seconds`, then
+    // pauses; prints how long that took.
+    static void playOnAt(PlaybackSession& playback, double rate, double seconds) {
+        playback.setRate(rate);
+        MEROVA_TRY_COMPARE(playback.rate(), rate, kWaitMs);
+        const double target = playback.position() + seconds;
+        QElapsedTimer clock;
+        clock.start();
+        playback.play();
+        MEROVA_TRY_VERIFY(playback.position() >= target, 4 * kWaitMs);
+        const double elapsed = clock.elapsed() / 1000.0;
+        pauseAndWait(playback);
+        std::cout << rate << "x: " << seconds << " s of recording in " << elapsed << " s, "
+                  << seconds / elapsed << " s a second" << std::endl;
+    }
+
+    static const CameraViewSession& view() { return AppContext::instance().cameraView(); }
+
+    QTemporaryDir m_pictures;
+    int m_shots = 0;
+    test::SimProcess m_sim;
+    std::unique_ptr<httplib::Client> m_client;
+    std::string m_token;
+    QTemporaryDir m_store;
+    MpvVideoPlayerLibrary m_library;
+    NoDialogs m_dialogs;
+};
+
+TEST_F(SimMomentsTest, LiveShowsNowAndATapPlaysTheMomentAskedForAtEveryRate) {
+    CameraDetailPageState state(kCamera, headlessPlayer(), m_dialogs, Connectivity(),
+                                {15000ms, 10000ms, 300ms});
+    state.start();
+    ASSERT_TRUE(test::awaitTask(state.runLoadingSequence(), kWaitMs));
+    PlaybackSession& playback = state.playback();
+    MEROVA_TRY_VERIFY(playback.isLive() && playback.isPlaying() && playback.position() > 0.5, kWaitMs);
+    // Live is a few segments behind the wall clock, never ahead of it.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const auto live = markOnDisplay(playback);
+    ASSERT_TRUE(live);
+    EXPECT_LE(*live, now);
+    EXPECT_GE(*live, now - 20);
+
+    // An odd second, inside a segment of the service's: the recording starts exactly there.
+    ASSERT_TRUE(view().dvrTotalRange && view().dvrTotalRange->model);
+    const qint64 start = (view().dvrTotalRange->model->to.value_or(0) - 300) | 1;
+    state.setSelectedDvrPoint(QDateTime::fromSecsSinceEpoch(start));
+    MEROVA_TRY_VERIFY(playback.mode() == PlaybackMode::Recorded, kWaitMs);
+    EXPECT_EQ(playback.start().toSecsSinceEpoch(), start);
+    showFirstFrames(playback);
+    EXPECT_EQ(markOnDisplay(playback), std::optional<qint64>(start)) << "within a frame of the first";
+
+    // 10 s at 4x, then 10 s at 8x: the picture shows the start plus the position, 40 s and then
+    // 80 s further on within a segment.
+    playOnAt(playback, 4, 40);
+    const double afterFour = playback.position();
+    const auto four = markOnDisplay(playback);
+    EXPECT_TRUE(showsMoment(four, start + afterFour)) << "4x, at " << afterFour;
+    EXPECT_NEAR(static_cast<double>(four.value_or(0)), start + 40.0, 2.0);
+    playOnAt(playback, 8, 80);
+    const double afterEight = playback.position();
+    const auto eight = markOnDisplay(playback);
+    EXPECT_TRUE(showsMoment(eight, start + afterEight)) << "8x, at " << afterEight;
+    EXPECT_NEAR(static_cast<double>(eight.value_or(0)), start + afterFour + 80.0, 2.0);
+}
+
+// The demo account's first ready clip of the camera: its file, its start and its end.
+struct ReadyClip {
+    QString fileUrl;
+    qint64 from = 0;
+    qint64 to = 0;
+};
+
+std::optional<ReadyClip> firstReadyClip(httplib::Client& client, const std::string& token) {
+    const auto list =
+        client.Get("/api/v1/Stream/DownloadRequest/cam-entrance?per_page=1000", test::bearer(token));
+    if (!list || list->status != 200)
+        return std::nullopt;
+    const QString pattern = QStringLiteral("dd.MM.yyyy HH:mm");
+    const auto answer = nlohmann::json::parse(list->body, nullptr, false);
+    if (!answer.is_object() || !answer.contains("model"))
+        return std::nullopt;
+    for (const auto& clip : answer["model"]) {
+        if (clip.value("status", 0) != 4)
+            continue;
+        const auto moment = [&](const char* key) {
+            return QDateTime::fromString(QString::fromStdString(clip[key].get<std::string>()), pattern)
+                .toSecsSinceEpoch();
+        };
+        return ReadyClip{QString::fromStdString(clip["fileUrl"].get<std::string>()), moment("clipStartTime"),
+                         moment("clipEndTime")};
+    }
+    return std::nullopt;
+}
+
+TEST_F(SimMomentsTest, AClipShowsItsOwnTimesFromItsFirstFrameToItsLast) {
+    const auto clip = firstReadyClip(*m_client, m_token);
+    ASSERT_TRUE(clip) << "the demo account starts with a ready clip";
+    WatchClipScreenState state(clip->fileUrl, headlessPlayer());
+    state.start();
+    PlaybackSession& playback = state.playback();
+    showFirstFrames(playback);
+    EXPECT_EQ(markOnDisplay(playback), std::optional<qint64>(clip->from)) << "within a frame of the first";
+    EXPECT_NEAR(playback.duration(), static_cast<double>(clip->to - clip->from), 0.5);
+
+    // Played on from just before its end: the last second of the clip.
+    const double end = playback.duration();
+    playback.seekTo(end - 0.9);
+    playback.play();
+    MEROVA_TRY_VERIFY(playback.position() >= end - 0.7, kWaitMs);
+    pauseAndWait(playback);
+    const double position = playback.position();
+    const auto last = markOnDisplay(playback);
+    EXPECT_TRUE(showsMoment(last, clip->from + position)) << "at " << position;
+    EXPECT_EQ(last, std::optional<qint64>(clip->to - 1));
+}
+
+} // namespace
+} // namespace merova

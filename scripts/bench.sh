@@ -1,65 +1,120 @@
 #!/usr/bin/env bash
 # Benchmarks and long fuzz runs. Benchmarks print "name: value" lines and ratios against floors
-# measured in the same run; nothing here asserts on time.
+# measured in the same run; nothing here asserts on time. At the end one table gives every ratio
+# and goal figure of the project with its goal.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${MEROVA_BENCH_BUILD:-$here/build-bench}"
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 ninja -C "$build" records_bench bench_startup service_bench bench_camera_view bench_timeline bench_timeline_preview \
-    bench_wall merova-sim bench_sim_moments
-"$build/bin/records_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+    bench_wall bench_home merova merova-sim bench_sim_moments
 
-# Start-up to the first frame, against a trivial Qt window; needs a display (a virtual one here).
-if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/bench_startup" "${MEROVA_STARTUP_RUNS:-9}"
-else
-    "$build/bin/bench_startup" "${MEROVA_STARTUP_RUNS:-9}"
-fi
+# Runs a benchmark and keeps what it prints for the summary.
+collect() {
+    "$@" | tee -a "$log"
+}
+
+# Runs a program on the display, or on a virtual one when there is none.
+on_display() {
+    if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+        xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+    else
+        "$@"
+    fi
+}
+
+# The service's largest answers decoded into records, against a SAX pass that keeps nothing and a
+# bare DOM parse of the same bytes.
+collect "$build/bin/records_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_color=false
+
+# Start-up to the first frame, against a trivial Qt window.
+collect on_display "$build/bin/bench_startup" "${MEROVA_STARTUP_RUNS:-9}"
 
 # The home screen's requests through the service client (one kept connection per thread) against a
 # new network access manager per request, both against merova-sim on loopback.
-"$build/bin/service_bench"
+collect "$build/bin/service_bench"
+
+# The home screen's grid with 100, 1000 and 5000 cameras, and a search keystroke over 1000.
+collect on_display "$build/bin/bench_home"
 
 # A camera's view against merova-sim, 20 s of live playback per run: the camera page against bare
-# libmpv in a plain window (and mpv's own X11 output, and a trivial window for memory): open to the
-# first live frame, a recorded moment picked to its first frame, CPU with the X server, UI-thread
-# lateness, dropped frames, memory.
-if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/bench_camera_view" "${MEROVA_CAMERA_VIEW_RUNS:-3}" 20
-else
-    "$build/bin/bench_camera_view" "${MEROVA_CAMERA_VIEW_RUNS:-3}" 20
-fi
+# libmpv in a plain window showing the picture at the card's size (and mpv's own X11 output at that
+# size, and a trivial window for memory): open to the first live frame, a recorded moment picked to
+# its first frame, CPU with the X server, UI-thread lateness, dropped frames, memory. Then the clip
+# player the same way on a ready clip's file.
+collect on_display "$build/bin/bench_camera_view" "${MEROVA_CAMERA_VIEW_RUNS:-3}" 20
+collect on_display "$build/bin/bench_camera_view" clip "${MEROVA_CAMERA_VIEW_RUNS:-3}" 20
 
-# A 2x2 live wall of four sim cameras against four times bare libmpv playing one of them into one
-# widget of a tile's size (same render path): CPU with the X server, UI-thread lateness, dropped frames.
-if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/bench_wall" "${MEROVA_WALL_RUNS:-3}" 20
-else
-    "$build/bin/bench_wall" "${MEROVA_WALL_RUNS:-3}" 20
-fi
+# A 2x2 live wall of four sim cameras against one process playing the same four with bare libmpv
+# into four widgets of a tile's size (same render path): CPU with the X server, UI-thread lateness,
+# dropped frames.
+collect on_display "$build/bin/bench_wall" "${MEROVA_WALL_RUNS:-3}" 20
 
-# The DVR timeline's paint with a day of 1000 ranges at zoom 1, 4, 12 and 20 against a bare QPainter
-# drawing the same primitives, and one marker tick at zoom 20.
-if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/bench_timeline" 300
-else
-    "$build/bin/bench_timeline" 300
-fi
+# The DVR timeline's paint with a day of 1000 and 5000 ranges (full repaint at zoom 1, 12 and 20, a
+# scroll by one screen at zoom 4) against a bare QPainter drawing the same lines and labels and
+# filling the covered pixel columns, and one marker tick at zoom 20.
+collect on_display "$build/bin/bench_timeline" 300
 
 # merova-sim's segments that show their moment, made per run and served a minute in order, at the
 # default picture (fast enough for 8x) and at full HD (for 1x), against the same runs coded without
-# the moment's text and mark.
-"$build/bin/bench_sim_moments" "${MEROVA_SIM_MOMENT_ROUNDS:-5}"
+# the moment's text and mark; each format's ratio also as a "name: value" line for the summary.
+moments="$("$build/bin/bench_sim_moments" "${MEROVA_SIM_MOMENT_ROUNDS:-5}")"
+echo "$moments" | tee -a "$log"
+echo "$moments" | sed -n 's/^\([^ ]*\) run of .* ratio \([0-9.]*\)$/sim_moments_\1_ratio: \2/p' >>"$log"
 
 # The timeline preview in the camera page against merova-sim: a first fetch (the hour's playlist, the
 # segment, the decode) against curl and ffmpeg doing the same, a known frame, and UI-thread lateness
 # while the pointer sweeps the strip.
-if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/bench_timeline_preview" "${MEROVA_PREVIEW_MOMENTS:-9}"
-else
-    "$build/bin/bench_timeline_preview" "${MEROVA_PREVIEW_MOMENTS:-9}"
-fi
+collect on_display "$build/bin/bench_timeline_preview" "${MEROVA_PREVIEW_MOMENTS:-9}"
+
+# Every goal figure of the run: "name|goal", the goal as "<= N" (or ">= N"), or n/a for a ratio
+# without a goal.
+goals=(
+    "startup_ratio|<= 1.2"
+    "ratio_cameras_1000|<= 1.5" "ratio_clips_1000|<= 1.5" "ratio_ranges_5000|<= 1.5"
+    "ratio_cameras_1000_vs_sax|<= 1.5" "ratio_clips_1000_vs_sax|<= 1.5" "ratio_ranges_5000_vs_sax|<= 1.5"
+    "sim_ratio client/fresh_manager|<= 1.0"
+    "home_100_layout_max_us|<= 16700" "home_1000_layout_max_us|<= 16700" "home_5000_layout_max_us|<= 16700"
+    "search_keystroke_1000_filter_repaint_ms|<= 16.7" "search_keystroke_1000_filter_repaint_max_ms|<= 16.7"
+    "camera_view_first_frame_ratio|<= 1.10" "camera_view_recorded_first_frame_ratio|<= 1.10"
+    "camera_view_cpu_ratio|<= 1.0" "camera_view_cpu_ratio_vs_mpv_x11|<= 1.0" "camera_view_pss_ratio|<= 1.1"
+    "camera_view_client_lateness_mean_ms|<= 1" "camera_view_client_dropped_frames|<= 0"
+    "camera_view_merova_cpu_ratio|<= 1.0" "camera_view_merova_cpu_ratio_vs_mpv_x11|<= 1.0"
+    "camera_view_merova_pss_ratio|<= 1.1" "camera_view_merova_pss_ratio_vs_mpv_x11|<= 1.1"
+    "clip_view_first_frame_ratio|<= 1.10" "clip_view_cpu_ratio|<= 1.0" "clip_view_cpu_ratio_vs_mpv_x11|<= 1.0"
+    "clip_view_pss_ratio|<= 1.1" "clip_view_client_lateness_mean_ms|<= 1" "clip_view_client_dropped_frames|<= 0"
+    "wall_cpu_ratio|<= 1.1" "wall_client_lateness_mean_ms|<= 2" "wall_client_dropped_frames|<= 0"
+)
+for ranges in 1000 5000; do
+    goals+=("timeline_full_repaint_z1_r${ranges}_us|<= 16700")
+    for figure in full_repaint_z1 scroll_screen_z4 full_repaint_z12 full_repaint_z20; do
+        goals+=("timeline_${figure}_r${ranges}_ratio|<= 1.2")
+    done
+done
+goals+=("timeline_marker_tick_z20_max_us|<= 1000")
+goals+=("cold_ratio|<= 2.0" "warm_preview_ms|<= 50" "sweep_lateness_mean_ms|<= 1")
+while read -r name; do
+    goals+=("$name|n/a")
+done < <(grep -o '^sim_moments_[^:]*_ratio' "$log" || true)
+
+echo
+echo "Summary (goal figures of this run)"
+printf '%-48s %12s %10s  %s\n' "figure" "value" "goal" "met"
+for entry in "${goals[@]}"; do
+    name="${entry%%|*}"
+    goal="${entry#*|}"
+    value="$(grep -F "$name: " "$log" | grep -E "^$name: " | tail -n 1 | sed 's/^[^:]*: *//' || true)"
+    met="$(awk -v v="$value" -v g="$goal" 'BEGIN {
+        split(g, p, " "); if (v == "" || v == "n/a") { print "n/a"; exit }
+        if (g == "n/a") { print "-"; exit }
+        ok = (p[1] == "<=") ? (v + 0 <= p[2] + 0) : (v + 0 >= p[2] + 0); print ok ? "yes" : "NO" }')"
+    printf '%-48s %12s %10s  %s\n' "$name" "${value:-n/a}" "$goal" "$met"
+done
+echo
 
 # Long fuzz runs (MEROVA_FUZZ_SECONDS each, 10 minutes unless set) of the service records and of every
 # other parser of outside input (clang with libFuzzer, AddressSanitizer and UBSan).

@@ -16,13 +16,21 @@
 // (lines named *_zoomed_*), and prints the zoomed client's CPU and lateness against the unzoomed
 // client of the same runs, with the spread of the per-run ratios.
 //
-// bench_camera_view [clip] [zoom] [RUNS] [SECONDS] [PATH_TO_MEROVA_SIM]
+// Each run also measures the real program (merova, signed in and a camera opened by keys from xdotool)
+// for CPU and memory against the floor and mpv's X11 output (lines camera_view_merova_*), unless
+// "no-merova" is among the arguments or xdotool is missing.
+//
+// bench_camera_view [clip] [zoom] [no-merova] [RUNS] [SECONDS] [PATH_TO_MEROVA_SIM]
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QSize>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "demo_service.h"
@@ -58,9 +66,12 @@ std::optional<double> pssMegabytes(qint64 pid) {
 }
 
 struct Sample : SideFigures {
+    QString surfaceSize;
     std::optional<double> firstFrameMs;
     std::optional<double> recordedFirstFrameMs;
     std::optional<double> pssMb;
+    // The real program's run only: whether its camera card showed a picture at the end.
+    bool showedPicture = false;
 };
 
 // One run of a camera_view_* program, which reports its own steps on stdout.
@@ -70,6 +81,8 @@ Sample runSide(const QString& program, const QStringList& arguments, int seconds
                 [&](QProcess& process, const ReportedLine& line) {
                     if (line.key == "measure-end")
                         sample.pssMb = pssMegabytes(process.processId());
+                    else if (line.key == "surface_size")
+                        sample.surfaceSize = QString::fromUtf8(line.value);
                     else if (line.key == "first_frame_ms")
                         sample.firstFrameMs = line.number();
                     else if (line.key == "recorded_first_frame_ms")
@@ -98,8 +111,9 @@ Sample runWindow(const QString& program) {
     return sample;
 }
 
-// mpv's own X11 output on the same URL: CPU and memory over the same seconds after a start-up allowance.
-Sample runMpvX11(const QString& url, int seconds, qint64 server) {
+// mpv's own X11 output on the same URL in a window of the client's picture size: CPU and memory over
+// the same seconds after a start-up allowance.
+Sample runMpvX11(const QString& url, const QString& pictureSize, int seconds, qint64 server) {
     Sample sample;
     const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
     if (mpv.isEmpty())
@@ -109,7 +123,7 @@ Sample runMpvX11(const QString& url, int seconds, qint64 server) {
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(mpv, {QStringLiteral("--no-config"), QStringLiteral("--really-quiet"),
                         QStringLiteral("--vo=x11"), QStringLiteral("--ao=null"), QStringLiteral("--ytdl=no"),
-                        QStringLiteral("--geometry=1280x720+10+10"), QStringLiteral("--autofit=1280x720"),
+                        QStringLiteral("--geometry=%1+10+10").arg(pictureSize),
                         QStringLiteral("--keep-open=yes"), url});
     if (!process.waitForStarted(5000))
         return sample;
@@ -120,6 +134,128 @@ Sample runMpvX11(const QString& url, int seconds, qint64 server) {
     sample.pssMb = pssMegabytes(process.processId());
     stop(process);
     return sample;
+}
+
+// Runs xdotool on the display with `arguments`; its standard output, or nothing when it failed.
+std::optional<QByteArray> xdotool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        stop(tool);
+        return std::nullopt;
+    }
+    return tool.readAllStandardOutput();
+}
+
+// Keys as a user presses them, into the window that has the focus.
+bool press(const QStringList& keys) {
+    return xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + keys)
+        .has_value();
+}
+bool typeText(const QString& text) {
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text})
+        .has_value();
+}
+
+// Whether a fair share of the camera card of merova's window (its top-left at `origin`, 1280x720)
+// shows a picture: a grab of the card's middle through ffmpeg, scaled down to grey levels.
+bool cardShowsPicture(const QPoint& origin) {
+    QProcess grab;
+    grab.start(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+                QStringLiteral("x11grab"), QStringLiteral("-video_size"), QStringLiteral("640x360"),
+                QStringLiteral("-i"),
+                QStringLiteral("%1+%2,%3")
+                    .arg(qEnvironmentVariable("DISPLAY"))
+                    .arg(origin.x() + 320)
+                    .arg(origin.y() + 100),
+                QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-vf"),
+                QStringLiteral("scale=64:36"), QStringLiteral("-pix_fmt"), QStringLiteral("gray"),
+                QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-")});
+    if (!grab.waitForFinished(15000)) {
+        stop(grab);
+        return false;
+    }
+    const QByteArray pixels = grab.readAllStandardOutput();
+    const auto lit =
+        std::count_if(pixels.begin(), pixels.end(), [](char value) { return uchar(value) > 24; });
+    return !pixels.isEmpty() && lit * 2 > pixels.size();
+}
+
+// The real program: merova started against the service in a home of its own, signed in through its
+// login page and a camera opened from the home screen's grid, both by keys from xdotool as a user
+// types them (the first tile is the camera the other sides play). CPU and memory over the same
+// seconds as mpv's X11 output, after the same start-up allowance.
+Sample runMerova(const QString& program, const QString& apiBase, int seconds, qint64 server) {
+    Sample sample;
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("MEROVA_BASE_URL"), apiBase);
+    environment.insert(QStringLiteral("MEROVA_CREDENTIAL_KEY"),
+                       QStringLiteral("BenchKey0123456789abcdefghijklmn"));
+    environment.insert(QStringLiteral("MEROVA_NO_ERROR_DIALOG"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("MEROVA_REPORT_FIRST_FRAME"), QStringLiteral("1"));
+    environment.remove(QStringLiteral("MEROVA_CONFIG"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, {});
+    QDeadlineTimer deadline(30000);
+    QByteArray output;
+    while (!output.contains("first-frame") && !deadline.hasExpired() &&
+           process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(200);
+        output += process.readAllStandardOutput();
+    }
+    const auto windows = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                  QStringLiteral("--pid"), QString::number(process.processId())});
+    const QByteArray window = windows ? windows->trimmed().split('\n').value(0) : QByteArray();
+    if (!output.contains("first-frame") || window.isEmpty()) {
+        std::fprintf(stderr, "bench_camera_view: merova showed no window\n");
+        stop(process);
+        return sample;
+    }
+    // The splash page decides after three seconds; the login page is up well within two more.
+    QThread::msleep(5000);
+    xdotool({QStringLiteral("windowfocus"), QString::fromLatin1(window)});
+    // The login page has the e-mail field focused; then the password, the eye, "remember me", Login.
+    typeText(QStringLiteral("demo@merova.local"));
+    press({QStringLiteral("Tab")});
+    typeText(QStringLiteral("merova-demo"));
+    press({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")});
+    // The home screen has the menu focused: the categories, then the grid's first tile.
+    QThread::msleep(3000);
+    press({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Return")});
+    QThread::msleep(3000);
+    const auto start = markCpu(process.processId(), server);
+    QThread::msleep(static_cast<unsigned long>(seconds) * 1000);
+    sample.cpuPercent = cpuSince(start, process.processId(), server);
+    sample.pssMb = pssMegabytes(process.processId());
+    QPoint origin;
+    if (const auto geometry = xdotool({QStringLiteral("getwindowgeometry"), QString::fromLatin1(window)})) {
+        const QByteArray position = geometry->mid(geometry->indexOf("Position: ") + 10).split(' ').value(0);
+        origin = QPoint(position.split(',').value(0).toInt(), position.split(',').value(1).toInt());
+    }
+    sample.showedPicture = cardShowsPicture(origin);
+    stop(process);
+    return sample;
+}
+
+// The sim's pictures, as the run asks for them.
+constexpr int kPictureWidth = 1920;
+constexpr int kPictureHeight = 1080;
+
+// The picture as the client's surface shows it: scaled to fit, keeping its shape ("WxH").
+QString fittedPicture(const QString& surface) {
+    const QStringList parts = surface.split(QLatin1Char('x'));
+    const QSize box(parts.value(0).toInt(), parts.value(1).toInt());
+    if (box.isEmpty())
+        return QStringLiteral("805x453");
+    const QSize fitted = QSize(kPictureWidth, kPictureHeight).scaled(box, Qt::KeepAspectRatio);
+    return QStringLiteral("%1x%2").arg(fitted.width()).arg(fitted.height());
 }
 
 struct Service {
@@ -197,6 +333,9 @@ int main(int argc, char** argv) {
     QStringList arguments = QCoreApplication::arguments().mid(1);
     const bool clipMode = arguments.removeAll(QStringLiteral("clip")) > 0;
     const bool zoomMode = arguments.removeAll(QStringLiteral("zoom")) > 0;
+    // Without xdotool (or with "no-merova") the real program is not measured.
+    const bool noMerova = arguments.removeAll(QStringLiteral("no-merova")) > 0 ||
+                          QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
     const int runs = arguments.size() > 0 ? std::max(1, arguments[0].toInt()) : 3;
     const int seconds = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 20;
     const QDir bin(QCoreApplication::applicationDirPath());
@@ -211,7 +350,8 @@ int main(int argc, char** argv) {
     QProcess sim;
     // Full HD at 25 frames, as cameras send; clips are ready as soon as they are asked for.
     const auto port = startSimulator(sim, simProgram, bin.filePath(QStringLiteral("../sim-test-cache")),
-                                     {QStringLiteral("--picture"), QStringLiteral("1920x1080@25"),
+                                     {QStringLiteral("--picture"),
+                                      QStringLiteral("%1x%2@25").arg(kPictureWidth).arg(kPictureHeight),
                                       QStringLiteral("--clip-ready-delay"), QStringLiteral("0")});
     const auto service = port ? signInToCamera(*port) : std::nullopt;
     if (!service) {
@@ -232,7 +372,7 @@ int main(int argc, char** argv) {
         }
         clipUrl = *ready;
     }
-    std::vector<Sample> client, zoomed, floor, mpv, window;
+    std::vector<Sample> client, zoomed, floor, mpv, window, merova;
     for (int run = 0; run < runs; ++run) {
         const auto moment = clipMode ? std::optional<qint64>(0) : recordedMoment(*port, service->token);
         if (!moment) {
@@ -255,10 +395,14 @@ int main(int argc, char** argv) {
         }
         const QString path =
             client.back().renderPath.isEmpty() ? QStringLiteral("software") : client.back().renderPath;
+        // The floors show the picture at the size the client's card showed it.
+        const QString picture = fittedPicture(client.back().surfaceSize);
         floor.push_back(runSide(bin.filePath(QStringLiteral("camera_view_floor")),
-                                QStringList{path} + sideArguments, seconds, server));
-        mpv.push_back(runMpvX11(clipMode ? clipUrl : service->liveUrl, seconds, server));
+                                QStringList{path, picture} + sideArguments, seconds, server));
+        mpv.push_back(runMpvX11(clipMode ? clipUrl : service->liveUrl, picture, seconds, server));
         window.push_back(runWindow(bin.filePath(QStringLiteral("camera_view_window"))));
+        if (!clipMode && !noMerova)
+            merova.push_back(runMerova(bin.filePath(QStringLiteral("merova")), apiBase, seconds, server));
     }
     stop(sim);
 
@@ -267,6 +411,9 @@ int main(int argc, char** argv) {
     std::printf("%s: %d\n", name("runs").constData(), runs);
     std::printf("%s: %d\n", name("seconds").constData(), seconds);
     std::printf("%s: %s\n", name("render_path").constData(), qPrintable(client.front().renderPath));
+    std::printf("%s: %s\n", name("surface_size").constData(), qPrintable(client.front().surfaceSize));
+    std::printf("%s: %s\n", name("picture_size").constData(),
+                qPrintable(fittedPicture(client.front().surfaceSize)));
     std::printf("%s: %s\n", name("x_server_measured").constData(), server ? "yes" : "no");
     using S = Sample;
     print(name("client_first_frame_ms"), median(client, &S::firstFrameMs));
@@ -298,6 +445,22 @@ int main(int argc, char** argv) {
     print(name("mpv_x11_pss_mb"), median(mpv, &S::pssMb));
     print(name("window_pss_mb"), median(window, &S::pssMb));
     print(name("pss_ratio"), ratio(median(client, &S::pssMb), median(floor, &S::pssMb)), 2);
+    print(name("pss_ratio_vs_mpv_x11"), ratio(median(client, &S::pssMb), median(mpv, &S::pssMb)), 2);
+    if (!merova.empty()) {
+        const auto shown =
+            std::count_if(merova.begin(), merova.end(), [](const S& s) { return s.showedPicture; });
+        std::printf("%s: %d of %d\n", name("merova_showed_picture").constData(), int(shown),
+                    int(merova.size()));
+        print(name("merova_cpu_percent"), median(merova, &S::cpuPercent));
+        print(name("merova_pss_mb"), median(merova, &S::pssMb));
+        print(name("merova_cpu_ratio"), ratio(median(merova, &S::cpuPercent), median(floor, &S::cpuPercent)),
+              2);
+        print(name("merova_cpu_ratio_vs_mpv_x11"),
+              ratio(median(merova, &S::cpuPercent), median(mpv, &S::cpuPercent)), 2);
+        print(name("merova_pss_ratio"), ratio(median(merova, &S::pssMb), median(floor, &S::pssMb)), 2);
+        print(name("merova_pss_ratio_vs_mpv_x11"), ratio(median(merova, &S::pssMb), median(mpv, &S::pssMb)),
+              2);
+    }
     const auto floorPlusWindow = median(floor, &S::pssMb) && median(window, &S::pssMb)
                                      ? std::optional(*median(floor, &S::pssMb) + *median(window, &S::pssMb))
                                      : std::nullopt;

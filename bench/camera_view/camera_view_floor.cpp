@@ -1,7 +1,9 @@
 // The floor of the camera-view benchmark: the same getSingleStream request, then the bare libmpv
-// floor drawing into a plain widget by the client's render path.
+// floor drawing into a plain widget by the client's render path, of the size the client's card
+// showed the picture at (centred in the same window).
 // With a clip's file it loads that file at once, with no request before.
-// camera_view_floor software|opengl API_BASE TOKEN CAMERA_ID SECONDS RECORDED_MOMENT [CLIP_URL]
+// camera_view_floor software|opengl WIDTHxHEIGHT API_BASE TOKEN CAMERA_ID SECONDS RECORDED_MOMENT
+//                   [CLIP_URL]
 #include "camera_view_run.h"
 #include "floor_core.h"
 #include "playback_restart_watch.h"
@@ -20,6 +22,7 @@ using merova::bench::CameraSide;
 using merova::bench::FloorCore;
 
 QString g_path = QStringLiteral("software");
+QSize g_pictureSize(805, 453);
 
 // The same getSingleStream request, then one libmpv core with its default options. A recorded
 // moment is picked as plainly: two GETs of its playlist, then the core loads it.
@@ -67,7 +70,9 @@ private:
     // A widget of the render path, laid out in the window.
     QWidget* makeSurface(QWidget& window) {
         QWidget* widget = m_core->makeSurface(g_path, window);
+        widget->setFixedSize(g_pictureSize);
         window.layout()->addWidget(widget);
+        window.layout()->setAlignment(widget, Qt::AlignCenter);
         return widget;
     }
     // Plain GETs one after the other, then the load; whatever they answer.
@@ -94,14 +99,15 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fputs("usage: camera_view_floor software|opengl API_BASE TOKEN CAMERA_ID SECONDS "
+    if (argc < 3) {
+        std::fputs("usage: camera_view_floor software|opengl WIDTHxHEIGHT API_BASE TOKEN CAMERA_ID SECONDS "
                    "RECORDED_MOMENT [CLIP_URL]\n",
                    stderr);
         return 2;
     }
     if (std::strcmp(argv[1], "opengl") == 0)
         g_path = QStringLiteral("opengl");
+    g_pictureSize = merova::bench::sizeFromText(argv[2]).value_or(g_pictureSize);
     return merova::bench::runCameraViewAfter(
-        1, argc, argv, []() -> std::unique_ptr<CameraSide> { return std::make_unique<FloorSide>(); });
+        2, argc, argv, []() -> std::unique_ptr<CameraSide> { return std::make_unique<FloorSide>(); });
 }

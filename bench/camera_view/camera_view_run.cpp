@@ -144,6 +144,13 @@ void requestLiveUrl(QNetworkAccessManager& network, const CameraTarget& target, 
     });
 }
 
+std::optional<QSize> sizeFromText(const QByteArray& text) {
+    const QList<QByteArray> parts = text.split('x');
+    if (parts.size() != 2 || parts[0].toInt() <= 0 || parts[1].toInt() <= 0)
+        return std::nullopt;
+    return QSize(parts[0].toInt(), parts[1].toInt());
+}
+
 QString recordedPlaylistUrl(const QString& liveUrl, qint64 moment) {
     return QString(liveUrl).replace(QLatin1String(".m3u8"), QStringLiteral("-%1-3600.m3u8").arg(moment));
 }
@@ -220,6 +227,9 @@ int runCameraView(int argc, char** argv, std::unique_ptr<CameraSide> (*makeSide)
                     [&] {
                         say(QByteArray("first_frame_ms: ") +
                             QByteArray::number(sinceOpen.nsecsElapsed() / 1e6, 'f', 1));
+                        if (surface)
+                            say(QByteArray("surface_size: ") + QByteArray::number(surface->width()) + 'x' +
+                                QByteArray::number(surface->height()));
                         QTimer::singleShot(kWarmUpMs, &application, measure);
                     });
             },

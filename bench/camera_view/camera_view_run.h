@@ -46,6 +46,7 @@ public:
 // "opened" through `side`. Prints on stdout:
 //   render_path: <path>
 //   first_frame_ms: <open to the first painted picture>
+//   surface_size: <width>x<height> (of the widget the picture appears in)
 //   measure-start                (one second after the first frame)
 //   lateness_mean_ms: / lateness_max_ms: / dropped_frames:   (after the measured seconds)
 //   measure-end
@@ -60,6 +61,9 @@ int runCameraViewAfter(int own, int argc, char** argv, std::unique_ptr<CameraSid
 // The floor's one getSingleStream request: calls back with the camera's live playlist, or nothing.
 void requestLiveUrl(QNetworkAccessManager& network, const CameraTarget& target, QObject* context,
                     std::function<void(std::optional<QString>)> done);
+
+// A picture size written "WIDTHxHEIGHT"; nothing unless both are positive.
+std::optional<QSize> sizeFromText(const QByteArray& text);
 
 // The recording's playlist for a moment, formed from the live playlist as the service names it.
 QString recordedPlaylistUrl(const QString& liveUrl, qint64 moment);

@@ -1,6 +1,7 @@
 // Each case runs in a child process of its own, so that its memory figure is not blurred by what an
-// earlier case freed. Prints "name: value" lines and the ratios to the empty screen (the floor), and
-// the time of a camera-search keystroke over 1000 cameras, from the key to the repainted grid.
+// earlier case freed. Prints "name: value" lines (medians and maxima over the rounds) for 100, 1000
+// and 5000 cameras and the ratios to the empty screen (the floor), and the time of a camera-search
+// keystroke over 1000 cameras, from the key to the repainted grid.
 #include "helpers/secure_storage_helper.h"
 #include "screens/home_page.h"
 #include "state/app_context.h"
@@ -58,8 +59,8 @@ StreamListResponseModel answer(int cameras) {
     return list;
 }
 
-// One case: the median time (microseconds) from handing the answer to the catalog until the grid is
-// laid out and painted, and the memory growth of the page with its grid.
+// One case: the median and the longest time (microseconds) from handing the answer to the catalog
+// until the grid is laid out and painted, and the memory growth of the page with its grid.
 int runCase(int cameras) {
     merova::AppContext context;
     QTemporaryDir store;
@@ -92,7 +93,8 @@ int runCase(int cameras) {
     QApplication::processEvents();
     const long long after = residentKiB();
     std::sort(times.begin(), times.end());
-    std::printf("layout_us: %lld\nrss_kib: %lld\n", static_cast<long long>(times[times.size() / 2]),
+    std::printf("layout_us: %lld\nlayout_max_us: %lld\nrss_kib: %lld\n",
+                static_cast<long long>(times[times.size() / 2]), static_cast<long long>(times.back()),
                 before < 0 ? -1 : after - before);
     return 0;
 }
@@ -144,15 +146,18 @@ int runSearchCase() {
         QApplication::processEvents();
     }
     std::sort(times.begin(), times.end());
-    std::printf("search_us: %lld\nsearch_found: %d\n", static_cast<long long>(times[times.size() / 2]),
+    std::printf("search_us: %lld\nsearch_max_us: %lld\nsearch_found: %d\n",
+                static_cast<long long>(times[times.size() / 2]), static_cast<long long>(times.back()),
                 shownForQuery);
     return 0;
 }
 
 struct Figures {
     double layoutUs = 0;
+    double layoutMaxUs = 0;
     double rssKiB = 0;
     double searchUs = 0;
+    double searchMaxUs = 0;
     int searchFound = -1;
 };
 
@@ -168,6 +173,10 @@ Figures runChild(const QString& program, const QStringList& arguments) {
             continue;
         if (parts[0] == "layout_us")
             figures.layoutUs = parts[1].trimmed().toDouble();
+        else if (parts[0] == "layout_max_us")
+            figures.layoutMaxUs = parts[1].trimmed().toDouble();
+        else if (parts[0] == "search_max_us")
+            figures.searchMaxUs = parts[1].trimmed().toDouble();
         else if (parts[0] == "rss_kib")
             figures.rssKiB = parts[1].trimmed().toDouble();
         else if (parts[0] == "search_us")
@@ -197,10 +206,12 @@ int main(int argc, char** argv) {
         return runChild(self, {QStringLiteral("--case"), QString::number(cameras)});
     };
     const Figures floor = casePerCameras(0);
-    std::printf("home_empty_layout_us: %.0f\nhome_empty_rss_kib: %.0f\n", floor.layoutUs, floor.rssKiB);
-    for (int cameras : {100, 1000}) {
+    std::printf("home_empty_layout_us: %.0f\nhome_empty_layout_max_us: %.0f\nhome_empty_rss_kib: %.0f\n",
+                floor.layoutUs, floor.layoutMaxUs, floor.rssKiB);
+    for (int cameras : {100, 1000, 5000}) {
         const Figures figures = casePerCameras(cameras);
         std::printf("home_%d_layout_us: %.0f\n", cameras, figures.layoutUs);
+        std::printf("home_%d_layout_max_us: %.0f\n", cameras, figures.layoutMaxUs);
         std::printf("home_%d_layout_ratio: %.2f\n", cameras,
                     figures.layoutUs / std::max(1.0, floor.layoutUs));
         std::printf("home_%d_rss_kib: %.0f\n", cameras, figures.rssKiB);
@@ -209,6 +220,7 @@ int main(int argc, char** argv) {
     // The goal is one frame at 60 Hz: 16 ms.
     const Figures search = runChild(self, {QStringLiteral("--search")});
     std::printf("search_keystroke_1000_filter_repaint_ms: %.2f\n", search.searchUs / 1000.0);
+    std::printf("search_keystroke_1000_filter_repaint_max_ms: %.2f\n", search.searchMaxUs / 1000.0);
     std::printf("search_1000_found_for_query: %d\n", search.searchFound);
     return 0;
 }

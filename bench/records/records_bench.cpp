@@ -1,5 +1,7 @@
-// Decoding the service's largest answers into records, against a bare parse of the same bytes.
-// Prints "name: value" lines (CPU microseconds per decode) and the ratio of each decode to its floor.
+// Decoding the service's largest answers into records, against two floors on the same bytes: a SAX
+// pass whose handler keeps nothing (what any decoder must at least do: read every token), and a bare
+// DOM parse (what reading through nlohmann's document costs before any record is filled).
+// Prints "name: value" lines (CPU microseconds per decode) and the ratio of each decode to each floor.
 
 #include "models/http/get/dvr_daily_response_model.h"
 #include "models/http/get/stream_clip_list_response_model.h"
@@ -90,6 +92,36 @@ template <class Record> void decode(benchmark::State& state, const std::string& 
     }
 }
 
+// Accepts every token and keeps none of it; called without virtual dispatch, as the records' own
+// reader is. It reads through the string's iterators, not through character pointers as the records'
+// reader does: the lexer for pointers would then be one copy shared by both (the records' library
+// is linked statically), and which copy the linker keeps changes the decode it measures by a third.
+struct DiscardingHandler {
+    using string_t = json::string_t;
+    using binary_t = json::binary_t;
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(json::number_integer_t) { return true; }
+    bool number_unsigned(json::number_unsigned_t) { return true; }
+    bool number_float(json::number_float_t, const string_t&) { return true; }
+    bool string(string_t&) { return true; }
+    bool binary(binary_t&) { return true; }
+    bool start_object(std::size_t) { return true; }
+    bool key(string_t&) { return true; }
+    bool end_object() { return true; }
+    bool start_array(std::size_t) { return true; }
+    bool end_array() { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+};
+
+void saxOnly(benchmark::State& state, const std::string& bytes) {
+    for (auto _ : state) {
+        DiscardingHandler handler;
+        const bool read = json::sax_parse(bytes.begin(), bytes.end(), &handler);
+        benchmark::DoNotOptimize(read);
+    }
+}
+
 void parseOnly(benchmark::State& state, const std::string& bytes) {
     for (auto _ : state) {
         auto document = json::parse(bytes);
@@ -131,6 +163,8 @@ int main(int argc, char** argv) {
         {"ranges_5000", ranges, &decode<DvrDailyResponseModel>},
     };
     for (const auto& c : cases) {
+        benchmark::RegisterBenchmark((std::string("floor_sax_") + c.name).c_str(), saxOnly, c.bytes)
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((std::string("floor_parse_") + c.name).c_str(), parseOnly, c.bytes)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((std::string("decode_") + c.name).c_str(), c.decode, c.bytes)
@@ -144,12 +178,15 @@ int main(int argc, char** argv) {
 
     const auto& measured = reporter.microseconds();
     for (const auto& c : cases) {
+        const auto sax = measured.find(std::string("floor_sax_") + c.name);
         const auto floor = measured.find(std::string("floor_parse_") + c.name);
         const auto decoded = measured.find(std::string("decode_") + c.name);
-        if (floor == measured.end() || decoded == measured.end())
+        if (sax == measured.end() || floor == measured.end() || decoded == measured.end())
             continue;
+        std::printf("floor_sax_%s_us: %.1f\n", c.name, sax->second);
         std::printf("floor_parse_%s_us: %.1f\n", c.name, floor->second);
         std::printf("decode_%s_us: %.1f\n", c.name, decoded->second);
+        std::printf("ratio_%s_vs_sax: %.2f\n", c.name, decoded->second / sax->second);
         std::printf("ratio_%s: %.2f\n", c.name, decoded->second / floor->second);
     }
     return 0;

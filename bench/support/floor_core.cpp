@@ -9,35 +9,80 @@
 #include <mpv/render.h>
 #include <mpv/render_gl.h>
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 
 namespace merova::bench {
 
 namespace {
 
-// Repaints `widget` from libmpv's render update callback (a libmpv thread).
-void requestRepaint(void* widget) {
-    QMetaObject::invokeMethod(static_cast<QWidget*>(widget), qOverload<>(&QWidget::update),
-                              Qt::QueuedConnection);
+// libmpv's SIMD paths want the pixel pointer and the stride on 64-byte boundaries, as the client's
+// software surface gives them.
+constexpr std::size_t kAlignment = 64;
+
+QImage alignedImage(const QSize& size) {
+    const qsizetype stride = (size.width() * 4 + kAlignment - 1) / kAlignment * kAlignment;
+    void* pixels =
+        ::operator new (static_cast<std::size_t>(stride * size.height()), std::align_val_t{kAlignment});
+    return QImage(
+        static_cast<uchar*>(pixels), size.width(), size.height(), stride, QImage::Format_RGB32,
+        [](void* data) { ::operator delete (data, std::align_val_t{kAlignment}); }, pixels);
 }
+
+// Hands libmpv's render update callback (a libmpv thread) to the widget's thread, one queued call
+// at a time; the widget repaints only when the update brings a new frame.
+template <class Widget> class UpdateRelay {
+public:
+    explicit UpdateRelay(Widget* widget) : m_widget(widget) {}
+    void listenTo(mpv_render_context* context) {
+        mpv_render_context_set_update_callback(context, &UpdateRelay::notify, this);
+    }
+
+private:
+    static void notify(void* data) {
+        auto* self = static_cast<UpdateRelay*>(data);
+        if (self->m_queued.exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            self->m_widget,
+            [self] {
+                self->m_queued = false;
+                self->m_widget->onRenderUpdate();
+            },
+            Qt::QueuedConnection);
+    }
+
+    Widget* m_widget;
+    std::atomic<bool> m_queued = false;
+};
 
 class SoftwareWidget final : public QWidget {
 public:
-    SoftwareWidget(mpv_handle* core, QWidget* parent) : QWidget(parent) {
+    SoftwareWidget(mpv_handle* core, QWidget* parent) : QWidget(parent), m_relay(this) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
         if (mpv_render_context_create(&m_context, core, params) < 0)
             m_context = nullptr;
         else
-            mpv_render_context_set_update_callback(m_context, &requestRepaint, this);
+            m_relay.listenTo(m_context);
         const char* applyProfile[] = {"apply-profile", "sw-fast", nullptr};
         mpv_command_async(core, 0, applyProfile);
     }
     ~SoftwareWidget() override {
-        if (m_context)
+        if (m_context) {
+            mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
             mpv_render_context_free(m_context);
+        }
+    }
+    void onRenderUpdate() {
+        if (m_context && (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME)) {
+            m_frameDirty = true;
+            update();
+        }
     }
 
 protected:
@@ -45,9 +90,11 @@ protected:
         QPainter painter(this);
         if (!m_context)
             return painter.fillRect(rect(), Qt::black);
-        if (m_frame.size() != size())
-            m_frame = QImage(size(), QImage::Format_RGB32);
-        if (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME || !m_rendered) {
+        if (m_frame.size() != size()) {
+            m_frame = alignedImage(size());
+            m_frameDirty = true;
+        }
+        if (m_frameDirty) {
             int dimensions[2] = {width(), height()};
             size_t stride = static_cast<size_t>(m_frame.bytesPerLine());
             int blockForTargetTime = 0;
@@ -57,25 +104,33 @@ protected:
                                          {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
                                          {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
                                          {MPV_RENDER_PARAM_INVALID, nullptr}};
-            m_rendered = mpv_render_context_render(m_context, params) >= 0;
+            mpv_render_context_render(m_context, params);
+            m_frameDirty = false;
         }
         painter.drawImage(0, 0, m_frame);
     }
 
 private:
     mpv_render_context* m_context = nullptr;
+    UpdateRelay<SoftwareWidget> m_relay;
     QImage m_frame;
-    bool m_rendered = false;
+    bool m_frameDirty = true;
 };
 
 class OpenGlWidget final : public QOpenGLWidget {
 public:
-    OpenGlWidget(mpv_handle* core, QWidget* parent) : QOpenGLWidget(parent), m_core(core) {}
+    OpenGlWidget(mpv_handle* core, QWidget* parent) : QOpenGLWidget(parent), m_core(core), m_relay(this) {}
     ~OpenGlWidget() override {
         makeCurrent();
-        if (m_context)
+        if (m_context) {
+            mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
             mpv_render_context_free(m_context);
+        }
         doneCurrent();
+    }
+    void onRenderUpdate() {
+        if (m_context && (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME))
+            update();
     }
 
 protected:
@@ -94,7 +149,7 @@ protected:
         if (mpv_render_context_create(&m_context, m_core, params) < 0)
             m_context = nullptr;
         else
-            mpv_render_context_set_update_callback(m_context, &requestRepaint, this);
+            m_relay.listenTo(m_context);
     }
     void paintGL() override {
         if (!m_context)
@@ -112,6 +167,7 @@ protected:
 private:
     mpv_handle* m_core;
     mpv_render_context* m_context = nullptr;
+    UpdateRelay<OpenGlWidget> m_relay;
 };
 
 } // namespace

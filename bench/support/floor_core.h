@@ -3,9 +3,11 @@
 // The floor of the video benchmarks: bare libmpv (linked directly, its default options) drawing into
 // a plain widget by the client's render path, the software render API into a QImage painted with
 // QPainter, or the OpenGL render API into a QOpenGLWidget. It renders as the client's surface does:
-// render calls that do not wait for a frame's display time, frames handed over at that time, and on
-// the software path the cheaper scaling profile; a floor that slept in its render calls would answer
-// its own requests late.
+// render calls that do not wait for a frame's display time, frames handed over at that time, a
+// repaint only when libmpv has a new frame (not at every render update), on the software path an
+// image whose pixels and lines start on 64-byte boundaries and the cheaper scaling profile. A floor
+// that slept in its render calls would answer its own requests late; one that skipped the client's
+// care would flatter the client.
 #include <QString>
 #include <QWidget>
 

@@ -1,10 +1,13 @@
-// The DVR timeline's paint cost, in one run against its floor. For zoom 1, 4, 12 and 20 with a day of
-// 1000 recorded ranges, the timeline widget repaints its strip, scrolled to the middle of the day,
-// and so does a plain widget that draws the same lines, labels and bars that the strip shows,
-// computed beforehand, with a bare QPainter (the floor). Both paint through the same window, so the
-// ratio is the cost of working out the scale and the bars at every paint. Then one marker tick at zoom 20:
-// the position timer fires, the marker moves and the strip repaints what changed, all on the UI thread.
-// Prints "name: value" lines; nothing here asserts on time.
+// The DVR timeline's paint cost, in one run against its floor. For a day of 1000 and of 5000 recorded
+// ranges: a full repaint at zoom 1 (the whole day in view), a scroll by one screen at zoom 4 (the
+// smallest zoom at which the day is wider than the strip: at zoom 1 it fits, nothing scrolls) and a
+// full repaint at zoom 12 and 20, scrolled to the middle of the day. The floor is a plain widget that
+// draws the same lines and labels that the strip shows and fills the pixel columns the bars cover,
+// all worked out beforehand, in the cheapest way (one plain fill per run of covered columns). Both
+// paint through the same window, so the ratio is the cost of working out the scale and the bars at
+// every paint and of how they are drawn. Then one marker tick at zoom 20: the position timer fires,
+// the marker moves and the strip repaints what changed, all on the UI thread.
+// Prints "name: value" lines (microseconds, medians); nothing here asserts on time.
 #include "helpers/secure_storage_helper.h"
 #include "state/app_context.h"
 #include "widgets/camera_view/timeline/timeline_widget.h"
@@ -28,18 +31,18 @@ using merova::DvrDailyResponseModel;
 using merova::TimelineWidget;
 
 constexpr int kWindowWidth = 1920;
-constexpr int kRanges = 1000;
 constexpr double kBandHeight = 50;
 const QDate kDay(2026, 12, 15);
 
-DvrDailyResponseModel dayOfRanges() {
+// A day of `count` ranges, evenly spread, each recording two thirds of its share of the day.
+DvrDailyResponseModel dayOfRanges(int count) {
     DvrDailyResponseModel record;
     record.success = true;
     record.model = DvrDailyResponseModel::Model{};
     QVector<DvrDailyResponseModel::Ranges> ranges;
     const qint64 start = kDay.startOfDay().toSecsSinceEpoch();
-    const qint64 spacing = 24 * 3600 / kRanges;
-    for (int i = 0; i < kRanges; ++i)
+    const qint64 spacing = 24 * 3600 / count;
+    for (int i = 0; i < count; ++i)
         ranges.append({spacing * 2 / 3, start + i * spacing});
     record.model->ranges = ranges;
     return record;
@@ -60,8 +63,26 @@ struct Primitives {
     double markerLength = 0;
     std::vector<QLineF> ticks[3]; // hour, quarter, minute
     std::vector<Text> texts[2];   // hour labels, quarter labels
-    std::vector<QRectF> bars;
+    // Runs of covered pixel columns, [left, right) in content x.
+    std::vector<QRect> columns;
 };
+
+// The pixel columns a bar covers when filled as an upright rectangle, merged into runs.
+std::vector<QRect> coveredColumns(std::vector<QRectF> bars) {
+    std::sort(bars.begin(), bars.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    std::vector<QRect> runs;
+    for (const QRectF& bar : bars) {
+        const int left = qRound(bar.left());
+        const int right = qRound(bar.right());
+        if (right <= left)
+            continue;
+        if (!runs.empty() && left <= runs.back().right() + 1)
+            runs.back().setRight(std::max(runs.back().right(), right - 1));
+        else
+            runs.emplace_back(QPoint(left, 0), QPoint(right - 1, int(kBandHeight) - 1));
+    }
+    return runs;
+}
 
 QString clock(int hour, int minute) {
     return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
@@ -109,14 +130,16 @@ Primitives primitivesFor(const DvrDailyResponseModel& record, double perMinute, 
             }
         }
     }
+    std::vector<QRectF> bars;
     for (const auto& range : *record.model->ranges) {
         const QTime from = QDateTime::fromSecsSinceEpoch(*range.from).time();
         const QTime to = QDateTime::fromSecsSinceEpoch(*range.from + *range.duration).time();
         const QRectF bar(QPointF((from.hour() * 60 + from.minute()) * perMinute, 0),
                          QPointF((to.hour() * 60 + to.minute()) * perMinute, kBandHeight));
         if (shows(bar.left(), bar.right()))
-            p.bars.push_back(bar);
+            bars.push_back(bar);
     }
+    p.columns = coveredColumns(std::move(bars));
     return p;
 }
 
@@ -153,10 +176,9 @@ protected:
             for (const Text& text : primitives.texts[kind])
                 painter.drawText(text.origin, text.text);
         }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0x21, 0x96, 0xF3, 180));
-        for (const QRectF& bar : primitives.bars)
-            painter.drawRect(bar);
+        const QColor range(0x21, 0x96, 0xF3, 180);
+        for (const QRect& run : primitives.columns)
+            painter.fillRect(run, range);
     }
 };
 
@@ -176,6 +198,104 @@ double medianRepaintMicros(QWidget* widget, int paints, const QRegion& region = 
     return times[times.size() / 2];
 }
 
+// One day's strip and its floor in a window of their own.
+class Strips {
+public:
+    explicit Strips(int ranges)
+        : m_record(dayOfRanges(ranges)),
+          m_state(
+              m_record, kDay.startOfDay(), [](const QDateTime&) {}, {}, std::chrono::hours(1)) {
+        m_window.setStyleSheet(QStringLiteral("background: black;"));
+        m_window.resize(kWindowWidth, 200);
+        auto* column = new QVBoxLayout(&m_window);
+        column->setContentsMargins(0, 0, 0, 0);
+        // An hour's interval: the ticks below are driven by hand.
+        timeline = new TimelineWidget(m_state, &m_window);
+        floor = new FloorStrip(&m_window);
+        column->addWidget(timeline);
+        column->addWidget(floor);
+        column->addStretch();
+        m_window.show();
+        QApplication::processEvents();
+    }
+
+    // Zooms the strip and scrolls it to `offset` (clamped), the floor with it.
+    void show(double zoom, int offset) {
+        merova::TimelineSession& session = merova::AppContext::instance().timeline();
+        session.baseWidth = merova::TimelineWidgetState::kBaseWidthShare * kWindowWidth;
+        session.zoomLevel = zoom;
+        session.markerPosition = session.baseWidth * zoom / 2;
+        emit timeline->state().changed();
+        timeline->setScrollOffset(offset);
+        floor->offset = timeline->scrollOffset();
+        floor->primitives = floorPrimitivesAt(floor->offset);
+        QApplication::processEvents();
+    }
+    // What the floor draws at the content offset `offset`, at the strip's zoom.
+    Primitives floorPrimitivesAt(int offset) const {
+        const merova::TimelineSession& session = merova::AppContext::instance().timeline();
+        return primitivesFor(m_record, timeline->state().pixelsPerMinute(), session.zoomLevel,
+                             session.markerPosition, timeline->viewport()->font(), offset,
+                             offset + floor->width());
+    }
+    int middleOffset() const {
+        return std::max(0, int(timeline->state().contentWidth() / 2) - timeline->viewport()->width() / 2);
+    }
+
+    TimelineWidget* timeline;
+    FloorStrip* floor;
+
+private:
+    DvrDailyResponseModel m_record;
+    // Outlives the window, which deletes the timeline that draws it.
+    merova::TimelineWidgetState m_state;
+    QWidget m_window;
+};
+
+void printFigure(const QByteArray& name, double widget, double floor) {
+    std::printf("timeline_%s_us: %.1f\n", name.constData(), widget);
+    std::printf("timeline_%s_floor_us: %.1f\n", name.constData(), floor);
+    std::printf("timeline_%s_ratio: %.2f\n", name.constData(), widget / floor);
+}
+
+// Full repaints of both, alternated in rounds so that both see the same machine.
+void fullRepaint(Strips& strips, const QByteArray& name, int paints) {
+    double client = 0;
+    double bare = 0;
+    for (int round = 0; round < 3; ++round) {
+        client += medianRepaintMicros(strips.timeline->viewport(), paints / 3 + 1);
+        bare += medianRepaintMicros(strips.floor, paints / 3 + 1);
+    }
+    printFigure(name, client / 3, bare / 3);
+}
+
+// A scroll by one screen, forth and back: the offset changes and the strip repaints at once.
+void scrollByScreen(Strips& strips, const QByteArray& name, int paints) {
+    std::vector<double> client;
+    std::vector<double> bare;
+    QElapsedTimer clock;
+    const int screen = strips.timeline->viewport()->width();
+    const int from = strips.middleOffset() - screen / 2;
+    for (int i = 0; i < paints; ++i) {
+        clock.start();
+        strips.timeline->setScrollOffset(from + (i % 2 ? 0 : screen));
+        strips.timeline->viewport()->repaint();
+        client.push_back(clock.nsecsElapsed() / 1000.0);
+        const int to = strips.timeline->scrollOffset();
+        // The floor's primitives for the new offset are worked out before its clock starts.
+        strips.floor->primitives = strips.floorPrimitivesAt(to);
+        clock.start();
+        strips.floor->offset = to;
+        strips.floor->repaint();
+        bare.push_back(clock.nsecsElapsed() / 1000.0);
+    }
+    const auto middle = [](std::vector<double>& times) {
+        std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
+        return times[times.size() / 2];
+    };
+    printFigure(name, middle(client), middle(bare));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -184,62 +304,33 @@ int main(int argc, char** argv) {
     merova::AppContext context;
     QTemporaryDir store;
     merova::SecureStorageHelper::initialize(store.path());
+    std::printf("timeline_paints_per_figure: %d\n", paints);
 
-    const DvrDailyResponseModel record = dayOfRanges();
-    // Outlives the window, which deletes the timeline that draws it.
-    merova::TimelineWidgetState state(
-        record, kDay.startOfDay(), [](const QDateTime&) {}, {}, std::chrono::hours(1));
-    QWidget window;
-    window.setStyleSheet(QStringLiteral("background: black;"));
-    window.resize(kWindowWidth, 200);
-    auto* column = new QVBoxLayout(&window);
-    column->setContentsMargins(0, 0, 0, 0);
-    // An hour's interval: the ticks below are driven by hand.
-    auto* timeline = new TimelineWidget(state, &window);
-    auto* floor = new FloorStrip(&window);
-    column->addWidget(timeline);
-    column->addWidget(floor);
-    column->addStretch();
-    window.show();
-    QApplication::processEvents();
-
-    merova::TimelineSession& session = context.timeline();
-    session.baseWidth = merova::TimelineWidgetState::kBaseWidthShare * kWindowWidth;
-    std::printf("ranges: %d, paints per figure: %d, strip %dx%d\n", kRanges, paints,
-                timeline->viewport()->width(), timeline->viewport()->height());
-
-    for (const double zoom : {1.0, 4.0, 12.0, 20.0}) {
-        session.zoomLevel = zoom;
-        session.markerPosition = session.baseWidth * zoom / 2;
-        emit timeline->state().changed();
-        const double content = timeline->state().contentWidth();
-        const int offset = std::max(0, int(content / 2) - timeline->viewport()->width() / 2);
-        timeline->setScrollOffset(offset);
-        floor->offset = timeline->scrollOffset();
-        floor->primitives =
-            primitivesFor(record, timeline->state().pixelsPerMinute(), zoom, session.markerPosition,
-                          timeline->viewport()->font(), floor->offset, floor->offset + floor->width());
-        QApplication::processEvents();
-        // Alternate the two in rounds so that both see the same machine.
-        double client = 0;
-        double bare = 0;
-        for (int round = 0; round < 3; ++round) {
-            client += medianRepaintMicros(timeline->viewport(), paints / 3 + 1);
-            bare += medianRepaintMicros(floor, paints / 3 + 1);
+    for (const int ranges : {1000, 5000}) {
+        Strips strips(ranges);
+        const QByteArray suffix = "_r" + QByteArray::number(ranges);
+        strips.show(1, 0);
+        fullRepaint(strips, "full_repaint_z1" + suffix, paints);
+        strips.show(4, 0);
+        strips.show(4, strips.middleOffset());
+        scrollByScreen(strips, "scroll_screen_z4" + suffix, paints);
+        for (const double zoom : {12.0, 20.0}) {
+            strips.show(zoom, 0);
+            strips.show(zoom, strips.middleOffset());
+            fullRepaint(strips, ("full_repaint_z" + QByteArray::number(int(zoom)) + suffix).constData(),
+                        paints);
         }
-        std::printf("paint_z%-2d: widget %.1f us, floor %.1f us, ratio %.2f (goal <= 1.2)\n", int(zoom),
-                    client / 3, bare / 3, client / bare);
     }
 
     // One marker tick at zoom 20: a tap starts the position timer; each tick is its timeout, the
     // repaint it asks for and the flush to the window.
-    session.zoomLevel = 20;
-    emit timeline->state().changed();
+    Strips strips(1000);
+    strips.show(20, 0);
+    TimelineWidget* timeline = strips.timeline;
     const double middle = timeline->state().contentWidth() / 2;
-    timeline->setScrollOffset(int(middle) - timeline->viewport()->width() / 2);
-    QApplication::processEvents();
+    strips.show(20, int(middle) - timeline->viewport()->width() / 2);
     if (!timeline->state().tapAt(middle + timeline->state().pixelsPerMinute() / 4)) {
-        std::printf("marker_tick: the tap in the middle of the day found no recording\n");
+        std::printf("timeline_marker_tick: the tap in the middle of the day found no recording\n");
         return 1;
     }
     QApplication::processEvents();
@@ -254,8 +345,8 @@ int main(int argc, char** argv) {
         ticks.push_back(clock.nsecsElapsed() / 1000.0);
     }
     std::sort(ticks.begin(), ticks.end());
-    const double median = ticks[ticks.size() / 2];
-    std::printf("marker_tick_z20: median %.1f us, p95 %.1f us, max %.1f us (goal < 1000 us)\n", median,
-                ticks[ticks.size() * 95 / 100], ticks.back());
+    std::printf("timeline_marker_tick_z20_us: %.1f\n", ticks[ticks.size() / 2]);
+    std::printf("timeline_marker_tick_z20_p95_us: %.1f\n", ticks[ticks.size() * 95 / 100]);
+    std::printf("timeline_marker_tick_z20_max_us: %.1f\n", ticks.back());
     return 0;
 }

@@ -1,9 +1,9 @@
 // The live wall, whole processes under X: merova-sim on a free loopback port, then alternating runs
 // of the client's side (wall_client: the wall page with four cameras in a 1280x720 window) and the
-// floor (wall_floor: bare libmpv playing one of those cameras into one widget of a tile's size, by
-// the same render path). Prints "name: value" lines: CPU of the process plus the X server over the
-// measured seconds, UI-thread lateness of a 20 ms timer, dropped frames; the client's CPU as a ratio
-// against four floors of the same run (medians over the runs).
+// floor (wall_floor: one process playing the same four cameras with four bare libmpv cores into four
+// widgets of a tile's size, by the same render path). Prints "name: value" lines: CPU of the process
+// plus the X server over the measured seconds, UI-thread lateness of a 20 ms timer, dropped frames;
+// the client's CPU as a ratio against the floor of the same run (medians over the runs).
 //
 // bench_wall [RUNS] [SECONDS] [PICTURE] [PATH_TO_MEROVA_SIM]   (PICTURE as merova-sim's --picture)
 #include "demo_service.h"
@@ -25,7 +25,6 @@ using namespace merova::bench;
 
 // Four cameras the service broadcasts.
 constexpr const char* kCameras = "cam-entrance,cam-garden,cam-office-desk,cam-office-door";
-constexpr const char* kFloorCamera = "cam-entrance";
 
 struct Sample : SideFigures {
     QString tileSize;
@@ -80,11 +79,11 @@ int main(int argc, char** argv) {
             client.back().renderPath.isEmpty() ? QStringLiteral("software") : client.back().renderPath;
         const QString tile =
             client.back().tileSize.isEmpty() ? QStringLiteral("636x357") : client.back().tileSize;
-        floor.push_back(runSide(bin.filePath(QStringLiteral("wall_floor")),
-                                QStringList{path, tile, apiBase, QString::fromStdString(*token),
-                                            QString::fromLatin1(kFloorCamera)} +
-                                    tail,
-                                seconds, server));
+        floor.push_back(runSide(
+            bin.filePath(QStringLiteral("wall_floor")),
+            QStringList{path, tile, apiBase, QString::fromStdString(*token), QString::fromLatin1(kCameras)} +
+                tail,
+            seconds, server));
     }
     stop(sim);
 
@@ -99,8 +98,7 @@ int main(int argc, char** argv) {
     const auto floorCpu = median(floor, &S::cpuPercent);
     print("wall_client_cpu_percent", clientCpu);
     print("wall_floor_cpu_percent", floorCpu);
-    print("wall_cpu_ratio_client_to_4_floors",
-          ratio(clientCpu, floorCpu ? std::optional(4 * *floorCpu) : std::nullopt), 2);
+    print("wall_cpu_ratio", ratio(clientCpu, floorCpu), 2);
     print("wall_client_lateness_mean_ms", median(client, &S::latenessMeanMs), 2);
     print("wall_client_lateness_max_ms", median(client, &S::latenessMaxMs), 2);
     print("wall_floor_lateness_mean_ms", median(floor, &S::latenessMeanMs), 2);

@@ -3,9 +3,11 @@
 #include "plugins/video_player/mpv_player.h"
 
 #include <QLoggingCategory>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace merova {
@@ -57,7 +59,30 @@ SoftwareVideoRenderer::SoftwareVideoRenderer(MpvPlayer& player, QWidget* parent)
         release();
         update();
     });
+    // The stream may have been opened before this surface: its size may be known already.
+    std::int64_t videoWidth = 0;
+    std::int64_t videoHeight = 0;
+    if (player.mpv()->getProperty(player.handle(), "video-params/w", MPV_FORMAT_INT64, &videoWidth) >= 0 &&
+        player.mpv()->getProperty(player.handle(), "video-params/h", MPV_FORMAT_INT64, &videoHeight) >= 0)
+        setVideoSize(static_cast<int>(videoWidth), static_cast<int>(videoHeight));
+    connect(&player, &VideoPlayer::videoParamsChanged, this, &SoftwareVideoRenderer::setVideoSize);
     player.rendererAttached();
+}
+
+void SoftwareVideoRenderer::setVideoSize(int width, int height) {
+    const QSize size(width, height);
+    if (size.isEmpty() || size == m_videoSize)
+        return;
+    m_videoSize = size;
+    m_frameDirty = true;
+    update();
+}
+
+QRect SoftwareVideoRenderer::pictureRect() const {
+    if (m_videoSize.isEmpty())
+        return rect();
+    const QSize fitted = m_videoSize.scaled(size(), Qt::KeepAspectRatio);
+    return {QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted};
 }
 
 SoftwareVideoRenderer::~SoftwareVideoRenderer() {
@@ -75,22 +100,27 @@ void SoftwareVideoRenderer::release() {
 void SoftwareVideoRenderer::onRenderUpdate() {
     if (m_context && (m_context.update() & MPV_RENDER_UPDATE_FRAME)) {
         m_frameDirty = true;
-        update();
+        update(pictureRect());
     }
 }
 
-void SoftwareVideoRenderer::paintEvent(QPaintEvent*) {
+void SoftwareVideoRenderer::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
-    const QSize target = (QSizeF(size()) * ratio).toSize();
+    const QRect picture = pictureRect();
+    const QSize target = (QSizeF(picture.size()) * ratio).toSize();
     if (!m_context || target.isEmpty()) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
+    for (const QRect& bar : event->region().subtracted(picture))
+        painter.fillRect(bar, Qt::black);
+    if (!event->region().intersects(picture))
+        return;
     if (m_frameDirty || m_frame.size() != target)
         renderFrame(target);
     m_frame.setDevicePixelRatio(ratio);
-    painter.drawImage(QPoint(0, 0), m_frame);
+    painter.drawImage(picture.topLeft(), m_frame);
 }
 
 void SoftwareVideoRenderer::renderFrame(const QSize& size) {

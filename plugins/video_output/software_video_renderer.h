@@ -13,7 +13,10 @@ class MpvPlayer;
 
 // Draws the player's picture with libmpv's software render API: libmpv scales and converts each
 // frame into a QImage on the CPU, which is painted with QPainter. Works on every platform,
-// offscreen included.
+// offscreen included. Only the picture's own rectangle (the video's shape fitted into the widget,
+// centred) is rendered and repainted for a new frame; the bars beside it are black and painted only
+// when they are exposed. Rendering the bars into every frame, then handing them to the window
+// system with it, cost a camera card about half as many pixels again per frame.
 class SoftwareVideoRenderer final : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +28,9 @@ protected:
 
 private:
     void onRenderUpdate();
+    // The widget's rectangle that shows the picture: all of it until the video's size is known.
+    QRect pictureRect() const;
+    void setVideoSize(int width, int height);
     void renderFrame(const QSize& size);
     void release();
 
@@ -32,6 +38,7 @@ private:
     RenderUpdateRelay m_relay;
     MpvRenderContext m_context;
     QImage m_frame;
+    QSize m_videoSize;
     bool m_frameDirty = true;
 };
 

@@ -5,7 +5,14 @@
 #include "plugins/registration.h"
 #include "plugins/video_output/video_surface.h"
 
+#include <QEvent>
+#include <QImage>
+#include <QPaintEvent>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace merova {
 namespace {
@@ -47,6 +54,71 @@ TEST_F(VideoSurfaceTest, SurfaceDestroyedFirstLeavesThePlayerUsable) {
     surface->show();
     playing.player().open(s_server->playlistUrl());
     EXPECT_TRUE(test::waitForPicture(*surface));
+}
+
+// Waits (bounded) until the surface, twice as wide as the picture's shape, shows the picture in its
+// middle half and black in the quarters beside it.
+::testing::AssertionResult waitForCentredPicture(QWidget& surface) {
+    constexpr int kWidth = test::HlsServer::kWidth;
+    constexpr int kHeight = test::HlsServer::kHeight;
+    double left = 0;
+    double middle = 0;
+    double right = 0;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            const QImage picture = surface.grab().toImage();
+            left = test::averageBrightness(picture.copy(0, 0, kWidth / 2 - 2, kHeight));
+            middle = test::averageBrightness(picture.copy(kWidth / 2 + 2, 0, kWidth - 4, kHeight));
+            right = test::averageBrightness(picture.copy(3 * kWidth / 2 + 2, 0, kWidth / 2 - 2, kHeight));
+            return middle > 40.0 && left < 5.0 && right < 5.0;
+        },
+        test::kWaitMs);
+    if (shown)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "mean grey left " << left << ", middle " << middle << ", right " << right;
+}
+
+// The rectangles a widget is asked to repaint.
+class PaintedRects final : public QObject {
+public:
+    explicit PaintedRects(QWidget& widget) { widget.installEventFilter(this); }
+    std::vector<QRect> rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+// A surface wider than the picture's shape shows the picture centred at its full height and black
+// beside it, whether the surface was there before the stream's size was known or came after; a new
+// frame repaints the picture alone, not the bars.
+TEST_F(VideoSurfaceTest, APictureOfAnotherShapeIsCentredBetweenBlackBars) {
+    MpvVideoOutput output;
+    test::PlayingSurface playing(output, *s_server);
+    playing.window().resize(2 * test::HlsServer::kWidth, test::HlsServer::kHeight);
+    ASSERT_TRUE(playing.waitForVideoSize());
+    EXPECT_TRUE(waitForCentredPicture(*playing.surface()));
+    auto* renderer = playing.surface()->findChild<QWidget*>();
+    ASSERT_NE(renderer, nullptr);
+    // What was asked before the filter came may be repainted whole; the frames after that are not.
+    PaintedRects painted(*renderer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.rects.empty(); }, test::kWaitMs));
+    painted.rects.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted.rects.size() >= 3; }, test::kWaitMs));
+    const QRect picture(test::HlsServer::kWidth / 2, 0, test::HlsServer::kWidth, test::HlsServer::kHeight);
+    for (const QRect& rect : painted.rects)
+        EXPECT_EQ(rect, picture);
+
+    playing.destroySurface();
+    auto later = output.createSurface(playing.player(), &playing.window());
+    later->resize(2 * test::HlsServer::kWidth, test::HlsServer::kHeight);
+    later->show();
+    playing.player().open(s_server->playlistUrl());
+    EXPECT_TRUE(waitForCentredPicture(*later));
 }
 
 class ForeignPlayer final : public VideoPlayer {

@@ -453,6 +453,66 @@ TEST(TimelinePainterTest, AClippedPaintSkipsWhatLiesOutsideAndLooksTheSameInside
     }
 }
 
+// ---- Bars kept between paints ---------------------------------------------------------------------
+
+// A keeper of the bars gives each paint the bars a paint without it works out, when the scale, the band
+// or the list changes between paints too.
+TEST(TimelinePainterTest, KeptBarsFollowTheScaleTheBandAndTheList) {
+    const QVector<Ranges> morning{{.duration = 600, .from = epochAt(kDay, QTime(9, 0), kIstanbul)},
+                                  {.duration = 1800, .from = epochAt(kDay, QTime(11, 30), kIstanbul)}};
+    const QVector<Ranges> evening{{.duration = 3600, .from = epochAt(kDay, QTime(20, 0), kIstanbul)}};
+    const DvrDailyResponseModel first = dayOf(morning);
+    const DvrDailyResponseModel second = dayOf(evening);
+    const auto barsOf = [](const PaintCall& call, TimelineBars* kept) {
+        test::RecordingPaintDevice device(
+            QSize(int(1440 * call.pixelsPerMinute) + 1, int(call.bandHeight) + 1));
+        QPainter painter(&device);
+        paintTimeline(painter, QSizeF(1440 * call.pixelsPerMinute, call.bandHeight), call.pixelsPerMinute,
+                      call.ranges, call.markerPosition, call.bandHeight, call.zoomLevel, kept);
+        painter.end();
+        std::vector<QRectF> rects;
+        for (const RecordedPrimitive& p : ofKind(device.primitives(), Kind::Rect))
+            rects.push_back(p.rect);
+        return rects;
+    };
+    TimelineBars kept;
+    for (const PaintCall& call :
+         {PaintCall{.pixelsPerMinute = 1, .ranges = first}, PaintCall{.pixelsPerMinute = 1, .ranges = first},
+          PaintCall{.pixelsPerMinute = 4, .zoomLevel = 4, .ranges = first},
+          PaintCall{.pixelsPerMinute = 4, .bandHeight = 30, .zoomLevel = 4, .ranges = first},
+          PaintCall{.pixelsPerMinute = 4, .bandHeight = 30, .zoomLevel = 4, .ranges = second},
+          PaintCall{.pixelsPerMinute = 4, .bandHeight = 30, .zoomLevel = 4, .ranges = {}}}) {
+        SCOPED_TRACE(testing::Message() << call.pixelsPerMinute << " " << call.bandHeight);
+        EXPECT_EQ(barsOf(call, &kept), barsOf(call, nullptr));
+    }
+}
+
+// Bars are filled as plain upright rectangles: a column of the band is either outside every bar or
+// tinted once, also where a bar's edges fall between pixels.
+TEST(TimelinePainterTest, BarsFillWholePixelColumnsWithOneTint) {
+    const DvrDailyResponseModel day =
+        dayOf({{.duration = 7 * 60, .from = epochAt(kDay, QTime(0, 3), kIstanbul)},
+               {.duration = 5 * 60, .from = epochAt(kDay, QTime(0, 13), kIstanbul)}});
+    constexpr double d = 1.37;
+    QImage picture(QSize(40, int(kBand)), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    paintTimeline(painter, QSizeF(1440 * d, kBand), d, day, -1, kBand, 1);
+    painter.end();
+    QImage tint(1, 1, QImage::Format_RGB32);
+    tint.fill(Qt::black);
+    QPainter(&tint).fillRect(QRect(0, 0, 1, 1), kRangeColour);
+    int tinted = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+        const QRgb pixel = picture.pixel(x, 10);
+        EXPECT_TRUE(pixel == qRgb(0, 0, 0) || pixel == tint.pixel(0, 0)) << "column " << x;
+        tinted += pixel == tint.pixel(0, 0) ? 1 : 0;
+    }
+    // 00:03 to 00:10 and 00:13 to 00:18: some 9.6 and 6.9 pixels.
+    EXPECT_GE(tinted, 15);
+    EXPECT_LE(tinted, 18);
+}
+
 // ---- Incomplete records ---------------------------------------------------------------------------
 
 struct IncompleteCase {

@@ -253,11 +253,56 @@ std::optional<QRectF> rangeBar(const DvrDailyResponseModel::Ranges& range, doubl
     return QRectF(QPointF(left, 0), QPointF(right, bandHeight)).normalized();
 }
 
+// The bars in one call, on whole pixels and without antialiasing: the raster engine fills the pixel
+// columns each covers as plain spans. As antialiased rectangles of fractional width each bar went
+// through the scan converter, and a day of a thousand bars at zoom 1 took several frames to paint.
+void drawBars(QPainter& painter, const QVector<QRect>& all, const VisibleSpan& visible) {
+    QVector<QRect> bars;
+    bars.reserve(all.size());
+    for (const QRect& bar : all) {
+        if (visible.reaches(bar.x(), bar.x() + bar.width()))
+            bars.append(bar);
+    }
+    if (bars.isEmpty())
+        return;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kRangeColour);
+    painter.drawRects(bars);
+}
+
 } // namespace
+
+const QVector<QRect>& TimelineBars::of(const DvrDailyResponseModel& ranges, double pixelsPerMinute,
+                                       double bandHeight) {
+    const QVector<DvrDailyResponseModel::Ranges>* list =
+        ranges.model && ranges.model->ranges ? &*ranges.model->ranges : nullptr;
+    const bool sameList = m_list && list
+                              ? m_list->constData() == list->constData() && m_list->size() == list->size()
+                              : m_list.has_value() == (list != nullptr);
+    if (sameList && pixelsPerMinute == m_pixelsPerMinute && bandHeight == m_bandHeight)
+        return m_bars;
+    m_list = list ? std::optional(*list) : std::nullopt;
+    m_pixelsPerMinute = pixelsPerMinute;
+    m_bandHeight = bandHeight;
+    m_bars.clear();
+    if (!list)
+        return m_bars;
+    m_bars.reserve(list->size());
+    LocalTimes localTimes;
+    for (const DvrDailyResponseModel::Ranges& range : *list) {
+        if (const std::optional<QRectF> bar = rangeBar(range, pixelsPerMinute, bandHeight, localTimes)) {
+            const int left = qRound(bar->left());
+            m_bars.append(
+                QRect(left, qRound(bar->top()), qRound(bar->right()) - left, qRound(bar->height())));
+        }
+    }
+    return m_bars;
+}
 
 void paintTimeline(QPainter& painter, const QSizeF& size, double pixelsPerMinute,
                    const DvrDailyResponseModel& ranges, double markerPosition, double bandHeight,
-                   double zoomLevel) {
+                   double zoomLevel, TimelineBars* bars) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -276,16 +321,8 @@ void paintTimeline(QPainter& painter, const QSizeF& size, double pixelsPerMinute
     drawLabels(painter, scale.hourLabels, kHourLabelPixelSize, labelTop, size.width());
     drawLabels(painter, scale.quarterLabels, kQuarterLabelPixelSize, labelTop, size.width());
 
-    if (ranges.model && ranges.model->ranges) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kRangeColour);
-        LocalTimes localTimes;
-        for (const DvrDailyResponseModel::Ranges& range : *ranges.model->ranges) {
-            const std::optional<QRectF> bar = rangeBar(range, pixelsPerMinute, bandHeight, localTimes);
-            if (bar && visible.reaches(bar->left(), bar->right()))
-                painter.drawRect(*bar);
-        }
-    }
+    TimelineBars once;
+    drawBars(painter, (bars ? *bars : once).of(ranges, pixelsPerMinute, bandHeight), visible);
 
     painter.restore();
 }

@@ -135,7 +135,8 @@ void TimelineWidget::paintEvent(QPaintEvent* event) {
     painter.setClipRect(event->rect());
     painter.translate(-scrollOffset(), 0);
     paintTimeline(painter, QSizeF(m_state.contentWidth(), kStripHeight), m_state.pixelsPerMinute(),
-                  m_state.ranges(), session.markerPosition, session.timelineHeight, session.zoomLevel);
+                  m_state.ranges(), session.markerPosition, session.timelineHeight, session.zoomLevel,
+                  &m_bars);
     if (!hasFocus())
         return;
     painter.translate(scrollOffset(), 0);

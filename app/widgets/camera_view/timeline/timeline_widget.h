@@ -2,6 +2,7 @@
 
 #include "state/camera_view/timeline_widget_state.h"
 #include "widgets/accessibility/painted_items.h"
+#include "widgets/camera_view/timeline/timeline_painter.h"
 
 #include <QAbstractScrollArea>
 #include <QDateTime>
@@ -102,6 +103,8 @@ private:
     double m_shownZoom = -1;
     QDateTime m_announcedMarker;
     int m_announcedCount = -1;
+    // The day's bars at the shown scale, kept between paints.
+    TimelineBars m_bars;
 };
 
 } // namespace merova

@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include "demo_service.h"
 #include "process_figures.h"
@@ -281,6 +282,36 @@ std::optional<qint64> recordedMoment(int port, const std::string& token) {
     }
 }
 
+// Has the service make the pieces a player asks for first, so that no side pays for their making
+// (merova-sim makes segments on first request): the playlist at the URL, its first two and last
+// three segments.
+void warmPlaylist(const QUrl& playlist) {
+    httplib::Client client("127.0.0.1", playlist.port());
+    client.set_connection_timeout(5);
+    client.set_read_timeout(30);
+    const auto answer = client.Get(playlist.path(QUrl::FullyEncoded).toStdString());
+    if (!answer || answer->status != 200)
+        return;
+    QStringList segments;
+    for (const QString& line : QString::fromStdString(answer->body).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
+            segments << line.trimmed();
+    }
+    QStringList wanted = segments.mid(0, 2) + segments.mid(std::max(2, int(segments.size()) - 3));
+    for (const QString& segment : wanted) {
+        const QUrl url = playlist.resolved(QUrl(segment));
+        client.Get(url.path(QUrl::FullyEncoded).toStdString() +
+                   (url.hasQuery() ? "?" + url.query(QUrl::FullyEncoded).toStdString() : std::string()));
+    }
+}
+
+// The live playlist and the recorded hour from the moment, as the sides will open them.
+void warmService(const QString& liveUrl, qint64 moment) {
+    warmPlaylist(QUrl(liveUrl));
+    warmPlaylist(
+        QUrl(QString(liveUrl).replace(QLatin1String(".m3u8"), QStringLiteral("-%1-3600.m3u8").arg(moment))));
+}
+
 // The demo user's token and the camera's live playlist.
 std::optional<Service> signInToCamera(int port) {
     const auto token = signIn(port);
@@ -384,11 +415,17 @@ int main(int argc, char** argv) {
                                  QString::fromLatin1(kCamera), QString::number(seconds),
                                  QString::number(*moment)};
         const QStringList sideArguments = clipMode ? common + QStringList{clipUrl} : common;
+        const auto warm = [&] {
+            if (!clipMode)
+                warmService(service->liveUrl, *moment);
+        };
+        warm();
         client.push_back(
             runSide(bin.filePath(QStringLiteral("camera_view_client")), sideArguments, seconds, server));
         if (zoomMode) {
             // The client side reads the factor from its environment.
             qputenv("MEROVA_BENCH_ZOOM", "4");
+            warm();
             zoomed.push_back(
                 runSide(bin.filePath(QStringLiteral("camera_view_client")), sideArguments, seconds, server));
             qunsetenv("MEROVA_BENCH_ZOOM");
@@ -397,12 +434,16 @@ int main(int argc, char** argv) {
             client.back().renderPath.isEmpty() ? QStringLiteral("software") : client.back().renderPath;
         // The floors show the picture at the size the client's card showed it.
         const QString picture = fittedPicture(client.back().surfaceSize);
+        warm();
         floor.push_back(runSide(bin.filePath(QStringLiteral("camera_view_floor")),
                                 QStringList{path, picture} + sideArguments, seconds, server));
+        warm();
         mpv.push_back(runMpvX11(clipMode ? clipUrl : service->liveUrl, picture, seconds, server));
         window.push_back(runWindow(bin.filePath(QStringLiteral("camera_view_window"))));
-        if (!clipMode && !noMerova)
+        if (!clipMode && !noMerova) {
+            warm();
             merova.push_back(runMerova(bin.filePath(QStringLiteral("merova")), apiBase, seconds, server));
+        }
     }
     stop(sim);
 

@@ -101,16 +101,24 @@ protected:
     // Paused at the start, then one frame on: the second frame is on display once the position
     // reports it (a paused seek may report its target before the picture follows; a step reports
     // where it stands after the frame was shown).
+    // A step that reaches the player while the seek before it is still being carried out is lost in
+    // it and leaves the picture running; then the whole is done again.
     static void showFirstFrames(PlaybackSession& playback) {
         MEROVA_TRY_VERIFY(playback.isPlaying() && playback.isSeekable(), kWaitMs);
-        pauseAndWait(playback);
-        if (playback.position() > 0.0) {
-            playback.seekTo(0);
-            MEROVA_TRY_VERIFY(playback.position() < kFrame / 2, kWaitMs);
+        bool stepped = false;
+        for (int attempt = 0; attempt < 3 && !stepped; ++attempt) {
+            pauseAndWait(playback);
+            if (playback.position() > 0.0) {
+                playback.seekTo(0);
+                MEROVA_TRY_VERIFY(playback.position() < kFrame / 2, kWaitMs);
+            }
+            playback.stepFrame(true);
+            test::waitUntil([&] { return playback.position() > kFrame / 2; }, kWaitMs / 3);
+            stepped = test::waitUntil([&] { return playback.isPaused(); }, kWaitMs / 3) &&
+                      playback.position() < 1.5 * kFrame;
         }
-        playback.stepFrame(true);
-        MEROVA_TRY_VERIFY(playback.position() > kFrame / 2 && playback.isPaused(), kWaitMs);
-        EXPECT_LT(playback.position(), 1.5 * kFrame) << "one frame on";
+        ASSERT_TRUE(stepped) << "no step of one frame from the start, position " << playback.position();
+        EXPECT_GT(playback.position(), kFrame / 2) << "one frame on";
     }
 
     // Plays at the rate from where it stands until the position has moved on by `seconds`, then

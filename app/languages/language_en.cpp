@@ -446,6 +446,12 @@ QString LanguageEn::accessibleMonth() const {
 QString LanguageEn::accessibleYear() const {
     return QStringLiteral("Year");
 }
+QString LanguageEn::accessibleDatePicker() const {
+    return QStringLiteral("Choose a date");
+}
+QString LanguageEn::accessibleTimePicker() const {
+    return QStringLiteral("Choose a time");
+}
 QString LanguageEn::shortcutVideoZoomIn() const {
     return QStringLiteral("Zoom the picture in");
 }

@@ -446,6 +446,12 @@ QString LanguageTr::accessibleMonth() const {
 QString LanguageTr::accessibleYear() const {
     return QStringLiteral("Yıl");
 }
+QString LanguageTr::accessibleDatePicker() const {
+    return QStringLiteral("Tarih seçin");
+}
+QString LanguageTr::accessibleTimePicker() const {
+    return QStringLiteral("Saat seçin");
+}
 QString LanguageTr::shortcutVideoZoomIn() const {
     return QStringLiteral("Görüntüyü yakınlaştır");
 }

@@ -168,7 +168,9 @@ class QObject;
     X(accessibleMinute)                                                                                      \
     X(accessibleDay)                                                                                         \
     X(accessibleMonth)                                                                                       \
-    X(accessibleYear)                                                                                    \
+    X(accessibleYear)                                                                                        \
+    X(accessibleDatePicker)                                                                                  \
+    X(accessibleTimePicker)                                                                                  \
     /* Digital zoom and frame steps of the video. */                                                         \
     X(shortcutVideoZoomIn)                                                                                   \
     X(shortcutVideoZoomOut)                                                                                  \

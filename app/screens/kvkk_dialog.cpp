@@ -54,6 +54,7 @@ void KvkkDialog::retranslate() {
     const Languages& texts = Languages::of(this);
     m_title->setText(texts.personalDataProtection());
     setWindowTitle(texts.personalDataProtection());
+    setAccessibleName(texts.personalDataProtection());
     m_close->setText(texts.close());
 }
 

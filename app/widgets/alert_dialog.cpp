@@ -101,6 +101,8 @@ MessageDialog::MessageDialog(const QString& title, const QString& message, const
     setObjectName(QStringLiteral("messageDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     const AlertParts parts = buildAlertCard(card(), title, message, {m_button});
+    setAccessibleName(title);
+    setAccessibleDescription(message);
     m_title = parts.title;
     m_message = parts.message;
     m_button->setObjectName(QStringLiteral("messageButton"));
@@ -116,6 +118,8 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const
       m_confirm(new QPushButton(confirmText)) {
     setObjectName(QStringLiteral("confirmDialog"));
     const AlertParts parts = buildAlertCard(card(), title, message, {m_cancel, m_confirm});
+    setAccessibleName(title);
+    setAccessibleDescription(message);
     m_title = parts.title;
     m_message = parts.message;
     m_cancel->setObjectName(QStringLiteral("confirmCancel"));

@@ -95,6 +95,8 @@ void ClipSaveCard::layOut() {
     const Languages& texts = Languages::of(this);
     m_title->setObjectName(QStringLiteral("clipSaveTitle"));
     m_title->setText(texts.clipSaving());
+    setAccessibleName(texts.clipSaving());
+    setAccessibleDescription(m_fileName);
     auto* name = plainLabel(this);
     name->setObjectName(QStringLiteral("clipSaveFile"));
     name->setText(fontMetrics().elidedText(m_fileName, Qt::ElideMiddle, kCardWidth - 2 * kMargin));
@@ -174,6 +176,7 @@ void ClipSaveCard::showEnd(bool ok, const QString& errorText) {
     m_ended = true;
     const Languages& texts = Languages::of(this);
     m_title->setText(ok ? texts.clipSaved() : texts.clipSaveFailed());
+    setAccessibleName(m_title->text());
     m_status->setText(ok ? QDir::toNativeSeparators(m_download ? m_download->targetPath() : m_fileName)
                          : errorText);
     m_bar->setVisible(false);

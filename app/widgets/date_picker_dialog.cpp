@@ -25,6 +25,7 @@ DatePickerDialog::DatePickerDialog(const QDateTime& initial, const QDateTime& mi
       m_day(new WheelColumn(QStringLiteral("pickerDay"), card())) {
     setObjectName(QStringLiteral("datePickerDialog"));
     const Languages& texts = Languages::of(context);
+    setAccessibleName(texts.accessibleDatePicker());
     m_year->setAccessibleName(texts.accessibleYear());
     m_month->setAccessibleName(texts.accessibleMonth());
     m_day->setAccessibleName(texts.accessibleDay());

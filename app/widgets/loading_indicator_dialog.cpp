@@ -2,6 +2,7 @@
 
 #include "languages/languages.h"
 #include "state/app_context.h"
+#include "widgets/accessibility/accessible_busy.h"
 #include "widgets/theme/theme.h"
 
 #include <QLabel>
@@ -54,6 +55,9 @@ private:
 
 PersistentDialog* buildProgressDialog(QWidget* context) {
     auto* dialog = new PersistentDialog(context);
+    // It stands for work under way for its whole life.
+    setAccessibleBusy(*dialog, true);
+    dialog->setAccessibleName(Languages::of(dialog).pleaseWait());
     QWidget* card = dialog->card();
     auto* column = new QVBoxLayout(card);
     // Indicator padded 16 left, top and right; the text padded 16 on every side below it.
@@ -94,6 +98,7 @@ void LoadingIndicatorDialog::show(QWidget* context) {
 void LoadingIndicatorDialog::dismiss() {
     if (!isDisplayed())
         return;
+    setAccessibleBusy(*m_dialog, false);
     m_dialog->finish();
     m_dialog = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "widgets/logo_title_bar.h"
 
 #include "languages/languages.h"
+#include "languages/localization_scope.h"
 
 #include "utilities/app_assets.h"
 #include "widgets/theme/styles.h"
@@ -24,7 +25,9 @@ LogoTitleBar::LogoTitleBar(QWidget* parent)
     m_back->setAutoRaise(true);
     m_back->setStyleSheet(theme::toolButtonStyle());
     m_back->setFocusPolicy(Qt::StrongFocus);
-    m_back->setAccessibleName(Languages::of(this).shortcutBack());
+    const auto nameBack = [this] { m_back->setAccessibleName(Languages::of(this).shortcutBack()); };
+    nameBack();
+    connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this, nameBack);
     m_logo->setObjectName(QStringLiteral("titleLogo"));
     QPixmap logoPicture = AppAssets::picture(QStringLiteral("merova_logo.png"));
     if (!logoPicture.isNull()) {

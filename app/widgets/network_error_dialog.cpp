@@ -29,6 +29,7 @@ QLabel* centredLabel(const QString& text, int pixelSize, QFont::Weight weight, Q
 NetworkErrorDialog::NetworkErrorDialog(std::function<void()> onRetry, QWidget* context)
     : PersistentDialog(context, 10), m_onRetry(std::move(onRetry)) {
     const Languages& texts = Languages::of(this);
+    setAccessibleName(texts.connectionError());
     QWidget* content = card();
 
     auto* image = new QLabel(content);

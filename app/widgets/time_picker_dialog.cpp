@@ -28,6 +28,7 @@ TimePickerDialog::TimePickerDialog(const QTime& initial, DateLanguage language, 
       m_hour(new WheelColumn(QStringLiteral("pickerHour"), card())),
       m_minute(new WheelColumn(QStringLiteral("pickerMinute"), card())) {
     setObjectName(QStringLiteral("timePickerDialog"));
+    setAccessibleName(Languages::of(context).accessibleTimePicker());
     m_hour->setAccessibleName(Languages::of(context).accessibleHour());
     m_minute->setAccessibleName(Languages::of(context).accessibleMinute());
     QHBoxLayout* wheels = layOutCard(language, {m_hour, m_minute});

@@ -4,7 +4,10 @@
 
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
+#include "screens/camera_view/camera_detail_page.h"
 #include "screens/camera_view/clips_table.h"
+#include "screens/wall_page.h"
+#include "screens/watch_clip_screen.h"
 #include "state/app_context.h"
 #include "state/camera_view/recording_days.h"
 #include "widgets/camera_grid.h"
@@ -21,10 +24,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -226,6 +231,39 @@ TEST_F(AccessibleViewsTest, ClipRowsAreItemsThatPlayAndSave) {
     rows->child(0)->actionInterface()->doAction(QStringLiteral("Save"));
     EXPECT_EQ(watch.count(), 1);
     EXPECT_EQ(save.count(), 1);
+}
+
+// The pages with the logo title bar: the back button's name follows a change of language while the
+// page is open, there and back.
+TEST_F(AccessibleViewsTest, BackButtonNameFollowsTheLanguageWhileItsPageIsOpen) {
+    struct Page {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> make;
+        std::function<QToolButton*(QWidget*)> back;
+    };
+    const std::vector<Page> pages = {
+        {"camera view", [] { return std::make_unique<CameraDetailPage>(QStringLiteral("cam-1")); },
+         [](QWidget* page) { return static_cast<CameraDetailPage*>(page)->backButton(); }},
+        {"wall", [] { return std::make_unique<WallPage>(); },
+         [](QWidget* page) { return static_cast<WallPage*>(page)->backButton(); }},
+        {"clip player",
+         [] { return std::make_unique<WatchClipScreen>(QStringLiteral("http://127.0.0.1:9/c.mp4")); },
+         [](QWidget* page) { return static_cast<WatchClipScreen*>(page)->backButton(); }},
+    };
+    for (const Page& entry : pages) {
+        SCOPED_TRACE(entry.name);
+        LocalizationScope::instance().setLocale(QLocale(QLocale::English));
+        const std::unique_ptr<QWidget> page = entry.make();
+        page->resize(800, 600);
+        page->show();
+        QAccessibleInterface* back = QAccessible::queryAccessibleInterface(entry.back(page.get()));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->text(QAccessible::Name), QStringLiteral("Back"));
+        LocalizationScope::instance().setLocale(QLocale(QLocale::Turkish));
+        EXPECT_EQ(back->text(QAccessible::Name), QStringLiteral("Geri"));
+        LocalizationScope::instance().setLocale(QLocale(QLocale::English));
+        EXPECT_EQ(back->text(QAccessible::Name), QStringLiteral("Back"));
+    }
 }
 
 } // namespace

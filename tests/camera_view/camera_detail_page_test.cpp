@@ -17,6 +17,7 @@
 #include "support/held_answer.h"
 #include "support/wait.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -343,6 +344,12 @@ TEST_F(CameraPageTest, ReconnectingNoteShowsInTheMiddleOfTheVideoUntilPlaybackRe
     emit player->errorOccurred(QStringLiteral("loading failed"));
     ASSERT_TRUE(shown(card->reconnectingLabel()));
     EXPECT_EQ(card->reconnectingLabel()->text(), QStringLiteral("Reconnecting..."));
+    // A screen reader gets it as an alert that says the note.
+    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(card->reconnectingLabel());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(note->text(QAccessible::Name), QStringLiteral("Reconnecting..."));
+    EXPECT_FALSE(note->state().invisible);
     const QPoint offCentre = card->reconnectingLabel()->geometry().center() - card->contentsRect().center();
     EXPECT_LE(offCentre.manhattanLength(), 1);
     // Over the picture, not under it.

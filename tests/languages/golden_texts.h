@@ -218,6 +218,8 @@ inline constexpr GoldenText kGoldenTexts[] = {
     {"accessibleDay", "Day", "Gün"},
     {"accessibleMonth", "Month", "Ay"},
     {"accessibleYear", "Year", "Yıl"},
+    {"accessibleDatePicker", "Choose a date", "Tarih seçin"},
+    {"accessibleTimePicker", "Choose a time", "Saat seçin"},
     {"shortcutVideoZoomIn", "Zoom the picture in", "Görüntüyü yakınlaştır"},
     {"shortcutVideoZoomOut", "Zoom the picture out", "Görüntüyü uzaklaştır"},
     {"shortcutVideoZoomReset", "Show the whole picture (1:1)", "Görüntünün tamamını göster (1:1)"},

@@ -4,12 +4,14 @@
 #include "languages/localization_scope.h"
 #include "screens/camera_view/camera_info_panel.h"
 #include "state/camera_view/camera_detail_page_state.h"
+#include "widgets/accessibility/accessible_role.h"
 #include "widgets/plain_label.h"
 #include "widgets/side_panel.h"
 #include "widgets/theme/styles.h"
 #include "widgets/theme/theme.h"
 #include "widgets/video_badges.h"
 
+#include <QAccessible>
 #include <QDateTime>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -66,7 +68,19 @@ void CameraVideoCard::buildReconnectingNote() {
     m_reconnecting->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_reconnecting->setAlignment(Qt::AlignCenter);
     m_reconnecting->setStyleSheet(theme::reconnectingNoteStyle());
+    // A screen reader speaks it as an alert when it comes up, once: renders while it stays up
+    // announce nothing.
+    setAccessibleRole(*m_reconnecting, QAccessible::AlertMessage);
     m_reconnecting->hide();
+}
+
+void CameraVideoCard::showReconnectingNote(bool shown) {
+    const bool comesUp = shown && m_reconnecting->isHidden();
+    m_reconnecting->setVisible(shown);
+    if (comesUp) {
+        QAccessibleEvent alert(m_reconnecting, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 void CameraVideoCard::buildGoLiveBox() {
@@ -166,7 +180,8 @@ void CameraVideoCard::render(const CameraDetailPageState& state) {
     m_badges->showMarks(state.showsLiveBadge(), state.showsRecordingBadge());
 
     m_reconnecting->setText(texts.reconnecting());
-    m_reconnecting->setVisible(state.reconnecting());
+    m_reconnecting->setAccessibleName(texts.reconnecting());
+    showReconnectingNote(state.reconnecting());
 
     m_goLive->setText(texts.goLive());
     setGoLiveShown(!state.isLiveMode());

@@ -64,6 +64,8 @@ protected:
 
 private:
     void buildReconnectingNote();
+    // Shows or hides the reconnecting note; its coming up is announced to a screen reader.
+    void showReconnectingNote(bool shown);
     void buildGoLiveBox();
     void buildSpan();
     void buildName();

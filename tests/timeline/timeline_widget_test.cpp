@@ -384,6 +384,8 @@ TEST_F(CameraPageTimelineTest, TabFollowsTheBottomAreasLayoutThroughTheTimeline)
     ASSERT_TRUE(activateWindow());
     MEROVA_TRY_VERIFY(page->timeline() != nullptr && page->bottomBar()->isVisible(), kWaitMs);
     CameraBottomBar* bar = page->bottomBar();
+    // The date shows once the recording's range has come.
+    MEROVA_TRY_VERIFY(bar->dateButton()->isVisible() && bar->dateButton()->isEnabled(), kWaitMs);
     QList<QWidget*> order(bar->speedButtons().cbegin(), bar->speedButtons().cend());
     order << bar->clipCreatorButton() << bar->clipListButton() << bar->cameraInfoButton()
           << bar->zoomOutButton() << page->timeline() << bar->zoomInButton();
@@ -400,7 +402,10 @@ TEST_F(CameraPageTimelineTest, TabFollowsTheBottomAreasLayoutThroughTheTimeline)
             break;
         }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), after);
+    QWidget* got = QApplication::focusWidget();
+    EXPECT_EQ(got, after) << (got ? got->metaObject()->className() : "none") << " "
+                          << (got ? got->objectName().toStdString() : "") << " want "
+                          << after->objectName().toStdString();
 }
 
 } // namespace

@@ -99,11 +99,15 @@ CameraBottomBar::CameraBottomBar(QWidget* parent)
     followLayoutInTabOrder();
 }
 
-// Row by row as laid out: the speeds and the panel buttons, the timeline's row (the page puts the
-// timeline between its zoom buttons), the days, the date.
+// Row by row as laid out: the speeds and the panel buttons, the timeline's row (the timeline the page
+// put into its slot between the zoom buttons), the days, the date. Widgets made later (a day's
+// timeline, the days of another window) come last in the window's order until this runs again.
 void CameraBottomBar::followLayoutInTabOrder() {
     QList<QWidget*> order(m_speedButtons.cbegin(), m_speedButtons.cend());
-    order << m_clipCreator << m_clipList << m_cameraInfo << m_zoomOut << m_zoomIn;
+    order << m_clipCreator << m_clipList << m_cameraInfo << m_zoomOut;
+    if (QLayoutItem* timeline = m_timelineSlot->layout()->itemAt(0); timeline && timeline->widget())
+        order << timeline->widget();
+    order << m_zoomIn;
     for (QPushButton* day : m_dayStrip->findChildren<QPushButton*>())
         order << day;
     order << m_dateButton;
@@ -173,6 +177,7 @@ void CameraBottomBar::render(const CameraDetailPageState& state) {
         m_dayStrip->setDays(calendarDays(state.selectedDvrDay(), window), dateLocale());
         m_dateButton->setChoice(state.selectedDvrDay(), dvrStartDay(window), dvrEndDay(window), localeType(),
                                 dateLocale());
+        followLayoutInTabOrder();
     }
 }
 

@@ -33,6 +33,8 @@ public:
     QToolButton* zoomInButton() const { return m_zoomIn; }
     // 80 high, 0.9 of the window's width, with an empty layout for the timeline.
     QWidget* timelineSlot() const { return m_timelineSlot; }
+    // Puts the controls in the Tab order as laid out, with the timeline the slot holds in its row.
+    void followLayoutInTabOrder();
     // The places of the day strip and the date button, and the two themselves.
     QWidget* dayStripSlot() const { return m_dayStripSlot; }
     QWidget* dateButtonSlot() const { return m_dateButtonSlot; }
@@ -51,7 +53,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void followLayoutInTabOrder();
     void buildSpeedGroup();
     void buildTimelineRow();
 

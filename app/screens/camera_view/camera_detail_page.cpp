@@ -231,8 +231,7 @@ void CameraDetailPage::renderTimeline() {
     m_timeline->setToolTipShown(false);
     m_bottomBar->timelineSlot()->layout()->addWidget(m_timeline);
     // Made after the rest of the page, it would come last in the Tab order: it goes where it shows.
-    setTabOrder(m_bottomBar->zoomOutButton(), m_timeline);
-    setTabOrder(m_timeline, m_bottomBar->zoomInButton());
+    m_bottomBar->followLayoutInTabOrder();
     // The user was on the timeline before the new day's ranges came: the keys stay with it.
     if (std::exchange(m_timelineHadFocus, false))
         m_timeline->setFocus(Qt::OtherFocusReason);

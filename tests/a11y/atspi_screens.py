@@ -132,10 +132,19 @@ class Client:
             env["QT_SCALE_FACTOR"] = args.scale
         self.process = subprocess.Popen([os.path.join(args.bin, "merova")], env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        self.app = wait_for("the client on the accessibility bus", self.find_app)
+        # On a loaded machine the program's start and its registration with the bus take long.
+        try:
+            self.app = wait_for("the client on the accessibility bus", self.find_app, 3 * WAIT_SECONDS)
+        except BaseException:
+            self.process.kill()
+            self.process.wait(timeout=10)
+            raise
         self.results = []
 
     def find_app(self):
+        if self.process.poll() is not None:
+            raise SystemExit(f"merova ended with {self.process.returncode} before it was on the bus: "
+                             f"{self.process.stderr.read().decode(errors='replace')[-2000:]}")
         desktop = pyatspi.Registry.getDesktop(0)
         for index in range(desktop.childCount):
             app = desktop.getChildAtIndex(index)

@@ -10,6 +10,12 @@
 
 namespace merova::sim {
 
+namespace {
+
+constexpr std::size_t kWorkers = 64;
+
+} // namespace
+
 std::unique_ptr<SimService> SimService::create(const SimOptions& options, QString* error) {
     const QDir seed(options.seedDir);
     auto accounts = AccountBook::load(seed.filePath(QStringLiteral("accounts.json")), error);
@@ -53,6 +59,10 @@ SimService::SimService(const SimOptions& options, AccountBook accounts, CatalogS
     // Clients keep their connections open; with Nagle's algorithm every answer on a reused
     // connection would wait for the client's delayed acknowledgement.
     m_server.set_tcp_nodelay(true);
+    // Each kept connection holds a worker, and a segment in the making holds one for its ffmpeg run:
+    // with the default pool (the cores, at least 8) a few players and the app's own requests left
+    // new requests waiting on a small machine.
+    m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     m_server.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
         if (response.body.empty())
             sendError(response, response.status, Text::NotFound, languageOf(request));

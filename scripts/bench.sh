@@ -19,8 +19,8 @@ collect() {
 
 # Runs a program on the display, or on a virtual one when there is none.
 on_display() {
-    if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-        xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+    if [[ -z "${DISPLAY:-}" ]] && command -v Xvfb >/dev/null; then
+        bash "$here/scripts/with-own-display.sh" "$@"
     else
         "$@"
     fi

@@ -178,7 +178,7 @@ main() {
         sim=$build_dir/bin/merova-sim
     fi
     local code=0
-    timeout 300 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --show-login "$work" "$(realpath "$sim")" ||
+    timeout 300 bash "$(dirname "$0")/with-own-display.sh" bash "$0" --show-login "$work" "$(realpath "$sim")" ||
         code=$?
 
     DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -qq merova >"$work/apt-purge.log" 2>&1 ||

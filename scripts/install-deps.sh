@@ -14,7 +14,7 @@ packages=(
   libssl-dev openssl
   libcpp-httplib-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  ffmpeg curl
+  ffmpeg curl tzdata
   xvfb xauth x11-utils libxcb1-dev
   at-spi2-core python3-pyatspi dbus xdotool
   fonts-roboto fonts-dejavu-core

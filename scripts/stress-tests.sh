@@ -7,6 +7,7 @@ set -uo pipefail
 runs=${1:-5}
 build=$(realpath "${2:-build}")
 cores=${MEROVA_STRESS_CORES:-0,1}
+here=$(dirname "$(realpath "$0")")
 
 if ! command -v stress-ng >/dev/null; then
     SUDO=""
@@ -24,7 +25,7 @@ trap 'kill "$load" 2>/dev/null; wait "$load" 2>/dev/null' EXIT
 failures=$(mktemp)
 for run in $(seq 1 "$runs"); do
     log="$build/Testing/stress-run-$run.log"
-    (cd "$build" && taskset -c "$cores" xvfb-run -a -s "-screen 0 1920x1080x24" \
+    (cd "$build" && taskset -c "$cores" bash "$here/with-own-display.sh" \
         ctest -j 2 --timeout 900 --output-on-failure >"$log" 2>&1)
     failed=$(grep -E '^[[:space:]]*[0-9]+ - .* \((Failed|SEGFAULT|Timeout|Subprocess aborted|Exception)' "$log" | sed 's/^ *//')
     echo "run $run: $( [[ -z "$failed" ]] && echo "all passed" || echo "$failed" | wc -l | xargs echo failed:) (log $log)"

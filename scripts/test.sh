@@ -28,7 +28,8 @@ fi
 
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
-(cd "$build_dir" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" --timeout 600)
+with_own_display=$PWD/scripts/with-own-display.sh
+(cd "$build_dir" && bash "$with_own_display" ctest --output-on-failure -j "$jobs" --timeout 600)
 
 # The Debian package: built in Release, validated, installed, started against merova-sim (the one
 # built above) and purged again.

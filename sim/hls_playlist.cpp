@@ -34,27 +34,17 @@ int SegmentLoop::fileOf(std::int64_t index) const {
     return static_cast<int>(((index % count) + count) % count);
 }
 
-std::int64_t SegmentLoop::clockOf(std::int64_t moment) {
-    return ((moment % kClockPeriod) + kClockPeriod) % kClockPeriod;
-}
-
-bool SegmentLoop::clockRestartsAt(std::int64_t index) const {
-    return clockOf(index * seconds) == 0;
+double SegmentLoop::clockOf(std::int64_t moment) {
+    const std::int64_t ticks = ((moment * kTicksPerSecond) % kClockTicks + kClockTicks) % kClockTicks;
+    return static_cast<double>(ticks) / kTicksPerSecond;
 }
 
 QString livePlaylist(const SegmentLoop& loop, std::int64_t now, int window, const SegmentUri& uri) {
     const std::int64_t last = loop.indexAt(now) - 1;
     const std::int64_t first = last - window + 1;
-    QString text = header(loop, first);
-    // The discontinuity sequence of the first segment: one per restart of the clock before it.
-    text += QStringLiteral("#EXT-X-DISCONTINUITY-SEQUENCE:%1\n")
-                .arg(floorDiv(first * loop.seconds, SegmentLoop::kClockPeriod));
-    text += programDateTime(first * loop.seconds);
-    for (std::int64_t index = first; index <= last; ++index) {
-        if (index != first && loop.clockRestartsAt(index))
-            text += QStringLiteral("#EXT-X-DISCONTINUITY\n") + programDateTime(index * loop.seconds);
+    QString text = header(loop, first) + programDateTime(first * loop.seconds);
+    for (std::int64_t index = first; index <= last; ++index)
         text += segment(loop, index, uri);
-    }
     return text;
 }
 
@@ -81,7 +71,7 @@ std::optional<QString> recordedPlaylist(const SegmentLoop& loop, const std::vect
         const std::int64_t start = piece.index * loop.seconds;
         if (!previous)
             body += programDateTime(piece.from);
-        else if (piece.index != *previous + 1 || loop.clockRestartsAt(piece.index))
+        else if (piece.index != *previous + 1)
             body += QStringLiteral("#EXT-X-DISCONTINUITY\n") + programDateTime(piece.from);
         body += QStringLiteral("#EXTINF:%1.000,\n%2%3\n")
                     .arg(start + loop.seconds - piece.from)

@@ -13,21 +13,21 @@ namespace merova::sim {
 
 // The picture of a camera is a short loop of equal segments. Segment n (counted from the epoch)
 // covers [n * seconds, (n + 1) * seconds) of wall-clock time and shows file n mod count. Its
-// timestamps are the wall clock's within the UTC day, so they run on from segment to segment and go
-// back to 0 once a day (an MPEG-TS clock would wrap after 26.5 hours anyway): a discontinuity
-// precedes every segment that starts a day.
+// timestamps are the wall clock's on the 90 kHz MPEG-TS clock, which wraps every 2^33 ticks (about
+// 26.5 hours) as a camera's does: they run on from segment to segment and across the wrap, which
+// demuxers undo. A clock that went back to 0 at another moment would be taken for a wrap and
+// moved on by 26.5 hours. Only a gap in a recording is a discontinuity.
 struct SegmentLoop {
-    static constexpr std::int64_t kClockPeriod = 86400;
+    static constexpr std::int64_t kClockTicks = std::int64_t{1} << 33;
+    static constexpr std::int64_t kTicksPerSecond = 90000;
 
     int seconds = 2;
     int count = 6;
 
     std::int64_t indexAt(std::int64_t moment) const;
     int fileOf(std::int64_t index) const;
-    // The timestamp of the moment, in seconds.
-    static std::int64_t clockOf(std::int64_t moment);
-    // Whether the clock starts again with the segment.
-    bool clockRestartsAt(std::int64_t index) const;
+    // The timestamp of the moment on the MPEG-TS clock, in seconds.
+    static double clockOf(std::int64_t moment);
 };
 
 using SegmentUri = std::function<QString(std::int64_t index)>;

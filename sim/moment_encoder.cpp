@@ -79,8 +79,8 @@ QStringList MomentEncoder::arguments(SegmentPiece first, int count) const {
         boundaries.isEmpty()
             ? QStringList{QStringLiteral("-segment_time"), QString::number(duration + m_loop.seconds)}
             : QStringList{QStringLiteral("-segment_times"), boundaries.join(QLatin1Char(','))};
-    arguments += {QStringLiteral("-initial_offset"), QString::number(SegmentLoop::clockOf(first.from)),
-                  QStringLiteral("piece%d.ts")};
+    arguments += {QStringLiteral("-initial_offset"),
+                  QString::number(SegmentLoop::clockOf(first.from), 'f', 6), QStringLiteral("piece%d.ts")};
     return arguments;
 }
 

@@ -115,10 +115,10 @@ TEST_F(MomentPiecesTest, EachPieceShowsItsMomentsAndContinuesTheLoopsClock) {
     EXPECT_EQ(markOfFrame(pieces->at(1), kFormat.rate), std::optional<qint64>(start + 3));
     EXPECT_EQ(markOfFrame(pieces->at(3), 2 * kFormat.rate - 1), std::optional<qint64>(start + 7));
 
-    // On the wall clock of the day (plus the muxer's constant delay), so they run on from piece to
+    // On the wall clock's MPEG-TS clock (plus the muxer's constant delay), so they run on from piece to
     // piece: the cut one lasts the second left of its segment, the whole ones two.
     const auto [cutStart, cutLength] = timesOf(pieces->at(0));
-    const double delay = cutStart - static_cast<double>(SegmentLoop::clockOf(start + 1));
+    const double delay = cutStart - SegmentLoop::clockOf(start + 1);
     EXPECT_GE(delay, 0.0);
     EXPECT_LT(delay, 2.0);
     EXPECT_NEAR(cutLength, 1.0, 0.01);

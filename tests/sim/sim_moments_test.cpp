@@ -113,8 +113,8 @@ protected:
                 MEROVA_TRY_VERIFY(playback.position() < kFrame / 2, kWaitMs);
             }
             playback.stepFrame(true);
-            test::waitUntil([&] { return playback.position() > kFrame / 2; }, kWaitMs / 3);
-            stepped = test::waitUntil([&] { return playback.isPaused(); }, kWaitMs / 3) &&
+            stepped = test::waitUntil([&] { return playback.position() > kFrame / 2; }, kWaitMs / 3) &&
+                      test::waitUntil([&] { return playback.isPaused(); }, kWaitMs / 3) &&
                       playback.position() < 1.5 * kFrame;
         }
         ASSERT_TRUE(stepped) << "no step of one frame from the start, position " << playback.position();

@@ -81,31 +81,33 @@ TEST(RecordingTimeline, SynthesizesSeveralDaysWithGapsTheSameEveryTime) {
     EXPECT_EQ(RecordingTimeline::synthesize(42, 0, kNow, false).total(kNow), std::nullopt);
 }
 
-TEST(HlsPlaylist, LiveWindowSlidesWithTheClockAndMarksEveryRestartOfTheDaysClock) {
+TEST(HlsPlaylist, LiveWindowSlidesWithTheClockWhichRunsOnAcrossDaysAndTheWrap) {
     const SegmentLoop loop{2, 6};
     const auto uri = [](std::int64_t index) { return QStringLiteral("seg-%1.ts").arg(index); };
-    constexpr std::int64_t kDay = SegmentLoop::kClockPeriod;
-    // now = a day + 2 * 3 + 1: the last complete segment is 43202, the window 43198..43202, and
-    // 43200 starts the day.
+    constexpr std::int64_t kDay = 86400;
+    // now = a day + 2 * 3 + 1: the last complete segment is 43202, the window 43198..43202.
     const QString text = livePlaylist(loop, kDay + 7, 5, uri);
     EXPECT_TRUE(text.startsWith(QStringLiteral("#EXTM3U\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("#EXT-X-MEDIA-SEQUENCE:43198\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("#EXT-X-DISCONTINUITY-SEQUENCE:0\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("seg-43199.ts\n#EXT-X-DISCONTINUITY\n")));
-    EXPECT_EQ(text.count(QStringLiteral("#EXT-X-DISCONTINUITY\n")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("#EXT-X-PROGRAM-DATE-TIME:1970-01-01T23:59:56.000Z\n")));
     EXPECT_EQ(text.count(QStringLiteral("#EXTINF:2.000,")), 5);
     EXPECT_FALSE(text.contains(QStringLiteral("ENDLIST")));
-    // Twenty seconds later the window lies in the new day: the restart is counted once.
-    const QString later = livePlaylist(loop, kDay + 27, 5, uri);
-    EXPECT_TRUE(later.contains(QStringLiteral("#EXT-X-MEDIA-SEQUENCE:43208\n")));
-    EXPECT_TRUE(later.contains(QStringLiteral("#EXT-X-DISCONTINUITY-SEQUENCE:1\n")));
-    EXPECT_FALSE(later.contains(QStringLiteral("#EXT-X-DISCONTINUITY\n")));
-    // The loop's own start (segment 12 shows file 0 again) is no discontinuity: the clock runs on.
-    EXPECT_FALSE(livePlaylist(loop, 29, 5, uri).contains(QStringLiteral("#EXT-X-DISCONTINUITY\n")));
+    // Neither a new day nor the loop's own start (segment 12 shows file 0 again) is a discontinuity.
+    EXPECT_FALSE(text.contains(QStringLiteral("DISCONTINUITY")));
+    EXPECT_FALSE(livePlaylist(loop, 29, 5, uri).contains(QStringLiteral("DISCONTINUITY")));
     EXPECT_EQ(loop.fileOf(13), 1);
     EXPECT_EQ(loop.fileOf(-1), 5);
-    EXPECT_EQ(SegmentLoop::clockOf(kDay + 5), 5);
-    EXPECT_EQ(SegmentLoop::clockOf(-1), kDay - 1);
+
+    // The 90 kHz clock of a moment, wrapping after 2^33 ticks like a camera's.
+    const double wrap = static_cast<double>(SegmentLoop::kClockTicks) / SegmentLoop::kTicksPerSecond;
+    const struct {
+        std::int64_t moment;
+        double clock;
+    } clocks[] = {{0, 0.0},         {kDay + 5, kDay + 5.0},
+                  {95443, 95443.0}, {95444, 95444 - wrap},
+                  {-1, wrap - 1},   {1798934400, 1798934400 - 18848 * wrap}};
+    for (const auto& [moment, clock] : clocks)
+        EXPECT_NEAR(SegmentLoop::clockOf(moment), clock, 1e-6) << moment;
 }
 
 TEST(HlsPlaylist, RecordedPlaylistCoversTheSpansAndMarksGaps) {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <thread>
 
 namespace merova::sim {
@@ -133,6 +135,33 @@ TEST_F(MomentPiecesTest, EachPieceShowsItsMomentsAndContinuesTheLoopsClock) {
     // A piece that does not lie in its segment is refused.
     EXPECT_FALSE(encoder.encode(loopFile(), {kIndex, start + 2}, 1, &error));
     EXPECT_FALSE(encoder.encode([](int) { return std::nullopt; }, {kIndex, start}, 1, &error));
+}
+
+// Segments made one by one, as players ask for them, keep the clock running on where the day
+// changes and where the MPEG-TS clock wraps (after 2^33 ticks of 90 kHz; the 18841st wrap since
+// 1970 falls 0.98 s into segment 899'127'542): read as a demuxer reads them, three segments last six
+// seconds from the first one's clock on, with no jump back and no day's worth forward.
+TEST_F(MomentPiecesTest, TimestampsRunOnAcrossMidnightAndTheWrapOfTheClock) {
+    const double period = static_cast<double>(SegmentLoop::kClockTicks) / SegmentLoop::kTicksPerSecond;
+    ASSERT_EQ(static_cast<std::int64_t>(18841.0 * period) / kLoop.seconds, 899'127'542);
+    const MomentEncoder encoder(kLoop, kFormat);
+    for (const std::int64_t change :
+         {std::int64_t{20821} * 86400 / kLoop.seconds, std::int64_t{899'127'542}}) {
+        QByteArray joined;
+        for (std::int64_t index = change - 1; index <= change + 1; ++index) {
+            QString error;
+            const auto piece = encoder.encode(loopFile(), {index, index * kLoop.seconds}, 1, &error);
+            ASSERT_TRUE(piece && piece->size() == 1) << error.toStdString();
+            joined += piece->front();
+        }
+        const auto [firstStart, length] = timesOf(joined);
+        EXPECT_NEAR(length, 3.0 * kLoop.seconds, 0.01) << change;
+        // A demuxer may count the wrap either way: the first timestamp is one period down then.
+        const double delay =
+            std::fmod(firstStart - SegmentLoop::clockOf((change - 1) * kLoop.seconds) + period, period);
+        EXPECT_GE(delay, 0.0) << change;
+        EXPECT_LT(delay, 2.0) << change;
+    }
 }
 
 TEST_F(MomentPiecesTest, OneRunServesEveryoneAndTheBudgetDropsTheLeastRecentlyServed) {

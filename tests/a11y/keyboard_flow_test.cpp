@@ -4,13 +4,9 @@
 // on top (the pages below keep widgets that once had the focus), with a bounded number of Tab
 // presses or a bounded wait.
 
-#include "sim_process.h"
+#include "sim_window_fixture.h"
 
-#include "engine/plugin_registrar.h"
 #include "helpers/secure_storage_helper.h"
-#include "languages/localization_scope.h"
-#include "plugins/video_player/mpv_player.h"
-#include "plugins/video_player/mpv_video_player_library.h"
 #include "screens/camera_view/camera_detail_page.h"
 #include "screens/camera_view/camera_video_card.h"
 #include "screens/camera_view/clips_table.h"
@@ -21,23 +17,16 @@
 #include "services/clip_download.h"
 #include "state/app_context.h"
 #include "state/camera_view/timeline_widget_state.h"
-#include "utilities/app_assets.h"
-#include "utilities/app_constants.h"
 #include "widgets/camera_grid.h"
 #include "widgets/camera_view/timeline/timeline_widget.h"
-#include "widgets/connectivity_helper.h"
 #include "widgets/drawer_menu.h"
 #include "widgets/navigator.h"
-#include "widgets/video_plugins.h"
 
-#include "support/fake_reachability.h"
 #include "support/wait.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -96,33 +85,13 @@ bool tabTo(Navigator& window, const WidgetTest& wanted) {
     return focusIs(window, wanted);
 }
 
-class KeyboardFlowTest : public ::testing::Test {
+class KeyboardFlowTest : public test::SimWindowTest {
 protected:
     void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
-        ASSERT_TRUE(m_storeDir.isValid());
-        AppConstants::resetForTests();
-        AppConstants::languageCode = QStringLiteral("en");
-        LocalizationScope::instance().setLocale(QLocale(QLocale::English));
-        ConnectivityHelper::setReachability(&m_reachability);
-        m_registrar.registerPlugin(QString::fromLatin1(kVideoPlayerPlugin),
-                                   std::make_unique<MpvVideoPlayerLibrary>(
-                                       MpvPlayer::Outputs{QStringLiteral("null"), QStringLiteral("null")}));
-        VideoPlugins::instance().use(m_registrar);
-        AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
-        ASSERT_TRUE(m_sim.start()) << m_sim.stderrText().toStdString();
-        AppConstants::baseUrl = m_sim.apiBase();
-        m_client = m_sim.client();
+        SimWindowTest::SetUp();
+        startService();
     }
-
-    void TearDown() override {
-        AppContext::instance().clipDownloads().cancelAll();
-        ConnectivityHelper::setReachability(nullptr);
-        m_window.reset();
-        test::waitUntil([] { return false; }, 200);
-        AppConstants::resetForTests();
-    }
+    void closeWindows() override { m_window.reset(); }
 
     std::vector<std::string> requests() const {
         const auto answer = m_client->Get("/admin/requests");
@@ -153,11 +122,6 @@ protected:
     void playFinishedClip(CameraDetailPage& page);
     void logOut();
 
-    QTemporaryDir m_storeDir;
-    test::FakeReachability m_reachability;
-    PluginRegistrar m_registrar;
-    test::SimProcess m_sim;
-    std::unique_ptr<httplib::Client> m_client;
     std::unique_ptr<Navigator> m_window;
 };
 

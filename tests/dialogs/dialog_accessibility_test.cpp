@@ -4,28 +4,21 @@
 
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
-#include "state/camera_view/recording_days.h"
-#include "utilities/app_assets.h"
-#include "widgets/alert_dialog.h"
-#include "widgets/date_picker_dialog.h"
-#include "widgets/time_picker_dialog.h"
 
 #include "dialog_openers.h"
-#include "support/fake_reachability.h"
 #include "support/wait.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDateTime>
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace merova {
@@ -46,105 +39,56 @@ struct DialogCase {
     bool escapeDismisses = false;
 };
 
-DateLanguage dateLanguage() {
-    return LocalizationScope::instance().locale().language() == QLocale::Turkish ? DateLanguage::Turkish
-                                                                                 : DateLanguage::English;
-}
-
-test::OpenedDialog openedOver(QDialog* dialog) {
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    return {dialog, {}, [dialog] { dialog->reject(); }};
-}
-
+// Every dialog's opener, with what is expected of the dialog it opens.
 std::vector<DialogCase> dialogCases() {
-    std::vector<DialogCase> cases;
-    for (const test::DialogOpener& opener : test::dialogOpeners()) {
-        const std::string name = opener.name;
-        if (name == "progress")
-            cases.push_back({"progress", opener, &Languages::pleaseWait, true, {}});
-        else if (name == "network")
-            cases.push_back({"network", opener, &Languages::connectionError, false, {}});
-        else
-            cases.push_back({"personal data", opener, &Languages::personalDataProtection, false,
-                             [](QDialog* d) { return static_cast<KvkkDialog*>(d)->closeButton(); }});
-    }
-    cases.push_back({"alert",
-                     {"alert",
-                      [](QWidget* screen) {
-                          const Languages& texts = Languages::of(screen);
-                          return openedOver(
-                              new MessageDialog(texts.warning(), QStringLiteral("..."), texts.ok(), screen));
-                      }},
-                     &Languages::warning,
-                     false,
-                     {},
-                     true});
-    cases.push_back(
+    const auto wheelCancel = [](QDialog* d) { return static_cast<WheelPickerCard*>(d)->cancelButton(); };
+    const std::vector<DialogCase> expected = {
+        {"progress", {}, &Languages::pleaseWait, true, {}},
+        {"network", {}, &Languages::connectionError, false, {}},
+        {"personal data",
+         {},
+         &Languages::personalDataProtection,
+         false,
+         [](QDialog* d) { return static_cast<KvkkDialog*>(d)->closeButton(); }},
+        {"alert", {}, &Languages::warning, false, {}, true},
         {"question",
-         {"question",
-          [](QWidget* screen) {
-              const Languages& texts = Languages::of(screen);
-              auto* dialog = new ConfirmDialog(texts.warning(), QStringLiteral("..."), texts.close(),
-                                               texts.goLive(), screen, ConfirmDialog::EscapeKey::Cancels);
-              dialog->open();
-              return test::OpenedDialog{dialog, {}, [dialog] { dialog->cancelButton()->click(); }};
-          }},
+         {},
          &Languages::warning,
          false,
-         [](QDialog* d) { return static_cast<ConfirmDialog*>(d)->cancelButton(); }});
-    cases.push_back({"date picker",
-                     {"date picker",
-                      [](QWidget* screen) {
-                          const QDateTime now = QDateTime::currentDateTime();
-                          return openedOver(
-                              new DatePickerDialog(now, now.addDays(-30), now, dateLanguage(), screen));
-                      }},
-                     &Languages::accessibleDatePicker,
-                     false,
-                     [](QDialog* d) { return static_cast<WheelPickerCard*>(d)->cancelButton(); }});
-    cases.push_back({"time picker",
-                     {"time picker",
-                      [](QWidget* screen) {
-                          return openedOver(new TimePickerDialog(QTime(10, 30), dateLanguage(), screen));
-                      }},
-                     &Languages::accessibleTimePicker,
-                     false,
-                     [](QDialog* d) { return static_cast<WheelPickerCard*>(d)->cancelButton(); }});
+         [](QDialog* d) { return static_cast<ConfirmDialog*>(d)->cancelButton(); }},
+        {"date picker", {}, &Languages::accessibleDatePicker, false, wheelCancel},
+        {"time picker", {}, &Languages::accessibleTimePicker, false, wheelCancel},
+    };
+    std::vector<DialogCase> cases;
+    for (const auto* openers : {&test::dialogOpeners(), &test::answerDialogOpeners()})
+        for (const test::DialogOpener& opener : *openers) {
+            const auto entry = std::find_if(expected.begin(), expected.end(), [&](const DialogCase& c) {
+                return std::string_view(c.name) == opener.name;
+            });
+            if (entry == expected.end()) {
+                ADD_FAILURE() << "nothing is expected of the dialog " << opener.name;
+                continue;
+            }
+            cases.push_back(*entry);
+            cases.back().opener = opener;
+        }
+    EXPECT_EQ(cases.size(), expected.size()) << "a dialog expected has no opener";
     return cases;
 }
 
-class DialogAccessibilityTest : public ::testing::Test {
+class DialogAccessibilityTest : public test::DialogScreenTest {
 protected:
     void SetUp() override {
-        AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
-        ConnectivityHelper::setReachability(&m_reachability);
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(800, 600);
-        m_screen = new QWidget(m_window.get());
-        (new QVBoxLayout(m_window.get()))->addWidget(m_screen);
-        m_pageEdit = new QLineEdit(m_screen);
-        (new QVBoxLayout(m_screen))->addWidget(m_pageEdit);
-        m_window->show();
-        m_window->activateWindow();
-        MEROVA_TRY_VERIFY(QApplication::activeWindow() == m_window.get(), kWaitMs);
+        DialogScreenTest::SetUp();
+        activateWindow();
     }
     void TearDown() override {
-        ConnectivityHelper::setReachability(nullptr);
+        DialogScreenTest::TearDown();
         LocalizationScope::instance().setLocale(QLocale(QLocale::English));
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-
-    test::FakeReachability m_reachability{false};
-    std::unique_ptr<QWidget> m_window;
-    QWidget* m_screen = nullptr;
-    QLineEdit* m_pageEdit = nullptr;
 };
 
-bool holds(const QWidget* outer, const QWidget* inner) {
-    return inner && (inner == outer || outer->isAncestorOf(inner));
-}
+using test::holds;
 
 TEST_F(DialogAccessibilityTest, EachDialogIsNamedInTheLanguageInForceAndBusyOnlyWhileItWorks) {
     for (const QLocale::Language language : {QLocale::English, QLocale::Turkish}) {

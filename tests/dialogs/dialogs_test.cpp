@@ -44,30 +44,8 @@ QStringList labelTexts(const QWidget* widget) {
 }
 
 // A main window with one screen in it, a fake reachability plug-in and English texts.
-class DialogsTest : public ::testing::Test {
+class DialogsTest : public test::DialogScreenTest {
 protected:
-    void SetUp() override {
-        AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
-        ConnectivityHelper::setReachability(&m_reachability);
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(800, 600);
-        m_screen = new QWidget(m_window.get());
-        (new QVBoxLayout(m_window.get()))->addWidget(m_screen);
-        auto* page = new QVBoxLayout(m_screen);
-        m_pageEdit = new QLineEdit(m_screen);
-        m_pageButton = new QPushButton(QStringLiteral("page button"), m_screen);
-        page->addWidget(m_pageEdit);
-        page->addWidget(m_pageButton);
-        page->addStretch();
-        m_window->show();
-    }
-
-    void TearDown() override {
-        ConnectivityHelper::setReachability(nullptr);
-        m_window.reset();
-        flushDeletes();
-    }
-
     void setLanguage(QLocale::Language language) {
         LocalizationScope::instance().setLocale(QLocale(language));
     }
@@ -93,12 +71,6 @@ protected:
         return dialogs;
     }
 
-    // Makes the window the active one, so that keyboard focus is real.
-    void activateWindow() {
-        m_window->activateWindow();
-        MEROVA_TRY_VERIFY(QApplication::activeWindow() == m_window.get(), kWaitMs);
-    }
-
     // A click as the window system delivers it: to whatever is drawn at that point of the window.
     void clickInWindow(QPoint pointInWindow) {
         QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, pointInWindow);
@@ -107,17 +79,9 @@ protected:
 
     // The widget drawn at a point of the window (the topmost one).
     QWidget* drawnAt(QPoint pointInWindow) const { return m_window->childAt(pointInWindow); }
-
-    test::FakeReachability m_reachability{false};
-    std::unique_ptr<QWidget> m_window;
-    QWidget* m_screen = nullptr;
-    QLineEdit* m_pageEdit = nullptr;
-    QPushButton* m_pageButton = nullptr;
 };
 
-bool holds(const QWidget* outer, const QWidget* inner) {
-    return inner && (outer == inner || outer->isAncestorOf(inner));
-}
+using test::holds;
 
 TEST_F(DialogsTest, DismissWithoutShowDoesNothingAndShowStillWorksAfterIt) {
     auto& progress = LoadingIndicatorDialog::instance();

@@ -6,11 +6,10 @@
 #include "services/frame_module.h"
 
 #include "support/await_task.h"
+#include "support/ffmpeg_media.h"
 
 #include <QColor>
 #include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,46 +33,22 @@ const bool kModuleFromDataFolder = [] {
 // One second of MPEG-TS made by ffmpeg: a solid colour for a second, then white; nothing on failure.
 std::optional<QByteArray> makeSegment(QSize size, const QString& colour,
                                       const QString& container = "mpegts") {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("segment"));
-    QProcess ffmpeg;
-    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-hide_banner",
-                  "-loglevel",
-                  "error",
-                  "-f",
-                  "lavfi",
-                  "-i",
-                  QStringLiteral("color=c=%1:size=%2x%3:rate=25:duration=1,format=yuv420p")
-                      .arg(colour)
-                      .arg(size.width())
-                      .arg(size.height()),
-                  "-f",
-                  "lavfi",
-                  "-i",
-                  QStringLiteral("color=c=white:size=%1x%2:rate=25:duration=1,format=yuv420p")
-                      .arg(size.width())
-                      .arg(size.height()),
-                  "-filter_complex",
-                  "[0][1]concat=n=2:v=1",
-                  "-c:v",
-                  "libx264",
-                  "-preset",
-                  "ultrafast",
-                  "-g",
-                  "100",
-                  "-f",
-                  container,
-                  file});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
-        ADD_FAILURE() << "ffmpeg: " << ffmpeg.readAll().toStdString();
-        return std::nullopt;
-    }
-    QFile made(file);
-    if (!made.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return made.readAll();
+    QString error;
+    const auto segment = makeMedia(
+        {"-f", "lavfi", "-i",
+         QStringLiteral("color=c=%1:size=%2x%3:rate=25:duration=1,format=yuv420p")
+             .arg(colour)
+             .arg(size.width())
+             .arg(size.height()),
+         "-f", "lavfi", "-i",
+         QStringLiteral("color=c=white:size=%1x%2:rate=25:duration=1,format=yuv420p")
+             .arg(size.width())
+             .arg(size.height()),
+         "-filter_complex", "[0][1]concat=n=2:v=1", "-c:v", "libx264", "-preset", "ultrafast", "-g", "100"},
+        container, &error);
+    if (!segment)
+        ADD_FAILURE() << error.toStdString();
+    return segment;
 }
 
 const FrameDecoder& decoder() {

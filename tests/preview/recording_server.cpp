@@ -1,8 +1,8 @@
 #include "recording_server.h"
 
+#include "support/ffmpeg_media.h"
+
 #include <QDateTime>
-#include <QFile>
-#include <QProcess>
 
 #include <chrono>
 
@@ -34,49 +34,16 @@ RecordingServer::~RecordingServer() {
 }
 
 bool RecordingServer::makeSegments(QString* error) {
-    if (!m_dir.isValid()) {
-        *error = QStringLiteral("no temporary folder");
-        return false;
-    }
     for (const QColor& colour : kColours) {
-        const QString file = m_dir.filePath(colour.name().mid(1) + QStringLiteral(".ts"));
-        QProcess ffmpeg;
-        ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-        ffmpeg.start(
-            QStringLiteral("ffmpeg"),
-            {"-hide_banner",
-             "-loglevel",
-             "error",
-             "-y",
-             "-f",
-             "lavfi",
-             "-i",
+        const auto segment = makeMedia(
+            {"-f", "lavfi", "-i",
              QStringLiteral("color=c=%1:size=%2x%3:rate=25").arg(colour.name()).arg(kWidth).arg(kHeight),
-             "-t",
-             QString::number(kSegmentSeconds),
-             "-c:v",
-             "libx264",
-             "-preset",
-             "ultrafast",
-             "-pix_fmt",
-             "yuv420p",
-             "-g",
-             "25",
-             "-f",
-             "mpegts",
-             file});
-        if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
-            ffmpeg.kill();
-            ffmpeg.waitForFinished(5000);
-            *error = QStringLiteral("ffmpeg failed: ") + QString::fromLocal8Bit(ffmpeg.readAll());
+             "-t", QString::number(kSegmentSeconds), "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
+             "yuv420p", "-g", "25"},
+            QStringLiteral("mpegts"), error);
+        if (!segment)
             return false;
-        }
-        QFile made(file);
-        if (!made.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read ") + file;
-            return false;
-        }
-        m_segments.push_back(made.readAll());
+        m_segments.push_back(*segment);
     }
     return true;
 }

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QColor>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <condition_variable>
 #include <cstdint>
@@ -60,7 +59,6 @@ private:
 
     const std::int64_t m_from;
     const std::int64_t m_to;
-    QTemporaryDir m_dir;
     std::vector<QByteArray> m_segments;
     mutable std::mutex m_mutex;
     std::condition_variable m_released;

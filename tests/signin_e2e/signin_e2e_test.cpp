@@ -1,6 +1,6 @@
 // Sign-in from first start to logout, with the real screens on a navigator, against merova-sim.
 
-#include "sim_process.h"
+#include "sim_client_fixture.h"
 #include "state/app_context.h"
 
 #include "helpers/crypto_helper.h"
@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -53,33 +52,29 @@ std::unique_ptr<Navigator> startApplication() {
     return navigator;
 }
 
-class SignInEndToEnd : public ::testing::Test {
+class SignInEndToEnd : public test::SimClientTest {
 protected:
     void SetUp() override {
-        AppConstants::resetForTests();
+        SimClientTest::SetUp();
         AppConstants::languageCode = QStringLiteral("en");
         CryptoHelper::setCredentialKey(test::session::kCredentialKey);
-        ASSERT_TRUE(m_storeFolder.isValid());
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeFolder.path()));
         ConnectivityHelper::setReachability(&m_reachability);
-        // Tokens last one second, so that the next start finds the token expired.
-        ASSERT_TRUE(m_sim.start({QStringLiteral("--token-lifetime"), QStringLiteral("1")}))
-            << m_sim.stderrText().toStdString();
+        // Tokens last one second, so that the next start finds the token expired. The store stays
+        // empty: the user signs in through the login screen.
+        startService({QStringLiteral("--token-lifetime"), QStringLiteral("1")});
     }
     void TearDown() override {
         ConnectivityHelper::setReachability(nullptr);
-        AppConstants::resetForTests();
+        SimClientTest::TearDown();
     }
 
     // What a new process finds: the store read back from its file.
     void reopenStore() {
         AppContext::instance().closeStore();
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeFolder.path()));
+        ASSERT_TRUE(SecureStorageHelper::initialize(m_store.path()));
     }
 
-    QTemporaryDir m_storeFolder;
     test::FakeReachability m_reachability;
-    test::SimProcess m_sim;
 };
 
 TEST_F(SignInEndToEnd, FirstStartLoginSilentRenewalAndLogout) {

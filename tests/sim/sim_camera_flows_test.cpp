@@ -5,16 +5,11 @@
 // then plays in its own screen, and a ready clip is saved to disk (or not, when cancelled or cut
 // short).
 
-#include "sim_process.h"
+#include "sim_window_fixture.h"
 #include "snapshot_picture.h"
 
-#include "engine/plugin_registrar.h"
 #include "engine/url_launcher.h"
-#include "helpers/secure_storage_helper.h"
 #include "languages/languages.h"
-#include "languages/localization_scope.h"
-#include "plugins/video_player/mpv_player.h"
-#include "plugins/video_player/mpv_video_player_library.h"
 #include "screens/camera_view/camera_bottom_bar.h"
 #include "screens/camera_view/camera_detail_page.h"
 #include "screens/camera_view/camera_video_card.h"
@@ -23,20 +18,15 @@
 #include "screens/watch_clip_screen.h"
 #include "services/clip_download.h"
 #include "state/app_context.h"
-#include "utilities/app_assets.h"
-#include "utilities/app_constants.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/camera_view/day_strip.h"
 #include "widgets/camera_view/timeline/timeline_widget.h"
 #include "widgets/clip_save_dialog.h"
-#include "widgets/connectivity_helper.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
 #include "widgets/time_picker_dialog.h"
-#include "widgets/video_plugins.h"
 #include "widgets/wheel_column.h"
 
-#include "support/fake_reachability.h"
 #include "support/wait.h"
 
 #include <QDeadlineTimer>
@@ -45,7 +35,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,23 +136,10 @@ void turnWheel(WheelColumn* wheel, int places) {
         QTest::keyClick(wheel, places > 0 ? Qt::Key_Down : Qt::Key_Up);
 }
 
-class SimCameraFlowsTest : public ::testing::Test {
+class SimCameraFlowsTest : public test::SimWindowTest {
 protected:
     void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
-        ASSERT_TRUE(m_storeDir.isValid());
-        AppConstants::resetForTests();
-        AppConstants::languageCode = QStringLiteral("en");
-        LocalizationScope::instance().setLocale(QLocale(QLocale::English));
-        ConnectivityHelper::setReachability(&m_reachability);
-        // The real player library, decoding without showing anything: the page plays for real
-        // while its surface is the plain black area of a build without a video output.
-        m_registrar.registerPlugin(QString::fromLatin1(kVideoPlayerPlugin),
-                                   std::make_unique<MpvVideoPlayerLibrary>(
-                                       MpvPlayer::Outputs{QStringLiteral("null"), QStringLiteral("null")}));
-        VideoPlugins::instance().use(m_registrar);
-        AppAssets::setRoot(qEnvironmentVariable("MEROVA_SOURCE_DIR") + QStringLiteral("/assets"));
-
+        SimWindowTest::SetUp();
         m_window.resize(1280, 800);
         m_navigator = new Navigator(&m_window);
         m_navigator->resize(m_window.size());
@@ -171,23 +147,11 @@ protected:
         m_window.show();
     }
 
-    void TearDown() override {
-        AppContext::instance().clipDownloads().cancelAll();
-        ConnectivityHelper::setReachability(nullptr);
-        delete m_navigator.data();
-        // Lets the players' disposal run before the context goes.
-        test::waitUntil([] { return false; }, 200);
-        AppConstants::resetForTests();
-    }
+    void closeWindows() override { delete m_navigator.data(); }
 
     void startSim(const QStringList& arguments = {}) {
-        ASSERT_TRUE(m_sim.start(arguments)) << m_sim.stderrText().toStdString();
-        const auto client = m_sim.client();
-        const auto token = test::loginDemo(*client);
-        ASSERT_TRUE(token);
-        AppConstants::baseUrl = m_sim.apiBase();
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
-        SecureStorageHelper::saveValue(StoreKeys::userToken, QString::fromStdString(*token));
+        ASSERT_NO_FATAL_FAILURE(startService(arguments));
+        ASSERT_NO_FATAL_FAILURE(signIn());
     }
 
     // The recording camera's page, loaded up to its clip list, with its timeline on today and the
@@ -368,10 +332,6 @@ protected:
         tap = {target, click.x() + offset};
     }
 
-    test::SimProcess m_sim;
-    QTemporaryDir m_storeDir;
-    test::FakeReachability m_reachability;
-    PluginRegistrar m_registrar;
     QWidget m_window;
     QPointer<Navigator> m_navigator;
 };

@@ -3,22 +3,14 @@
 // still prepares plays after the retries, and a live stream whose playlists stop coming is opened
 // again until it plays.
 
-#include "sim_process.h"
+#include "sim_client_fixture.h"
 
-#include "helpers/secure_storage_helper.h"
 #include "helpers/stream_helper.h"
-#include "plugins/video_player/mpv_player.h"
-#include "plugins/video_player/mpv_video_player_library.h"
 #include "state/app_context.h"
-#include "state/camera_view/camera_detail_page_state.h"
-#include "state/command_dialogs.h"
-#include "utilities/app_constants.h"
 
-#include "support/await_task.h"
 #include "support/wait.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,38 +22,12 @@ using namespace std::chrono_literals;
 constexpr int kWaitMs = 20000;
 const QString kCamera = QStringLiteral("cam-entrance");
 
-class NoDialogs final : public CommandDialogs {
-public:
-    QCoro::Task<bool> confirm(QString, QString, QString, QString) override { co_return false; }
-    void inform(QString, QString, QString) override {}
-};
-
-class SimCameraViewTest : public ::testing::Test {
+class SimCameraViewTest : public test::SimPlaybackTest {
 protected:
-    void startSim(const QStringList& arguments = {}) {
-        ASSERT_TRUE(m_sim.start(arguments)) << m_sim.stderrText().toStdString();
-        const auto client = m_sim.client();
-        const auto token = test::loginDemo(*client);
-        ASSERT_TRUE(token);
-        AppConstants::resetForTests();
-        AppConstants::baseUrl = m_sim.apiBase();
-        ASSERT_TRUE(m_store.isValid());
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_store.path()));
-        SecureStorageHelper::saveValue(StoreKeys::userToken, QString::fromStdString(*token));
-        m_library.ensureInitialized();
-    }
-    void TearDown() override { AppConstants::resetForTests(); }
-
     // A view that has loaded the camera and shows its first live picture.
     std::unique_ptr<CameraDetailPageState> openView(CameraViewTimings timings = CameraViewTimings{
                                                         15000ms, 10000ms, 300ms}) {
-        auto player =
-            std::make_unique<MpvPlayer>(MpvPlayer::Outputs{QStringLiteral("null"), QStringLiteral("null")});
-        m_player = player.get();
-        auto state = std::make_unique<CameraDetailPageState>(kCamera, std::move(player), m_dialogs,
-                                                             Connectivity(), std::move(timings));
-        state->start();
-        EXPECT_TRUE(test::awaitTask(state->runLoadingSequence(), kWaitMs));
+        auto state = loadCameraView(kCamera, kWaitMs, std::move(timings));
         MEROVA_TRY_VERIFY(state->isPlaying() && view().videoResolution != "-", kWaitMs);
         return state;
     }
@@ -81,16 +47,10 @@ protected:
     }
 
     static const CameraViewSession& view() { return AppContext::instance().cameraView(); }
-
-    test::SimProcess m_sim;
-    QTemporaryDir m_store;
-    MpvVideoPlayerLibrary m_library;
-    NoDialogs m_dialogs;
-    MpvPlayer* m_player = nullptr;
 };
 
 TEST_F(SimCameraViewTest, LiveThenARecordedMomentThenAnUnrecordedOne) {
-    startSim();
+    ASSERT_NO_FATAL_FAILURE(startSignedIn());
     auto state = openView();
     ASSERT_TRUE(view().dvrTotalRange);
     EXPECT_TRUE(state->isLiveMode());
@@ -108,7 +68,7 @@ TEST_F(SimCameraViewTest, LiveThenARecordedMomentThenAnUnrecordedOne) {
 }
 
 TEST_F(SimCameraViewTest, RecordingStillBeingPreparedPlaysAfterTheRetries) {
-    startSim({QStringLiteral("--dvr-not-ready"), QStringLiteral("2")});
+    ASSERT_NO_FATAL_FAILURE(startSignedIn({QStringLiteral("--dvr-not-ready"), QStringLiteral("2")}));
     auto state = openView();
     ASSERT_TRUE(view().dvrTotalRange);
     state->setSelectedDvrPoint(recordedMoment());
@@ -117,19 +77,18 @@ TEST_F(SimCameraViewTest, RecordingStillBeingPreparedPlaysAfterTheRetries) {
 }
 
 TEST_F(SimCameraViewTest, LiveStreamLostToDroppedPlaylistsPlaysAgainByItselfOnceTheyAreServed) {
-    startSim();
+    ASSERT_NO_FATAL_FAILURE(startSignedIn());
     CameraViewTimings timings{15000ms, 10000ms, 300ms};
     timings.stallLimit = 2s;
     auto state = openView(timings);
     ASSERT_FALSE(state->reconnecting());
-    const auto client = m_sim.client();
 
     const auto dropped =
-        client->Post("/admin/faults", R"({"route":"hls","fault":"drop"})", "application/json");
+        m_client->Post("/admin/faults", R"({"route":"hls","fault":"drop"})", "application/json");
     ASSERT_TRUE(dropped && dropped->status == 200);
     MEROVA_TRY_VERIFY(state->reconnecting(), kWaitMs);
 
-    const auto cleared = client->Delete("/admin/faults/hls");
+    const auto cleared = m_client->Delete("/admin/faults/hls");
     ASSERT_TRUE(cleared && cleared->status == 200);
     MEROVA_TRY_VERIFY(!state->reconnecting(), kWaitMs);
     EXPECT_TRUE(state->isPlaying());

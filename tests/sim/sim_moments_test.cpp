@@ -4,16 +4,10 @@
 // frame and goes on second by second at 4x and 8x; a clip starts at its own start and ends at its
 // end.
 
-#include "sim_process.h"
+#include "sim_client_fixture.h"
 
-#include "helpers/secure_storage_helper.h"
-#include "plugins/video_player/mpv_player.h"
-#include "plugins/video_player/mpv_video_player_library.h"
 #include "state/app_context.h"
-#include "state/camera_view/camera_detail_page_state.h"
 #include "state/clips/watch_clip_screen_state.h"
-#include "state/command_dialogs.h"
-#include "utilities/app_constants.h"
 
 #include "support/await_task.h"
 #include "support/moment_mark.h"
@@ -33,22 +27,10 @@
 namespace merova {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr int kWaitMs = 30000;
 const QString kCamera = QStringLiteral("cam-entrance");
 // The frame rate of the service's default pictures: one frame is this much of a second.
 constexpr double kFrame = 1.0 / 15;
-
-class NoDialogs final : public CommandDialogs {
-public:
-    QCoro::Task<bool> confirm(QString, QString, QString, QString) override { co_return false; }
-    void inform(QString, QString, QString) override {}
-};
-
-std::unique_ptr<MpvPlayer> headlessPlayer() {
-    return std::make_unique<MpvPlayer>(MpvPlayer::Outputs{QStringLiteral("null"), QStringLiteral("null")});
-}
 
 // Whether the mark reads the second of `moment` (seconds since the epoch, with a fraction), give or
 // take one frame.
@@ -62,23 +44,13 @@ std::unique_ptr<MpvPlayer> headlessPlayer() {
                                          << QString::number(moment, 'f', 3).toStdString();
 }
 
-class SimMomentsTest : public ::testing::Test {
+class SimMomentsTest : public test::SimPlaybackTest {
 protected:
     void SetUp() override {
+        SimPlaybackTest::SetUp();
         ASSERT_TRUE(m_pictures.isValid());
-        ASSERT_TRUE(m_sim.start()) << m_sim.stderrText().toStdString();
-        m_client = m_sim.client();
-        const auto token = test::loginDemo(*m_client);
-        ASSERT_TRUE(token);
-        m_token = *token;
-        AppConstants::resetForTests();
-        AppConstants::baseUrl = m_sim.apiBase();
-        ASSERT_TRUE(m_store.isValid());
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_store.path()));
-        SecureStorageHelper::saveValue(StoreKeys::userToken, QString::fromStdString(m_token));
-        m_library.ensureInitialized();
+        startSignedIn();
     }
-    void TearDown() override { AppConstants::resetForTests(); }
 
     // The mark of the frame on display, from a snapshot the session reports taken.
     std::optional<qint64> markOnDisplay(PlaybackSession& playback) {
@@ -141,19 +113,12 @@ protected:
 
     QTemporaryDir m_pictures;
     int m_shots = 0;
-    test::SimProcess m_sim;
-    std::unique_ptr<httplib::Client> m_client;
-    std::string m_token;
-    QTemporaryDir m_store;
-    MpvVideoPlayerLibrary m_library;
-    NoDialogs m_dialogs;
 };
 
 TEST_F(SimMomentsTest, LiveShowsNowAndATapPlaysTheMomentAskedForAtEveryRate) {
-    CameraDetailPageState state(kCamera, headlessPlayer(), m_dialogs, Connectivity(),
-                                {15000ms, 10000ms, 300ms});
-    state.start();
-    ASSERT_TRUE(test::awaitTask(state.runLoadingSequence(), kWaitMs));
+    const auto owned = loadCameraView(kCamera, kWaitMs);
+    ASSERT_FALSE(HasFailure());
+    CameraDetailPageState& state = *owned;
     PlaybackSession& playback = state.playback();
     MEROVA_TRY_VERIFY(playback.isLive() && playback.isPlaying() && playback.position() > 0.5, kWaitMs);
     // Live is a few segments behind the wall clock, never ahead of it.
@@ -218,7 +183,7 @@ std::optional<ReadyClip> firstReadyClip(httplib::Client& client, const std::stri
 TEST_F(SimMomentsTest, AClipShowsItsOwnTimesFromItsFirstFrameToItsLast) {
     const auto clip = firstReadyClip(*m_client, m_token);
     ASSERT_TRUE(clip) << "the demo account starts with a ready clip";
-    WatchClipScreenState state(clip->fileUrl, headlessPlayer());
+    WatchClipScreenState state(clip->fileUrl, test::headlessPlayer());
     state.start();
     PlaybackSession& playback = state.playback();
     showFirstFrames(playback);

@@ -1,6 +1,6 @@
 // A whole session of the client's ApiService against merova-sim over real HTTP.
 
-#include "sim_process.h"
+#include "sim_client_fixture.h"
 
 #include "helpers/secure_storage_helper.h"
 #include "services/api_service.h"
@@ -9,7 +9,6 @@
 #include "support/await_task.h"
 
 #include <QDateTime>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,22 +23,14 @@ template <class R> std::optional<R> record(QCoro::Task<std::optional<R>> task) {
     return std::move(**result);
 }
 
-class SimSessionTest : public ::testing::Test {
+class SimSessionTest : public test::SimClientTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_storeDir.isValid());
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_storeDir.path()));
-        ASSERT_TRUE(m_sim.start({QStringLiteral("--clip-ready-delay"), QStringLiteral("1")}))
-            << m_sim.stderrText().toStdString();
-        AppConstants::baseUrl = m_sim.apiBase();
+        SimClientTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startService({QStringLiteral("--clip-ready-delay"), QStringLiteral("1")}));
         AppConstants::languageCode = QStringLiteral("en");
     }
-    void TearDown() override {
-        AppConstants::resetForTests();
-    }
 
-    QTemporaryDir m_storeDir;
-    test::SimProcess m_sim;
     ApiService m_api;
 };
 

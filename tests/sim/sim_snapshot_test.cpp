@@ -2,17 +2,11 @@
 // of the camera view and in the clip player, each snapshot is a PNG file of the video's own size
 // that shows a picture, not a black frame.
 
-#include "sim_process.h"
+#include "sim_client_fixture.h"
 #include "snapshot_picture.h"
 
-#include "helpers/secure_storage_helper.h"
-#include "plugins/video_player/mpv_player.h"
-#include "plugins/video_player/mpv_video_player_library.h"
 #include "state/app_context.h"
-#include "state/camera_view/camera_detail_page_state.h"
 #include "state/clips/watch_clip_screen_state.h"
-#include "state/command_dialogs.h"
-#include "utilities/app_constants.h"
 
 #include "support/await_task.h"
 #include "support/wait.h"
@@ -31,42 +25,19 @@
 namespace merova {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr int kWaitMs = 20000;
 const QString kCamera = QStringLiteral("cam-entrance");
 const QSize kPicture(640, 360);
 
-class NoDialogs final : public CommandDialogs {
-public:
-    QCoro::Task<bool> confirm(QString, QString, QString, QString) override { co_return false; }
-    void inform(QString, QString, QString) override {}
-};
-
-std::unique_ptr<MpvPlayer> headlessPlayer() {
-    return std::make_unique<MpvPlayer>(MpvPlayer::Outputs{QStringLiteral("null"), QStringLiteral("null")});
-}
-
-class SimSnapshotTest : public ::testing::Test {
+class SimSnapshotTest : public test::SimPlaybackTest {
 protected:
     void SetUp() override {
+        SimPlaybackTest::SetUp();
         ASSERT_TRUE(m_pictures.isValid());
-        ASSERT_TRUE(m_sim.start({QStringLiteral("--picture"),
-                                 QStringLiteral("%1x%2@15").arg(kPicture.width()).arg(kPicture.height()),
-                                 QStringLiteral("--clip-ready-delay"), QStringLiteral("1")}))
-            << m_sim.stderrText().toStdString();
-        m_client = m_sim.client();
-        const auto token = test::loginDemo(*m_client);
-        ASSERT_TRUE(token);
-        m_token = *token;
-        AppConstants::resetForTests();
-        AppConstants::baseUrl = m_sim.apiBase();
-        ASSERT_TRUE(m_store.isValid());
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_store.path()));
-        SecureStorageHelper::saveValue(StoreKeys::userToken, QString::fromStdString(m_token));
-        m_library.ensureInitialized();
+        startSignedIn({QStringLiteral("--picture"),
+                       QStringLiteral("%1x%2@15").arg(kPicture.width()).arg(kPicture.height()),
+                       QStringLiteral("--clip-ready-delay"), QStringLiteral("1")});
     }
-    void TearDown() override { AppConstants::resetForTests(); }
 
     // Takes a snapshot with `take` and waits for the file the taker reports.
     QString snapshot(SnapshotTaker& taker, const std::function<void()>& take) {
@@ -112,21 +83,13 @@ protected:
     static const CameraViewSession& view() { return AppContext::instance().cameraView(); }
 
     QTemporaryDir m_pictures;
-    test::SimProcess m_sim;
-    std::unique_ptr<httplib::Client> m_client;
-    std::string m_token;
-    QTemporaryDir m_store;
-    MpvVideoPlayerLibrary m_library;
-    NoDialogs m_dialogs;
 };
 
 TEST_F(SimSnapshotTest, LiveAndRecordedFramesArePicturesOfTheVideosSize) {
-    auto player = headlessPlayer();
-    MpvPlayer& mpv = *player;
-    CameraDetailPageState state(kCamera, std::move(player), m_dialogs, Connectivity(),
-                                {15000ms, 10000ms, 300ms});
-    state.start();
-    ASSERT_TRUE(test::awaitTask(state.runLoadingSequence(), kWaitMs));
+    const auto owned = loadCameraView(kCamera, kWaitMs);
+    ASSERT_FALSE(HasFailure());
+    CameraDetailPageState& state = *owned;
+    MpvPlayer& mpv = *m_player;
     MEROVA_TRY_VERIFY(state.isPlaying() && mpv.position() > 0.5, kWaitMs);
     const QString live = snapshot(state.snapshots(), [&] { state.takeSnapshot(); });
     EXPECT_TRUE(test::isPictureFile(live, kPicture)) << "live";
@@ -148,7 +111,7 @@ TEST_F(SimSnapshotTest, LiveAndRecordedFramesArePicturesOfTheVideosSize) {
 TEST_F(SimSnapshotTest, ClipFramesArePicturesOfTheVideosSize) {
     const auto url = readyClipUrl();
     ASSERT_TRUE(url);
-    auto player = headlessPlayer();
+    auto player = test::headlessPlayer();
     MpvPlayer& mpv = *player;
     WatchClipScreenState state(*url, std::move(player));
     const QDateTime clipStart(QDate(2026, 12, 15), QTime(14, 0));

@@ -4,23 +4,16 @@
 // nothing of it; a playlist not served yet is asked again after the pause and then shows its frame;
 // a view closed while a frame is on its way leaves nothing behind.
 
-#include "sim_process.h"
+#include "sim_client_fixture.h"
 
-#include "helpers/secure_storage_helper.h"
-#include "plugins/video_player/mpv_player.h"
-#include "plugins/video_player/mpv_video_player_library.h"
 #include "services/frame_module.h"
 #include "state/app_context.h"
-#include "state/camera_view/camera_detail_page_state.h"
-#include "state/command_dialogs.h"
-#include "utilities/app_constants.h"
 
 #include "support/await_task.h"
 #include "support/moment_mark.h"
 #include "support/wait.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -43,44 +36,23 @@ const bool kModuleFromDataFolder = [] {
     return true;
 }();
 
-class NoDialogs final : public CommandDialogs {
-public:
-    QCoro::Task<bool> confirm(QString, QString, QString, QString) override { co_return false; }
-    void inform(QString, QString, QString) override {}
-};
-
 struct Span {
     qint64 from = 0;
     qint64 to = 0;
 };
 
-class SimTimelinePreviewTest : public ::testing::Test {
+class SimTimelinePreviewTest : public test::SimPlaybackTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_sim.start()) << m_sim.stderrText().toStdString();
-        m_client = m_sim.client();
-        const auto token = test::loginDemo(*m_client);
-        ASSERT_TRUE(token);
-        AppConstants::resetForTests();
-        AppConstants::baseUrl = m_sim.apiBase();
-        ASSERT_TRUE(m_store.isValid());
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_store.path()));
-        SecureStorageHelper::saveValue(StoreKeys::userToken, QString::fromStdString(*token));
-        m_library.ensureInitialized();
+        SimPlaybackTest::SetUp();
+        startSignedIn();
     }
-    void TearDown() override { AppConstants::resetForTests(); }
 
     // A view playing the live stream with the day's ranges loaded.
     std::unique_ptr<CameraDetailPageState> openView() {
         CameraViewTimings timings{15000ms, 10000ms, 300ms};
         timings.preview.retryPause = 500ms;
-        auto player =
-            std::make_unique<MpvPlayer>(MpvPlayer::Outputs{QStringLiteral("null"), QStringLiteral("null")});
-        m_player = player.get();
-        auto state = std::make_unique<CameraDetailPageState>(kCamera, std::move(player), m_dialogs,
-                                                             Connectivity(), timings);
-        state->start();
-        EXPECT_TRUE(test::awaitTask(state->runLoadingSequence(), kWaitMs));
+        auto state = loadCameraView(kCamera, kWaitMs, timings);
         MEROVA_TRY_VERIFY(state->isPlaying() && state->timeline() != nullptr, kWaitMs);
         return state;
     }
@@ -133,13 +105,6 @@ protected:
         }
         return asked;
     }
-
-    test::SimProcess m_sim;
-    std::unique_ptr<httplib::Client> m_client;
-    QTemporaryDir m_store;
-    MpvVideoPlayerLibrary m_library;
-    NoDialogs m_dialogs;
-    MpvPlayer* m_player = nullptr;
 };
 
 TEST_F(SimTimelinePreviewTest, FramesOfThreeMomentsReadThoseMomentsWithinTheirSlotsWhileLivePlays) {

@@ -2,22 +2,18 @@
 // four cameras at once, stops decoding off screen and is live again on screen; a camera that does
 // not broadcast fails on its own tile while the others play.
 
-#include "sim_process.h"
+#include "sim_client_fixture.h"
 
-#include "helpers/secure_storage_helper.h"
 #include "plugins/video_player/mpv_player.h"
-#include "plugins/video_player/mpv_video_player_library.h"
 #include "state/app_context.h"
 #include "state/home/home_page_state.h"
 #include "state/wall/wall_page_state.h"
-#include "utilities/app_constants.h"
 
 #include "support/await_task.h"
 #include "support/wait.h"
 
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,33 +26,23 @@ namespace {
 constexpr int kWaitMs = 30000;
 using Picture = WallTileView::Picture;
 
-class SimWallTest : public ::testing::Test {
+class SimWallTest : public test::SimPlaybackTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_sim.start()) << m_sim.stderrText().toStdString();
-        const auto client = m_sim.client();
-        const auto token = test::loginDemo(*client);
-        ASSERT_TRUE(token);
-        AppConstants::resetForTests();
-        AppConstants::baseUrl = m_sim.apiBase();
-        ASSERT_TRUE(m_store.isValid());
-        ASSERT_TRUE(SecureStorageHelper::initialize(m_store.path()));
-        SecureStorageHelper::saveValue(StoreKeys::userToken, QString::fromStdString(*token));
-        m_library.ensureInitialized();
+        SimPlaybackTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startSignedIn());
         // The home screen's load fills the catalog the wall takes its cameras from.
         HomePageState home{Connectivity()};
         ASSERT_TRUE(test::awaitTask(home.openingLoad(), kWaitMs));
         ASSERT_GE(AppContext::instance().catalog().cameras().size(), 8);
     }
-    void TearDown() override { AppConstants::resetForTests(); }
 
     std::unique_ptr<WallPageState> openWall(const QStringList& cameras) {
         WallSelection& selection = AppContext::instance().wall();
         for (const QString& id : cameras)
             selection.add(id);
         auto state = std::make_unique<WallPageState>(selection, AppContext::instance().catalog(), [this] {
-            auto player = std::make_unique<MpvPlayer>(
-                MpvPlayer::Outputs{QStringLiteral("null"), QStringLiteral("null")});
+            auto player = test::headlessPlayer();
             m_players.push_back(player.get());
             return player;
         });
@@ -85,9 +71,6 @@ protected:
         }
     }
 
-    test::SimProcess m_sim;
-    QTemporaryDir m_store;
-    MpvVideoPlayerLibrary m_library;
     std::vector<QPointer<MpvPlayer>> m_players;
 };
 

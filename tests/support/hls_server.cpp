@@ -1,7 +1,8 @@
 #include "support/hls_server.h"
 
+#include "support/ffmpeg_media.h"
+
 #include <QFile>
-#include <QProcess>
 
 namespace merova::test {
 
@@ -12,40 +13,32 @@ std::unique_ptr<HlsServer> HlsServer::start(QString* error) {
         return nullptr;
     }
     const QString folder = server->m_dir.path();
-    QProcess ffmpeg;
-    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-hide_banner",
-                  "-loglevel",
-                  "error",
-                  "-f",
-                  "lavfi",
-                  "-i",
-                  QStringLiteral("testsrc=size=%1x%2:rate=25").arg(kWidth).arg(kHeight),
-                  "-t",
-                  "4",
-                  "-c:v",
-                  "libx264",
-                  "-preset",
-                  "ultrafast",
-                  "-pix_fmt",
-                  "yuv420p",
-                  "-g",
-                  "25",
-                  "-f",
-                  "hls",
-                  "-hls_time",
-                  "1",
-                  "-hls_list_size",
-                  "0",
-                  "-hls_segment_filename",
-                  folder + "/segment%03d.ts",
-                  folder + "/stream.m3u8"});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit ||
-        ffmpeg.exitCode() != 0) {
-        ffmpeg.kill();
-        ffmpeg.waitForFinished(5000);
-        *error = QStringLiteral("ffmpeg failed: ") + QString::fromLocal8Bit(ffmpeg.readAll());
+    const auto failure = runFfmpeg({"-f",
+                                    "lavfi",
+                                    "-i",
+                                    QStringLiteral("testsrc=size=%1x%2:rate=25").arg(kWidth).arg(kHeight),
+                                    "-t",
+                                    "4",
+                                    "-c:v",
+                                    "libx264",
+                                    "-preset",
+                                    "ultrafast",
+                                    "-pix_fmt",
+                                    "yuv420p",
+                                    "-g",
+                                    "25",
+                                    "-f",
+                                    "hls",
+                                    "-hls_time",
+                                    "1",
+                                    "-hls_list_size",
+                                    "0",
+                                    "-hls_segment_filename",
+                                    folder + "/segment%03d.ts",
+                                    folder + "/stream.m3u8"},
+                                   folder);
+    if (failure) {
+        *error = *failure;
         return nullptr;
     }
     if (!server->m_http.server().set_mount_point("/", folder.toStdString())) {

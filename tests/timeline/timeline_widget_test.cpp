@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -406,6 +407,39 @@ TEST_F(CameraPageTimelineTest, TabFollowsTheBottomAreasLayoutThroughTheTimeline)
     EXPECT_EQ(got, after) << (got ? got->metaObject()->className() : "none") << " "
                           << (got ? got->objectName().toStdString() : "") << " want "
                           << after->objectName().toStdString();
+}
+
+// Another day brings its own timeline and other days in the strip: the new timeline takes the old
+// one's place between the zoom buttons, and the days still follow zoom in.
+TEST_F(CameraPageTimelineTest, TabKeepsTheLayoutsOrderWhenAnotherDayIsShown) {
+    CameraDetailPage* page = openPage();
+    ASSERT_TRUE(activateWindow());
+    MEROVA_TRY_VERIFY(page->timeline() != nullptr && page->bottomBar()->isVisible(), kWaitMs);
+    CameraBottomBar* bar = page->bottomBar();
+    const auto strip = [bar] {
+        QStringList shown;
+        for (const QPushButton* day : bar->dayStrip()->findChildren<QPushButton*>())
+            shown << day->accessibleName() + (day->isChecked() ? QStringLiteral(" (shown)") : QString());
+        return shown;
+    };
+    const QStringList firstDays = strip();
+    const quint64 key = page->state().timelineKey();
+    page->state().setSelectedDvrDay(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    MEROVA_TRY_VERIFY(page->state().timelineKey() > key && page->timeline() != nullptr, kWaitMs);
+    MEROVA_TRY_VERIFY(bar->dateButton()->isVisible() && bar->dateButton()->isEnabled(), kWaitMs);
+    ASSERT_NE(strip(), firstDays) << "the strip shows another day";
+
+    QList<QWidget*> order{bar->zoomOutButton(), page->timeline(), bar->zoomInButton()};
+    const auto days = bar->dayStrip()->findChildren<QPushButton*>();
+    const auto recorded = std::find_if(days.begin(), days.end(), [](const QPushButton* day) {
+        return day->isEnabled() && day->isVisible();
+    });
+    order << (recorded == days.end() ? static_cast<QWidget*>(bar->dateButton()) : *recorded);
+    order.front()->setFocus(Qt::TabFocusReason);
+    for (auto next = order.begin() + 1; next != order.end(); ++next) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), *next) << (*next)->objectName().toStdString();
+    }
 }
 
 } // namespace

@@ -100,8 +100,9 @@ CameraBottomBar::CameraBottomBar(QWidget* parent)
 }
 
 // Row by row as laid out: the speeds and the panel buttons, the timeline's row (the timeline the page
-// put into its slot between the zoom buttons), the days, the date. Widgets made later (a day's
-// timeline, the days of another window) come last in the window's order until this runs again.
+// put into its slot between the zoom buttons), the days, the date. The day buttons are made once with
+// the strip and only change their days; a timeline made later (each day has its own) comes last in
+// the window's order until this runs again.
 void CameraBottomBar::followLayoutInTabOrder() {
     QList<QWidget*> order(m_speedButtons.cbegin(), m_speedButtons.cend());
     order << m_clipCreator << m_clipList << m_cameraInfo << m_zoomOut;
@@ -177,7 +178,6 @@ void CameraBottomBar::render(const CameraDetailPageState& state) {
         m_dayStrip->setDays(calendarDays(state.selectedDvrDay(), window), dateLocale());
         m_dateButton->setChoice(state.selectedDvrDay(), dvrStartDay(window), dvrEndDay(window), localeType(),
                                 dateLocale());
-        followLayoutInTabOrder();
     }
 }
 

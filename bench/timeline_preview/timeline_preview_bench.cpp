@@ -357,6 +357,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_timeline_preview: needs an X display (run it under xvfb-run)\n");
         return 1;
     }
+    merova::bench::useZoneWhereTheDayIsHalfOver();
     QProcess sim;
     const auto port =
         merova::bench::startSimulator(sim, simProgram, bin.filePath(QStringLiteral("../sim-test-cache")), {});

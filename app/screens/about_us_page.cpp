@@ -11,6 +11,7 @@
 #include "widgets/drawer_menu.h"
 #include "widgets/drawer_panel.h"
 #include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,7 +36,8 @@ namespace {
 class LogoCircle final : public QWidget {
 public:
     explicit LogoCircle(QWidget* parent)
-        : QWidget(parent), m_logo(AppAssets::picture(QStringLiteral("logo.png"))) {
+        : QWidget(parent),
+          m_logo(AppAssets::picture(QStringLiteral("logo.png"), QSize(120, 120), devicePixelRatioF())) {
         setFixedSize(120, 120);
     }
 
@@ -114,9 +116,10 @@ QWidget* AboutUsPage::buildTopBar() {
     connect(m_menu, &QToolButton::clicked, this, &AboutUsPage::openDrawer);
     barLayout->addWidget(m_menu);
     auto* brand = new QLabel(topBar);
-    const QPixmap logo = AppAssets::picture(QStringLiteral("merova_logo.png"));
+    const QPixmap logo = AppAssets::picture(QStringLiteral("merova_logo.png"),
+                                            QSize(0, theme::kTitleLogoHeight), brand->devicePixelRatioF());
     if (!logo.isNull())
-        brand->setPixmap(logo.scaledToHeight(qMax(1, qRound(logo.height() / 2.0)), Qt::SmoothTransformation));
+        brand->setPixmap(logo);
     barLayout->addWidget(brand, 1, Qt::AlignCenter);
     barLayout->addSpacing(m_menu->sizeHint().width());
     return topBar;

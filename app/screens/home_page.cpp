@@ -22,6 +22,7 @@
 #include "widgets/shortcut_keys.h"
 #include "widgets/snack_bar.h"
 #include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 #include "widgets/thumbnail_loader.h"
 
 #include <QComboBox>
@@ -124,12 +125,10 @@ QWidget* HomePage::buildTopBar() {
     m_menu->setStyleSheet(theme::toolButtonStyle());
     m_menu->setFocusPolicy(Qt::StrongFocus);
     auto* logo = new QLabel(topBar);
-    QPixmap logoPicture = AppAssets::picture(QStringLiteral("merova_logo.png"));
-    if (!logoPicture.isNull()) {
-        // Drawn at half its pixel size.
-        logoPicture.setDevicePixelRatio(2.0);
+    const QPixmap logoPicture = AppAssets::picture(
+        QStringLiteral("merova_logo.png"), QSize(0, theme::kTitleLogoHeight), logo->devicePixelRatioF());
+    if (!logoPicture.isNull())
         logo->setPixmap(logoPicture);
-    }
     auto* barLayout = new QHBoxLayout(topBar);
     barLayout->setContentsMargins(8, 6, 8, 6);
     barLayout->addWidget(m_menu);

@@ -130,9 +130,10 @@ void LoginPage::buildCard() {
     m_card->setMaximumWidth(maximumCardWidth);
     m_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* logo = new QLabel(m_card);
-    const QPixmap logoImage = AppAssets::picture(QStringLiteral("merova_logo.png"));
+    const QPixmap logoImage = AppAssets::picture(QStringLiteral("merova_logo.png"),
+                                                 QSize(maximumCardWidth - 50, 0), logo->devicePixelRatioF());
     if (!logoImage.isNull())
-        logo->setPixmap(logoImage.scaledToWidth(maximumCardWidth - 50, Qt::SmoothTransformation));
+        logo->setPixmap(logoImage);
     logo->setAlignment(Qt::AlignCenter);
 
     auto* form = new QVBoxLayout(m_card);

@@ -9,6 +9,7 @@
 #include "widgets/navigator.h"
 #include "widgets/pick_only_combo_box.h"
 #include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -90,9 +91,10 @@ QWidget* Settings::buildTopBar() {
     connect(m_back, &QToolButton::clicked, this, &Settings::goHome);
     barLayout->addWidget(m_back);
     auto* brand = new QLabel(topBar);
-    const QPixmap logo = AppAssets::picture(QStringLiteral("merova_logo.png"));
+    const QPixmap logo = AppAssets::picture(QStringLiteral("merova_logo.png"),
+                                            QSize(0, theme::kTitleLogoHeight), brand->devicePixelRatioF());
     if (!logo.isNull())
-        brand->setPixmap(logo.scaledToHeight(qMax(1, qRound(logo.height() / 2.0)), Qt::SmoothTransformation));
+        brand->setPixmap(logo);
     barLayout->addWidget(brand, 1, Qt::AlignCenter);
     barLayout->addSpacing(m_back->sizeHint().width());
     return topBar;

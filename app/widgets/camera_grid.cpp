@@ -27,18 +27,14 @@ Q_LOGGING_CATEGORY(lcHome, "merova.home", QtWarningMsg)
 // The room between a tile's edge and its name and marks.
 constexpr int kTilePadding = 6;
 
-// The picture drawn in one colour, keeping its shape.
-QPixmap tinted(const QPixmap& source, const QColor& colour, int size) {
-    if (source.isNull())
+// The asset's picture in one colour, `size` logical pixels square on the screen of `ratio`.
+QPixmap tinted(const QString& asset, const QColor& colour, int size, qreal ratio) {
+    QPixmap result = AppAssets::picture(asset, QSize(size, size), ratio);
+    if (result.isNull())
         return {};
-    QPixmap result(size, size);
-    result.fill(Qt::transparent);
     QPainter painter(&result);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPixmap scaled = source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    painter.drawPixmap((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(result.rect(), colour);
+    painter.fillRect(QRectF(QPointF(0, 0), result.deviceIndependentSize()), colour);
     return result;
 }
 
@@ -63,9 +59,9 @@ void paintPlayButton(QPainter& painter, const QRectF& button) {
 CameraGrid::CameraGrid(ThumbnailLoader* loader, QWidget* parent)
     : QAbstractScrollArea(parent), m_loader(loader),
       m_liveMark(
-          tinted(AppAssets::picture(QStringLiteral("live.png")), theme::colour::gridLiveMark, kMarkSize)),
-      m_recordingMark(tinted(AppAssets::picture(QStringLiteral("rec.png")), theme::colour::gridRecordingMark,
-                             kMarkSize)) {
+          tinted(QStringLiteral("live.png"), theme::colour::gridLiveMark, kMarkSize, devicePixelRatioF())),
+      m_recordingMark(tinted(QStringLiteral("rec.png"), theme::colour::gridRecordingMark, kMarkSize,
+                             devicePixelRatioF())) {
     setObjectName(QStringLiteral("cameraGrid"));
     installPaintedItemsAccessibility();
     setFocusPolicy(Qt::StrongFocus);

@@ -5,6 +5,7 @@
 
 #include "utilities/app_assets.h"
 #include "widgets/theme/styles.h"
+#include "widgets/theme/theme.h"
 #include "widgets/view_icons.h"
 
 #include <QHBoxLayout>
@@ -29,12 +30,10 @@ LogoTitleBar::LogoTitleBar(QWidget* parent)
     nameBack();
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this, nameBack);
     m_logo->setObjectName(QStringLiteral("titleLogo"));
-    QPixmap logoPicture = AppAssets::picture(QStringLiteral("merova_logo.png"));
-    if (!logoPicture.isNull()) {
-        // Drawn at half its pixel size.
-        logoPicture.setDevicePixelRatio(2.0);
+    const QPixmap logoPicture = AppAssets::picture(
+        QStringLiteral("merova_logo.png"), QSize(0, theme::kTitleLogoHeight), m_logo->devicePixelRatioF());
+    if (!logoPicture.isNull())
         m_logo->setPixmap(logoPicture);
-    }
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(12);

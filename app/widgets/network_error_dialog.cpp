@@ -35,9 +35,10 @@ NetworkErrorDialog::NetworkErrorDialog(std::function<void()> onRetry, QWidget* c
     auto* image = new QLabel(content);
     image->setFixedWidth(kImageWidth);
     image->setAlignment(Qt::AlignCenter);
-    const QPixmap picture = AppAssets::picture(QStringLiteral("no-internet-connection.png"));
+    const QPixmap picture = AppAssets::picture(QStringLiteral("no-internet-connection.png"),
+                                               QSize(kImageWidth, 0), image->devicePixelRatioF());
     if (!picture.isNull())
-        image->setPixmap(picture.scaledToWidth(kImageWidth, Qt::SmoothTransformation));
+        image->setPixmap(picture);
 
     m_retryButton = new QPushButton(texts.checkTheAccess(), content);
     m_retryButton->setDefault(true);

@@ -14,6 +14,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,8 +23,11 @@ const QColor kBrandBlue(0x4a, 0x82, 0xff);
 const QColor kBrandDeep(0x1f, 0x4f, 0xd1);
 const QColor kBadgeRed(0xe5, 0x39, 0x35);
 
-QImage canvas(int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+// A transparent picture of the given logical size with `scale` pixels to a logical one: the drawings
+// below are in logical units, so the same drawing gives the picture for a screen at 200 % (@2x).
+QImage canvas(int width, int height, double scale) {
+    QImage image(qRound(width * scale), qRound(height * scale), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     return image;
 }
@@ -80,8 +85,8 @@ void drawMark(QPainter& painter, QRectF box) {
     painter.drawEllipse(c + QPointF(-r * 0.17, -r * 0.17), r * 0.09, r * 0.09);
 }
 
-QImage squareMark(int size, double margin) {
-    QImage image = canvas(size, size);
+QImage squareMark(int size, double margin, double scale = 1) {
+    QImage image = canvas(size, size, scale);
     QPainter painter(&image);
     antialias(painter);
     drawMark(painter, QRectF(margin, margin, size - 2 * margin, size - 2 * margin));
@@ -89,8 +94,8 @@ QImage squareMark(int size, double margin) {
 }
 
 // Wide brand logo: the mark and the white word "merova" (shown on black and on the blue bar).
-QImage brandLogo() {
-    QImage image = canvas(300, 80);
+QImage brandLogo(double scale) {
+    QImage image = canvas(300, 80, scale);
     QPainter painter(&image);
     antialias(painter);
     drawMark(painter, QRectF(6, 8, 64, 64));
@@ -105,8 +110,8 @@ QImage brandLogo() {
 
 // Tile badges are shown tinted with one colour, so only their shape (alpha) matters: the lettering
 // is cut out of the badge rather than drawn in another colour.
-QImage liveBadge() {
-    QImage image = canvas(96, 96);
+QImage liveBadge(double scale) {
+    QImage image = canvas(96, 96, scale);
     QPainter painter(&image);
     antialias(painter);
     painter.setPen(Qt::NoPen);
@@ -121,8 +126,8 @@ QImage liveBadge() {
     return image;
 }
 
-QImage recBadge() {
-    QImage image = canvas(96, 96);
+QImage recBadge(double scale) {
+    QImage image = canvas(96, 96, scale);
     QPainter painter(&image);
     antialias(painter);
     painter.setPen(QPen(kBadgeRed, 8));
@@ -135,8 +140,8 @@ QImage recBadge() {
 }
 
 // A Wi-Fi fan with a red "no" sign, over a soft disc; transparent around it (white dialog).
-QImage noConnectionPicture() {
-    QImage image = canvas(400, 300);
+QImage noConnectionPicture(double scale) {
+    QImage image = canvas(400, 300, scale);
     QPainter painter(&image);
     antialias(painter);
     painter.setPen(Qt::NoPen);
@@ -168,12 +173,12 @@ QImage noConnectionPicture() {
 }
 
 // Flag of Turkey by its legal proportions (G = height, length 1.5 G).
-QImage turkishFlag(int height) {
+QImage turkishFlag(int height, double scale) {
     const double g = height;
-    QImage image = canvas(qRound(1.5 * g), height);
+    QImage image = canvas(qRound(1.5 * g), height, scale);
     QPainter painter(&image);
     antialias(painter);
-    painter.fillRect(image.rect(), QColor(0xe3, 0x0a, 0x17));
+    painter.fillRect(QRectF(0, 0, qRound(1.5 * g), height), QColor(0xe3, 0x0a, 0x17));
 
     const QPointF outerCentre(0.5 * g, 0.5 * g);
     const double outerRadius = 0.25 * g;
@@ -194,9 +199,9 @@ QImage turkishFlag(int height) {
 }
 
 // Flag of the United States: 13 stripes, the canton over 7 of them with a simplified star grid.
-QImage unitedStatesFlag(int stripeHeight, int width) {
+QImage unitedStatesFlag(int stripeHeight, int width, double scale) {
     const int height = 13 * stripeHeight;
-    QImage image = canvas(width, height);
+    QImage image = canvas(width, height, scale);
     QPainter painter(&image);
     antialias(painter);
     for (int stripe = 0; stripe < 13; ++stripe) {
@@ -248,14 +253,22 @@ int main(int argc, char** argv) {
     if (!QDir().mkpath(images) || !QDir().mkpath(resources))
         return 1;
 
-    bool ok = save(brandLogo(), images + "merova_logo.png");
-    ok = save(squareMark(512, 16), images + "logo_mobil.png") && ok;
-    ok = save(squareMark(120, 8), images + "logo.png") && ok;
-    ok = save(liveBadge(), images + "live.png") && ok;
-    ok = save(recBadge(), images + "rec.png") && ok;
-    ok = save(noConnectionPicture(), images + "no-internet-connection.png") && ok;
-    ok = save(turkishFlag(52), images + "turkey.png") && ok;
-    ok = save(unitedStatesFlag(4, 78), images + "united-states.png") && ok;
+    // Each picture also at twice its pixels, for screens at 150 % and 200 %; the splash logo is drawn
+    // at most a quarter of its 512 pixels.
+    const std::vector<std::pair<QString, std::function<QImage(double)>>> pictures = {
+        {"merova_logo", [](double scale) { return brandLogo(scale); }},
+        {"logo", [](double scale) { return squareMark(120, 8, scale); }},
+        {"live", [](double scale) { return liveBadge(scale); }},
+        {"rec", [](double scale) { return recBadge(scale); }},
+        {"no-internet-connection", [](double scale) { return noConnectionPicture(scale); }},
+        {"turkey", [](double scale) { return turkishFlag(52, scale); }},
+        {"united-states", [](double scale) { return unitedStatesFlag(4, 78, scale); }},
+    };
+    bool ok = save(squareMark(512, 16), images + "logo_mobil.png");
+    for (const auto& [name, draw] : pictures) {
+        ok = save(draw(1), images + name + ".png") && ok;
+        ok = save(draw(2), images + name + "@2x.png") && ok;
+    }
     ok =
         save(squareMark(48, 1).convertToFormat(QImage::Format_ARGB32), resources + "merova.ico", "ico") && ok;
     // The desktop's menus and launchers pick the icon of the nearest size from the hicolor theme.

@@ -173,7 +173,9 @@ TEST_P(TimelineScaleTest, DrawsTheTicksAndCentredLabelsOfItsLevelOfDetail) {
     for (const RecordedPrimitive& line : ofKind(drawn, Kind::Line))
         EXPECT_EQ(line.pen.capStyle(), Qt::FlatCap);
 
-    // Each label: white, centred on its tick, its top at 1.5 H - 15.
+    // Each label: white, centred on its tick, its top at 1.5 H - 15; one that centred would reach
+    // past an end of the day stands whole inside, against that end.
+    const double dayWidth = 1440 * d;
     const auto expectLabels = [&](int pixelSize, const std::vector<double>& xs,
                                   const std::vector<QString>& texts) {
         SCOPED_TRACE(testing::Message() << "label size " << pixelSize);
@@ -183,8 +185,14 @@ TEST_P(TimelineScaleTest, DrawsTheTicksAndCentredLabelsOfItsLevelOfDetail) {
             EXPECT_EQ(found[i].text, texts[i]) << i;
             EXPECT_EQ(found[i].pen.color(), QColor(Qt::white)) << i;
             EXPECT_GT(found[i].textWidth, 0) << i;
-            EXPECT_NEAR(found[i].baselineOrigin.x() + found[i].textWidth / 2, xs[i], 0.01)
-                << texts[i].toStdString();
+            const double left = found[i].baselineOrigin.x();
+            const double centredLeft = xs[i] - found[i].textWidth / 2;
+            if (centredLeft < 0)
+                EXPECT_NEAR(left, 0, 0.01) << texts[i].toStdString();
+            else if (centredLeft + found[i].textWidth > dayWidth)
+                EXPECT_NEAR(left + found[i].textWidth, dayWidth, 0.01) << texts[i].toStdString();
+            else
+                EXPECT_NEAR(left, centredLeft, 0.01) << texts[i].toStdString();
             EXPECT_NEAR(found[i].baselineOrigin.y() - found[i].textAscent, 1.5 * h - 15, 0.01) << i;
         }
     };
@@ -215,6 +223,74 @@ INSTANTIATE_TEST_SUITE_P(LevelsOfDetail, TimelineScaleTest,
                                            ScaleCase{"Z12", 12, 1, kBand, everyHour(), true, true},
                                            ScaleCase{"Z20", 20, 0.5, kBand, everyHour(), true, true}),
                          [](const testing::TestParamInfo<ScaleCase>& info) { return info.param.name; });
+
+// The labels at the ends of the day: drawn centred on their ticks they were cut by the strip's ends.
+struct EdgeLabelCase {
+    std::string name;
+    double zoomLevel;
+    double pixelsPerMinute;
+    QString text;
+    int minuteOfDay; // of its tick
+    int pixelSize;
+    enum Place { AgainstTheLeftEnd, Centred, AgainstTheRightEnd } place;
+};
+
+void PrintTo(const EdgeLabelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TimelineEdgeLabelTest : public ::testing::TestWithParam<EdgeLabelCase> {};
+
+TEST_P(TimelineEdgeLabelTest, ALabelThatWouldBeCutStandsWholeInsideTheDay) {
+    const EdgeLabelCase& c = GetParam();
+    const double dayWidth = 1440 * c.pixelsPerMinute;
+    const QVector<RecordedPrimitive> drawn =
+        paintRecorded({.pixelsPerMinute = c.pixelsPerMinute, .zoomLevel = c.zoomLevel});
+    const std::vector<RecordedPrimitive> found = labels(drawn, c.pixelSize);
+    const auto label = std::find_if(found.begin(), found.end(),
+                                    [&](const RecordedPrimitive& p) { return p.text == c.text; });
+    ASSERT_NE(label, found.end());
+    const double left = label->baselineOrigin.x();
+    const double right = left + label->textWidth;
+    const double tickX = c.minuteOfDay * c.pixelsPerMinute;
+    EXPECT_GE(left, -0.01);
+    EXPECT_LE(right, dayWidth + 0.01);
+    switch (c.place) {
+    case EdgeLabelCase::AgainstTheLeftEnd:
+        EXPECT_NEAR(left, 0, 0.01);
+        EXPECT_GT((left + right) / 2, tickX + 1) << "moved in, off the centre of its tick";
+        break;
+    case EdgeLabelCase::Centred:
+        EXPECT_NEAR((left + right) / 2, tickX, 0.01);
+        break;
+    case EdgeLabelCase::AgainstTheRightEnd:
+        EXPECT_NEAR(right, dayWidth, 0.01);
+        EXPECT_LT((left + right) / 2, tickX - 1) << "moved in, off the centre of its tick";
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EndsOfTheDay, TimelineEdgeLabelTest,
+    ::testing::Values(
+        EdgeLabelCase{"MidnightAtZ1", 1, 1, QStringLiteral("00:00"), 0, 16, EdgeLabelCase::AgainstTheLeftEnd},
+        EdgeLabelCase{"DayEndAtZ1", 1, 1, QStringLiteral("24:00"), 1440, 16,
+                      EdgeLabelCase::AgainstTheRightEnd},
+        EdgeLabelCase{"FourOClockAtZ1", 1, 1, QStringLiteral("04:00"), 240, 16, EdgeLabelCase::Centred},
+        EdgeLabelCase{"TwentyOClockAtZ1", 1, 1, QStringLiteral("20:00"), 1200, 16, EdgeLabelCase::Centred},
+        EdgeLabelCase{"MidnightOnAWideDay", 4, 8, QStringLiteral("00:00"), 0, 16,
+                      EdgeLabelCase::AgainstTheLeftEnd},
+        EdgeLabelCase{"OneOClockOnAWideDay", 4, 8, QStringLiteral("01:00"), 60, 16, EdgeLabelCase::Centred},
+        EdgeLabelCase{"DayEndOnAWideDay", 4, 8, QStringLiteral("24:00"), 1440, 16,
+                      EdgeLabelCase::AgainstTheRightEnd},
+        // Minute detail on a narrow day: the quarters next to the ends reach past them too.
+        EdgeLabelCase{"QuarterPastMidnightOnANarrowDay", 20, 0.5, QStringLiteral("00:15"), 15, 12,
+                      EdgeLabelCase::AgainstTheLeftEnd},
+        EdgeLabelCase{"QuarterToMidnightOnANarrowDay", 20, 0.5, QStringLiteral("23:45"), 1425, 12,
+                      EdgeLabelCase::AgainstTheRightEnd},
+        EdgeLabelCase{"QuarterToOneOnANarrowDay", 20, 0.5, QStringLiteral("00:45"), 45, 12,
+                      EdgeLabelCase::Centred}),
+    [](const testing::TestParamInfo<EdgeLabelCase>& info) { return info.param.name; });
 
 TEST(TimelinePainterTest, WithNoWidthYetEverythingCollapsesOntoTheLeftEdge) {
     Ranges morning{.duration = 3600, .from = epochAt(QDate(2024, 3, 10), QTime(9, 0), kIstanbul)};

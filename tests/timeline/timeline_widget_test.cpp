@@ -383,7 +383,10 @@ TEST_F(CameraPageTimelineTest, EveryDaysRangesBringANewTimelineThatTheZoomButton
 TEST_F(CameraPageTimelineTest, TabFollowsTheBottomAreasLayoutThroughTheTimeline) {
     CameraDetailPage* page = openPage();
     ASSERT_TRUE(activateWindow());
-    MEROVA_TRY_VERIFY(page->timeline() != nullptr && page->bottomBar()->isVisible(), kWaitMs);
+    // A timeline put into its slot shows once the event loop runs: until then Tab rightly passes it.
+    MEROVA_TRY_VERIFY(page->timeline() != nullptr && page->timeline()->isVisible() &&
+                          page->bottomBar()->isVisible(),
+                      kWaitMs);
     CameraBottomBar* bar = page->bottomBar();
     // The date shows once the recording's range has come.
     MEROVA_TRY_VERIFY(bar->dateButton()->isVisible() && bar->dateButton()->isEnabled(), kWaitMs);

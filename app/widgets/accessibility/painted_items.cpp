@@ -165,10 +165,9 @@ void announceItemsReset(QWidget* view) {
         return;
     if (auto* list = dynamic_cast<PaintedItemsViewAccessible*>(QAccessible::queryAccessibleInterface(view)))
         list->forgetChildren();
+    // The bridge tells each child of a reordered list as added: one more event per item would
+    // tell each twice.
     send(view, QAccessible::ObjectReorder, -1);
-    const int count = itemsOf(view) ? itemsOf(view)->paintedItemCount() : 0;
-    for (int i = 0; i < count; ++i)
-        send(view, QAccessible::ObjectCreated, i);
 }
 
 void announceItemChanged(QWidget* view, int index, QAccessible::Event change) {

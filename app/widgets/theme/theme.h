@@ -143,6 +143,8 @@ inline constexpr int kFocusRing = 1;
 inline constexpr int kFocusedField = 2;
 // The camera view's round zoom buttons.
 inline constexpr int kZoomButtonSide = 48;
+// The wide logo in the title bars.
+inline constexpr int kTitleLogoHeight = 40;
 // A day of the camera view's day strip: the room between its text and its border.
 inline constexpr int kDayButtonPadding = 3;
 

@@ -211,9 +211,11 @@ void drawTicks(QPainter& painter, const QVector<QLineF>& ticks, qreal width) {
     painter.drawLines(ticks);
 }
 
-// Each label is centred on its tick with its top at `top`. Its laid-out width is its natural width,
-// at most the canvas width; the time labels have no break opportunity, so a canvas narrower than a
-// label (d = 0 before the width is known) leaves it on one line overflowing to the right of its tick.
+// Each label is centred on its tick with its top at `top`, except one that centred would reach past
+// an end of the canvas (00:00, 24:00, a quarter near them when the day is narrow): that one stands
+// whole inside, against the end. Its laid-out width is its natural width, at most the canvas width;
+// the time labels have no break opportunity, so a canvas narrower than a label (d = 0 before the
+// width is known) leaves it on one line overflowing to the right of its tick.
 void drawLabels(QPainter& painter, const QVector<Label>& labels, int pixelSize, double top,
                 double canvasWidth) {
     if (labels.isEmpty())
@@ -227,7 +229,8 @@ void drawLabels(QPainter& painter, const QVector<Label>& labels, int pixelSize, 
     for (const Label& label : labels) {
         const double width =
             std::clamp(metrics.horizontalAdvance(label.text), 0.0, std::max(canvasWidth, 0.0));
-        painter.drawText(QPointF(label.tickX - width / 2, baseline), label.text);
+        const double left = std::clamp(label.tickX - width / 2, 0.0, std::max(canvasWidth - width, 0.0));
+        painter.drawText(QPointF(left, baseline), label.text);
     }
 }
 

@@ -40,10 +40,12 @@ private:
 // d: pixels per minute; H: height of the ranges band; Z: zoom level (1..20), which picks the scale's
 // level of detail (hours of four below 4, every hour with quarter ticks below 12, every minute from
 // 12). A marker position of exactly -1 hides the marker; any other value, also one outside the day,
-// draws it. Only the canvas height (the marker's length) and width (the labels' maximum width) are
-// read from size. The bars are filled on whole pixels (their edges rounded to the nearest pixel, so
-// each covers whole pixel columns), all in one call; `bars` keeps them between paints (without it they
-// are worked out for this paint only).
+// draws it. Only the canvas height (the marker's length) and width (the labels' maximum width and the
+// right end) are read from size. A label stands centred on its tick, except one that so would reach
+// past the canvas's left or right end: that one stands whole inside, against that end. The bars are
+// filled on whole pixels (their edges rounded to the nearest pixel, so each covers whole pixel
+// columns), all in one call; `bars` keeps them between paints (without it they are worked out for this
+// paint only).
 //
 // Labels use font pixel sizes (16 for hours, 12 for quarter hours): the sizes are logical pixels of
 // the canvas, like all its geometry, so they do not grow with the screen's DPI setting. The family is

@@ -416,17 +416,18 @@ void TimelineWidget::doPaintedViewAction(const QString& action) {
 }
 
 void TimelineWidget::announceMarker() {
-    const int count = paintedItemCount();
-    if (std::exchange(m_announcedCount, count) != count) {
-        announceItemsReset(this);
-        return;
+    // Once a minute, not at every tick; the minute the play position shows up with is told with the
+    // new list of items.
+    QDateTime minute;
+    if (m_state.session().markerPosition != -1) {
+        const QDateTime point = m_state.selectedDvrPoint();
+        minute = QDateTime(point.date(), QTime(point.time().hour(), point.time().minute()));
     }
-    if (m_state.session().markerPosition == -1)
-        return;
-    // Once a minute, not at every tick.
-    const QDateTime point = m_state.selectedDvrPoint();
-    const QDateTime minute(point.date(), QTime(point.time().hour(), point.time().minute()));
-    if (std::exchange(m_announcedMarker, minute) != minute)
+    const bool newMinute = std::exchange(m_announcedMarker, minute) != minute;
+    const int count = paintedItemCount();
+    if (std::exchange(m_announcedCount, count) != count)
+        announceItemsReset(this);
+    else if (newMinute && minute.isValid())
         announceItemChanged(this, static_cast<int>(recordedRanges().size()), QAccessible::NameChanged);
 }
 

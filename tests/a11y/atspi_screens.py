@@ -204,9 +204,13 @@ class Client:
             width, height = (int(int(v) / float(self.args.scale or 1)) for v in self.args.screen.split("x"))
             # Items of a list scroll inside it; the rest must be reachable on the screen.
             for node in controls:
-                if node.parent is not None and node.parent.getRole() in (R.ROLE_LIST, R.ROLE_LIST_BOX):
+                try:
+                    if node.parent is not None and node.parent.getRole() in (R.ROLE_LIST, R.ROLE_LIST_BOX):
+                        continue
+                    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                except Exception:
+                    # An item its view replaced after the walk is no longer on the screen.
                     continue
-                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                 if box.width > 0 and (box.x < 0 or box.y < 0 or box.x + box.width > width + 1 or
                                       box.y + box.height > height + 1):
                     bare.append(f"off screen: {describe(node)} at {box.x},{box.y} {box.width}x{box.height}")

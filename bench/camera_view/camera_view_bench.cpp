@@ -300,8 +300,8 @@ void warmPlaylist(const QUrl& playlist) {
     QStringList wanted = segments.mid(0, 2) + segments.mid(std::max(2, int(segments.size()) - 3));
     for (const QString& segment : wanted) {
         const QUrl url = playlist.resolved(QUrl(segment));
-        client.Get(url.path(QUrl::FullyEncoded).toStdString() +
-                   (url.hasQuery() ? "?" + url.query(QUrl::FullyEncoded).toStdString() : std::string()));
+        client.Get(
+            url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::FullyEncoded).toStdString());
     }
 }
 

@@ -47,6 +47,14 @@ BARE_ROLES = {R.ROLE_FILLER, R.ROLE_PANEL, R.ROLE_UNKNOWN, R.ROLE_INVALID, R.ROL
 CONTAINER_ROLES = {R.ROLE_FRAME, R.ROLE_WINDOW, R.ROLE_APPLICATION, R.ROLE_SCROLL_PANE}
 
 
+def use_zone_where_the_day_is_half_over():
+    """Puts merova-sim and the client into a time zone where the local day is half over (Etc/GMT-N
+    lies N hours east of UTC): a run just after midnight still finds hours of today's recording."""
+    hours_west = time.gmtime().tm_hour - 12
+    os.environ["TZ"] = f"Etc/GMT{'-' if hours_west < 0 else '+'}{abs(hours_west)}"
+    time.tzset()
+
+
 class Failure(Exception):
     pass
 
@@ -377,6 +385,7 @@ def main():
     if shutil.which("xdotool") is None:
         print("xdotool missing", file=sys.stderr)
         return 77
+    use_zone_where_the_day_is_half_over()
     cache = os.path.join(args.bin, "..", "sim-test-cache")
     sim = subprocess.Popen([os.path.join(args.bin, "merova-sim"), "--port", "0", "--cache", cache],
                            stdout=subprocess.PIPE, text=True)

@@ -198,7 +198,19 @@ class Client:
 
     def check(self, screen, items=(), expect=()):
         """Every actionable control has a name and a telling role; the lists of items are there,
-        each item with a name. items: (the list's name, the fewest items it must hold)."""
+        each item with a name. items: (the list's name, the fewest items it must hold). A control
+        that goes away while the screen is read (a panel rebuilt by a refresh) has the screen read
+        again, up to three times."""
+        for attempt in range(3):
+            try:
+                self.results.append(self.read_screen(screen, items, expect))
+                return
+            except Exception:
+                if attempt == 2:
+                    raise
+                time.sleep(0.5)
+
+    def read_screen(self, screen, items, expect):
         controls = [node for node in self.nodes() if actionable(node)]
         unnamed = [describe(n) for n in controls if not (n.name or "").strip()]
         # A page that takes the focus is a region: its name tells where the keys are.
@@ -229,7 +241,7 @@ class Client:
         for what, holds in expect:
             if not holds(self):
                 unnamed.append(f"expected: {what}")
-        self.results.append((screen, len(controls), len(controls) - len(unnamed), unnamed, bare, found))
+        return (screen, len(controls), len(controls) - len(unnamed), unnamed, bare, found)
 
     def act(self, node, action_names=("Press", "press", "click", "Toggle", "SetFocus")):
         action = node.queryAction()

@@ -47,6 +47,14 @@ BARE_ROLES = {R.ROLE_FILLER, R.ROLE_PANEL, R.ROLE_UNKNOWN, R.ROLE_INVALID, R.ROL
 CONTAINER_ROLES = {R.ROLE_FRAME, R.ROLE_WINDOW, R.ROLE_APPLICATION, R.ROLE_SCROLL_PANE}
 
 
+def use_zone_where_the_day_is_half_over():
+    """Puts merova-sim and the client into a time zone where the local day is half over (Etc/GMT-N
+    lies N hours east of UTC): a run just after midnight still finds hours of today's recording."""
+    hours_west = time.gmtime().tm_hour - 12
+    os.environ["TZ"] = f"Etc/GMT{'-' if hours_west < 0 else '+'}{abs(hours_west)}"
+    time.tzset()
+
+
 class Failure(Exception):
     pass
 
@@ -190,7 +198,19 @@ class Client:
 
     def check(self, screen, items=(), expect=()):
         """Every actionable control has a name and a telling role; the lists of items are there,
-        each item with a name. items: (the list's name, the fewest items it must hold)."""
+        each item with a name. items: (the list's name, the fewest items it must hold). A control
+        that goes away while the screen is read (a panel rebuilt by a refresh) has the screen read
+        again, up to three times."""
+        for attempt in range(3):
+            try:
+                self.results.append(self.read_screen(screen, items, expect))
+                return
+            except Exception:
+                if attempt == 2:
+                    raise
+                time.sleep(0.5)
+
+    def read_screen(self, screen, items, expect):
         controls = [node for node in self.nodes() if actionable(node)]
         unnamed = [describe(n) for n in controls if not (n.name or "").strip()]
         # A page that takes the focus is a region: its name tells where the keys are.
@@ -221,7 +241,7 @@ class Client:
         for what, holds in expect:
             if not holds(self):
                 unnamed.append(f"expected: {what}")
-        self.results.append((screen, len(controls), len(controls) - len(unnamed), unnamed, bare, found))
+        return (screen, len(controls), len(controls) - len(unnamed), unnamed, bare, found)
 
     def act(self, node, action_names=("Press", "press", "click", "Toggle", "SetFocus")):
         action = node.queryAction()
@@ -377,6 +397,7 @@ def main():
     if shutil.which("xdotool") is None:
         print("xdotool missing", file=sys.stderr)
         return 77
+    use_zone_where_the_day_is_half_over()
     cache = os.path.join(args.bin, "..", "sim-test-cache")
     sim = subprocess.Popen([os.path.join(args.bin, "merova-sim"), "--port", "0", "--cache", cache],
                            stdout=subprocess.PIPE, text=True)

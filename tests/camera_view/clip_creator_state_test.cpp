@@ -29,6 +29,8 @@ using test::CannedAnswer;
 const std::string kClipRoute = "POST /api/v1/Stream/DownloadDvrClip/cam-1";
 const std::string kRangesRoute = "GET /api/v1/Stream/RecordedDvrRanges/cam-1";
 const QDate kDay(2024, 12, 25);
+// The view's clock stands at the last minute of the year.
+const QDateTime kOpened(QDate(2024, 12, 31), QTime(23, 59, 30));
 
 // Seconds since the epoch of a local time on the test day (Istanbul is UTC+3 all year).
 qint64 at(int hour, int minute) {
@@ -76,8 +78,10 @@ protected:
         // The day the pickers move to keeps the ranges each test sets: its own load is refused.
         m_server.answer(kRangesRoute, json({{"success", false}}));
         auto player = std::make_unique<test::FakeVideoPlayer>();
-        m_camera =
-            std::make_unique<CameraDetailPageState>("cam-1", std::move(player), m_dialogs, connectivity());
+        CameraViewTimings timings;
+        timings.now = [] { return kOpened; };
+        m_camera = std::make_unique<CameraDetailPageState>("cam-1", std::move(player), m_dialogs,
+                                                           connectivity(), timings);
         m_camera->start();
         m_creator = std::make_unique<ClipCreatorState>(*m_camera, m_dialogs, connectivity());
         m_log = std::make_unique<test::IntentLog>(*m_creator);
@@ -278,7 +282,7 @@ TEST_F(ClipCreatorTest, TimesShowHoursAndMinutesOnly) {
 }
 
 TEST_F(ClipCreatorTest, DateFollowsTheViewUntilChosenThenMovesTheDisplayedDay) {
-    EXPECT_EQ(m_creator->clipDate(), CameraDetailPageState::currentDayDateTime());
+    EXPECT_EQ(m_creator->clipDate(), QDateTime(kOpened.date(), QTime(0, 0)));
     auto askedForTheDay = std::make_shared<std::atomic<bool>>(false);
     m_server.on(kRangesRoute, [askedForTheDay](const httplib::Request& request) {
         if (request.get_param_value("dateFrom") == "25122024")

@@ -17,6 +17,8 @@
 
 #include "camera_page_fixture.h"
 #include "support/fake_video_player.h"
+#include "support/half_day_zone.h"
+#include "support/scoped_time_zone.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -247,6 +249,9 @@ protected:
         return page->videoCard()->clipCreatorSlot()->findChild<ClipCreatorPanel*>();
     }
 
+    // Placed where the day is half over: no midnight comes between the moments the test reads
+    // "today" and those the page does.
+    ScopedTimeZone m_zone{zoneWhereTheDayIsHalfOver().constData()};
     AskedDays m_askedDays;
 };
 

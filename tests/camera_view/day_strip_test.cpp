@@ -9,6 +9,8 @@
 #include "widgets/wheel_column.h"
 
 #include "camera_page_fixture.h"
+#include "support/half_day_zone.h"
+#include "support/scoped_time_zone.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -95,6 +97,9 @@ protected:
         return page;
     }
 
+    // Placed where the day is half over: no midnight comes between the moments the test reads
+    // "today" and those the page does.
+    ScopedTimeZone m_zone{zoneWhereTheDayIsHalfOver().constData()};
     AskedDays m_askedDays;
     QDate m_firstDay;
     QDate m_lastDay;

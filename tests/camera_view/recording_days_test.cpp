@@ -148,13 +148,16 @@ TEST(RecordingDaysTest, OnlyASuccessfulRangeWithBothEndsAboveZeroMakesAWindow) {
         {"to beyond any date", totalRange(kTenthMorning, std::numeric_limits<qint64>::max() / 10), false},
         {"both set", totalRange(kTenthMorning, kTwentiethAfternoon), true},
     };
-    const QDateTime today = localMidnight(QDateTime::currentDateTime());
+    // The last second of a year: today is still the 31st.
+    const QDateTime now(QDate(2023, 12, 31), QTime(23, 59, 59));
     for (const Row& row : rows) {
         const auto recorded = RecordedDayWindow::of(row.record);
         EXPECT_EQ(recorded.has_value(), row.usable) << row.name;
         // Without a window the picker's bounds fall back to today.
-        EXPECT_EQ(dvrStartDay(recorded), row.usable ? midnight(2023, 6, 10) : today) << row.name;
-        EXPECT_EQ(dvrEndDay(recorded), row.usable ? midnight(2023, 6, 20) : today) << row.name;
+        EXPECT_EQ(dvrStartDay(recorded, now), row.usable ? midnight(2023, 6, 10) : midnight(2023, 12, 31))
+            << row.name;
+        EXPECT_EQ(dvrEndDay(recorded, now), row.usable ? midnight(2023, 6, 20) : midnight(2023, 12, 31))
+            << row.name;
     }
 }
 

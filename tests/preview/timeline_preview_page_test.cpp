@@ -14,6 +14,8 @@
 #include "widgets/camera_view/timeline/timeline_widget.h"
 
 #include "../camera_view/camera_page_fixture.h"
+#include "support/half_day_zone.h"
+#include "support/scoped_time_zone.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -106,6 +108,9 @@ protected:
         }
     }
 
+    // Placed where the day is half over: no midnight comes between the moments the test reads
+    // "today" and those the page does.
+    ScopedTimeZone m_zone{zoneWhereTheDayIsHalfOver().constData()};
     QString m_error;
     std::unique_ptr<RecordingServer> m_recording;
 };

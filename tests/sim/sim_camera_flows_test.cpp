@@ -309,7 +309,7 @@ protected:
     void tapTenMinutesIntoARecording(CameraDetailPage* page, TimelineTap& tap) {
         TimelineWidget* timeline = page->timeline();
         TimelineWidgetState& strip = timeline->state();
-        const QDateTime today = CameraDetailPageState::currentDayDateTime();
+        const QDateTime today = page->state().currentDayDateTime();
         const auto stretch = stretchOf(page->state().view().dvrDailyResponse, 12);
         if (!stretch) {
             GTEST_SKIP() << "today holds no 12-minute recording yet (just after midnight)";
@@ -344,7 +344,7 @@ TEST_F(SimCameraFlowsTest, TimelineTapPlaysTheRecordingAtTheChosenSpeedAndTheDay
     QPointer<TimelineWidget> timeline = page->timeline();
     TimelineWidgetState& strip = timeline->state();
     EXPECT_TRUE(page->state().isLiveMode());
-    const QDateTime today = CameraDetailPageState::currentDayDateTime();
+    const QDateTime today = page->state().currentDayDateTime();
     EXPECT_EQ(strip.selectedDay().date(), today.date());
 
     TimelineTap tap;

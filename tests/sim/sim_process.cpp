@@ -1,14 +1,10 @@
 #include "sim_process.h"
 
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcessEnvironment>
 
 #include <nlohmann/json.hpp>
-
-#include <cstdlib>
-#include <ctime>
 
 namespace merova::test {
 
@@ -18,20 +14,6 @@ QString simBinary() {
 
 QString sharedCacheDir() {
     return QDir(qEnvironmentVariable("MEROVA_BIN_DIR")).filePath(QStringLiteral("../sim-test-cache"));
-}
-
-void useZoneWhereTheDayIsHalfOver() {
-    static const bool placed = [] {
-        // Etc/GMT-N lies N hours east of UTC: the local time is between 12:00 and 13:00.
-        const int hoursWest = QDateTime::currentDateTimeUtc().time().hour() - 12;
-        qputenv("TZ", QStringLiteral("Etc/GMT%1%2")
-                          .arg(hoursWest < 0 ? QStringLiteral("-") : QStringLiteral("+"))
-                          .arg(std::abs(hoursWest))
-                          .toLatin1());
-        tzset();
-        return true;
-    }();
-    Q_UNUSED(placed);
 }
 
 SimProcess::~SimProcess() {

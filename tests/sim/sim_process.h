@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/half_day_zone.h"
+
 #include <httplib.h>
 
 #include <QProcess>
@@ -11,14 +13,10 @@
 
 namespace merova::test {
 
-// Puts this process and the ones it starts, once, into a time zone where the local day is half
-// over. A run just after midnight then still finds hours of today's recording behind it, and no run
-// sees its day end under it.
-void useZoneWhereTheDayIsHalfOver();
-
 // merova-sim as a child process on a free port, with the segment cache shared by the tests under
 // the build folder. Stopped (SIGTERM, then kill) by the destructor. Starting it also puts the test
-// into the time zone above, so that the client and the service agree on the day.
+// into that time zone (useZoneWhereTheDayIsHalfOver), so that the client and the service agree on the
+// day.
 class SimProcess final {
 public:
     SimProcess() = default;

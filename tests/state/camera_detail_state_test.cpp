@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <type_traits>
 
@@ -43,6 +44,9 @@ requires std::is_same_v<decltype(Case::name), const char*> std::ostream& operato
 }
 
 const std::string kCamera = "cam-1";
+// Every view's clock, unless a test sets its own: the views open on this day, whatever the day of
+// the run.
+const QDateTime kViewOpened(QDate(2026, 12, 15), QTime(12, 0));
 const std::string kStreamRoute = "GET /api/v1/Stream/cam-1";
 const std::string kTotalRoute = "GET /api/v1/Stream/GetRecordedDvrInfo/cam-1";
 const std::string kRangesRoute = "GET /api/v1/Stream/RecordedDvrRanges/cam-1";
@@ -114,6 +118,8 @@ protected:
         auto player = std::make_unique<test::FakeVideoPlayer>();
         m_player = player.get();
         m_calls = player->calls();
+        if (!timings.now)
+            timings.now = [] { return kViewOpened; };
         auto state = std::make_unique<CameraDetailPageState>(std::move(id), std::move(player), m_dialogs,
                                                              connectivity(), timings);
         m_state = state.get();
@@ -176,7 +182,7 @@ TEST_F(CameraDetailStateTest, OpeningResetsWhatTheLastViewLeft) {
     EXPECT_FALSE(view().isInfoPanelOpen);
     EXPECT_EQ(view().videoResolution, "-");
     EXPECT_FALSE(view().monitoringInfo);
-    EXPECT_EQ(state->clipDate(), CameraDetailPageState::currentDayDateTime());
+    EXPECT_EQ(state->clipDate(), QDateTime(kViewOpened.date(), QTime(0, 0)));
 }
 
 TEST_F(CameraDetailStateTest, LoadingSequenceAsksInOrderAndStartsTheLiveStream) {
@@ -196,6 +202,30 @@ TEST_F(CameraDetailStateTest, LoadingSequenceAsksInOrderAndStartsTheLiveStream) 
     EXPECT_FALSE(view().isRecordingActive);
     EXPECT_EQ(state->timelineKey(), 1u);
     EXPECT_TRUE(state->recordingWindowUsable());
+}
+
+// The view opens in the last second of the year and loads in the first of the next: the day on
+// display, its ranges and its timeline stay one day.
+TEST_F(CameraDetailStateTest, ALoadThatRunsPastMidnightAsksForTheRangesOfTheDayOnDisplay) {
+    const QDateTime lastSecond(QDate(2026, 12, 31), QTime(23, 59, 59));
+    auto clockReads = std::make_shared<int>(0);
+    CameraViewTimings timings;
+    timings.now = [lastSecond, clockReads] { return lastSecond.addSecs((*clockReads)++ ? 2 : 0); };
+    auto askedDay = std::make_shared<std::string>();
+    auto mutex = std::make_shared<std::mutex>();
+    m_server.on(kRangesRoute, [askedDay, mutex](const httplib::Request& request) {
+        const std::lock_guard lock(*mutex);
+        *askedDay = request.get_param_value("dateFrom");
+        return json(kRanges);
+    });
+
+    auto state = loadedState(timings);
+
+    MEROVA_TRY_VERIFY(state->timeline(), 5000);
+    EXPECT_EQ(state->selectedDvrDay(), lastSecond);
+    EXPECT_EQ(state->timeline()->selectedDay(), QDateTime(lastSecond.date(), QTime(0, 0)));
+    const std::lock_guard lock(*mutex);
+    EXPECT_EQ(*askedDay, "31122026");
 }
 
 struct LoadingCase {
@@ -735,7 +765,7 @@ TEST_F(DvrProbeTest, GoLiveAtEightTimesResetsTheRateBeforeTheLiveStream) {
     EXPECT_EQ(m_calls->opened.last(), QString::fromStdString(m_liveUrl));
     EXPECT_TRUE(m_state->isLiveMode());
     EXPECT_EQ(m_state->playbackSpeed(), 1.0);
-    EXPECT_EQ(state->selectedDvrDay(), CameraDetailPageState::currentDayDateTime());
+    EXPECT_EQ(state->selectedDvrDay(), QDateTime(kViewOpened.date(), QTime(0, 0)));
     EXPECT_EQ(scrolls.count(), 1);
     MEROVA_TRY_COMPARE(m_server.requests(kRangesRoute).size(), rangesAsked + 1, 5000);
 }
@@ -1450,9 +1480,9 @@ class PlaybackOwnerTest : public ReconnectTest {
 protected:
     void SetUp() override {
         ReconnectTest::SetUp();
-        // The timeline shows today: 10:00 to 12:00 was recorded, one pixel a minute.
-        m_tapped = QDateTime(QDate::currentDate(), QTime(10, 30));
-        const qint64 from = QDateTime(QDate::currentDate(), QTime(10, 0)).toSecsSinceEpoch();
+        // The timeline shows the day the view opened: 10:00 to 12:00 was recorded, one pixel a minute.
+        m_tapped = QDateTime(kViewOpened.date(), QTime(10, 30));
+        const qint64 from = QDateTime(kViewOpened.date(), QTime(10, 0)).toSecsSinceEpoch();
         m_server.answer(
             kRangesRoute,
             json({{"success", true},

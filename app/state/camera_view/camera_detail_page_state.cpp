@@ -24,16 +24,19 @@ template <typename Record> bool succeeded(const std::optional<Record>& record) {
     return record && record->success == true;
 }
 
+QDateTime nowBy(const CameraViewTimings& timings) {
+    return timings.now ? timings.now() : QDateTime::currentDateTime();
+}
+
 } // namespace
 
 CameraDetailPageState::CameraDetailPageState(QString streamId, std::unique_ptr<VideoPlayer> player,
                                              CommandDialogs& dialogs, Connectivity connectivity,
                                              Timings timings, QObject* parent)
     : ScreenState(connectivity, parent), m_playback(std::move(player)), m_streamId(std::move(streamId)),
-      m_selectedDvrDay(QDateTime::currentDateTime()), m_clipDate(QDateTime::currentDateTime()),
-      m_snapshots(m_playback, this), m_dialogs(dialogs),
-      m_commands(m_streamId, session(), dialogs, std::move(connectivity)), m_timings(timings),
-      m_probe(timings.probeRequestLimit, timings.probeRetryPause),
+      m_selectedDvrDay(nowBy(timings)), m_clipDate(m_selectedDvrDay), m_snapshots(m_playback, this),
+      m_dialogs(dialogs), m_commands(m_streamId, session(), dialogs, std::move(connectivity)),
+      m_timings(timings), m_probe(timings.probeRequestLimit, timings.probeRetryPause),
       m_preview(
           m_streamId, [this] { return liveUrl(); }, AppContext::instance().previewFrames(), timings.preview),
       m_reconnect(timings.reconnectTimers ? timings.reconnectTimers : qtTimerSource(), timings.stallLimit) {
@@ -60,8 +63,8 @@ const CameraViewSession& CameraDetailPageState::view() const {
     return session();
 }
 
-QDateTime CameraDetailPageState::currentDayDateTime() {
-    return QDateTime(QDate::currentDate(), QTime(0, 0));
+QDateTime CameraDetailPageState::currentDayDateTime() const {
+    return QDateTime(nowBy(m_timings).date(), QTime(0, 0));
 }
 
 void CameraDetailPageState::start() {
@@ -95,8 +98,10 @@ QCoro::Task<> CameraDetailPageState::runLoadingSequence() {
     co_await getSingleStreamTotalDvrRecords(m_streamId);
     if (!self)
         co_return;
+    // The ranges of the day on display, today when the view opened: after a midnight passed in
+    // between, the ranges of the new day would stand under the strip's and the timeline's old one.
     if (const auto& total = view().dvrTotalRange; total && total->model && total->model->from != 0)
-        getSingleStreamDvrRanges(m_streamId, QDateTime::currentDateTime());
+        getSingleStreamDvrRanges(m_streamId, m_selectedDvrDay);
 
     co_await getStreamMonitoringInfo(m_streamId);
     if (!self)

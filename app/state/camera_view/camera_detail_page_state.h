@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,7 +25,7 @@ namespace merova {
 
 class CommandDialogs;
 
-// The camera view's waits; tests shorten them.
+// The camera view's waits and its clock; tests shorten the waits and fix the clock.
 struct CameraViewTimings {
     std::chrono::milliseconds monitoringPeriod{15000};
     std::chrono::milliseconds probeRequestLimit = kProbeRequestLimit;
@@ -34,6 +35,9 @@ struct CameraViewTimings {
     // The wake-ups of the live reconnect; Qt's timers when empty.
     std::shared_ptr<TimerSource> reconnectTimers = nullptr;
     TimelinePreviewTimings preview = {};
+    // The moment the view takes today and its first displayed day from; the system's clock when
+    // empty.
+    std::function<QDateTime()> now = nullptr;
 };
 
 // The camera view's data and logic: the loading of the camera's records when the view opens, the
@@ -152,8 +156,8 @@ public:
     bool showsRecordingBadge() const;
     bool showsTimeline() const { return view().dvrDailyResponse.has_value() && recordingWindowUsable(); }
 
-    // Today at local midnight.
-    static QDateTime currentDayDateTime();
+    // Today at local midnight, by the view's clock.
+    QDateTime currentDayDateTime() const;
 
 signals:
     // The view has nothing to show (empty id): the page closes.

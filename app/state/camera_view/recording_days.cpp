@@ -40,12 +40,12 @@ RecordedDayWindow::of(const std::optional<StreamDvrTotalRangeModel>& totalRange)
     return RecordedDayWindow{first, last};
 }
 
-QDateTime dvrStartDay(const std::optional<RecordedDayWindow>& window) {
-    return window ? window->firstDay() : localMidnight(QDateTime::currentDateTime());
+QDateTime dvrStartDay(const std::optional<RecordedDayWindow>& window, const QDateTime& now) {
+    return window ? window->firstDay() : localMidnight(now);
 }
 
-QDateTime dvrEndDay(const std::optional<RecordedDayWindow>& window) {
-    return window ? window->lastDay() : localMidnight(QDateTime::currentDateTime());
+QDateTime dvrEndDay(const std::optional<RecordedDayWindow>& window, const QDateTime& now) {
+    return window ? window->lastDay() : localMidnight(now);
 }
 
 DayColour CalendarDay::colour() const {

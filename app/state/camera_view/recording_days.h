@@ -43,9 +43,12 @@ struct RecordedDayWindow {
     static std::optional<RecordedDayWindow> of(const std::optional<StreamDvrTotalRangeModel>& totalRange);
 };
 
-// The picker's bounds: the first and last recorded day, or today's local midnight without a window.
-QDateTime dvrStartDay(const std::optional<RecordedDayWindow>& window);
-QDateTime dvrEndDay(const std::optional<RecordedDayWindow>& window);
+// The picker's bounds: the first and last recorded day, or the local midnight of `now` (today)
+// without a window.
+QDateTime dvrStartDay(const std::optional<RecordedDayWindow>& window,
+                      const QDateTime& now = QDateTime::currentDateTime());
+QDateTime dvrEndDay(const std::optional<RecordedDayWindow>& window,
+                    const QDateTime& now = QDateTime::currentDateTime());
 
 enum class DayColour { Blue, Red, Black };
 

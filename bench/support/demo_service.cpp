@@ -1,25 +1,11 @@
 #include "demo_service.h"
 
-#include <QDateTime>
 #include <QDeadlineTimer>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <ctime>
-
 namespace merova::bench {
-
-void useZoneWhereTheDayIsHalfOver() {
-    // Etc/GMT-N lies N hours east of UTC: the local time is between 12:00 and 13:00.
-    const int hoursWest = QDateTime::currentDateTimeUtc().time().hour() - 12;
-    qputenv("TZ", QStringLiteral("Etc/GMT%1%2")
-                      .arg(hoursWest < 0 ? QStringLiteral("-") : QStringLiteral("+"))
-                      .arg(std::abs(hoursWest))
-                      .toLatin1());
-    tzset();
-}
 
 std::optional<int> startSimulator(QProcess& sim, const QString& program, const QString& cache,
                                   const QStringList& options) {

@@ -16,10 +16,6 @@ namespace merova::bench {
 std::optional<int> startSimulator(QProcess& sim, const QString& program, const QString& cache,
                                   const QStringList& options);
 
-// Puts this process and the ones it starts into a time zone where the local day is half over, for
-// benchmarks that walk today's recording: run just after midnight, today would hold minutes of it.
-void useZoneWhereTheDayIsHalfOver();
-
 // The demo user's token from the service on `port`.
 std::optional<std::string> signIn(int port);
 

@@ -21,6 +21,8 @@
 #include "widgets/camera_view/timeline/timeline_widget.h"
 #include "widgets/navigator.h"
 
+#include "tests/support/half_day_zone.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -357,7 +359,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_timeline_preview: needs an X display (run it under xvfb-run)\n");
         return 1;
     }
-    merova::bench::useZoneWhereTheDayIsHalfOver();
+    // Just after midnight today would hold minutes of recording to hover over.
+    merova::test::useZoneWhereTheDayIsHalfOver();
     QProcess sim;
     const auto port =
         merova::bench::startSimulator(sim, simProgram, bin.filePath(QStringLiteral("../sim-test-cache")), {});

@@ -13,17 +13,25 @@ fi
 
 work=$(mktemp -d)
 xvfb=""
+# Servers start and stop one at a time on this machine: now and then a client could not connect to
+# a server that started while another one was stopping.
+lock=/tmp/merova-xvfb.lock
+[[ -w $lock || ! -e $lock ]] || lock=$work/lock
+exec 4>>"$lock"
 stop_server() {
     if [[ -n $xvfb ]]; then
+        flock -w 60 4
         kill "$xvfb" 2>/dev/null
         wait "$xvfb" 2>/dev/null
+        flock -u 4
     fi
     rm -rf "$work"
 }
 trap stop_server EXIT
 trap 'exit 143' TERM INT
 
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+flock -w 60 4
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 4>&- 2>"$work/xvfb.log" &
 xvfb=$!
 # The number is written with its newline once the server accepts clients; 30 s at most.
 for _ in $(seq 300); do
@@ -31,6 +39,7 @@ for _ in $(seq 300); do
     kill -0 "$xvfb" 2>/dev/null || break
     sleep 0.1
 done
+flock -u 4
 number=$(head -n 1 "$work/display")
 if [[ -z $number ]]; then
     echo "with-own-display: Xvfb did not start:" >&2
@@ -38,4 +47,4 @@ if [[ -z $number ]]; then
     exit 1
 fi
 
-DISPLAY=":$number" "$@"
+DISPLAY=":$number" "$@" 4>&-

@@ -20,6 +20,10 @@ lock=/tmp/merova-xvfb.lock
 exec 4>>"$lock"
 stop_server() {
     if [[ -n $xvfb ]]; then
+        if ! kill -0 "$xvfb" 2>/dev/null; then
+            echo "with-own-display: the X server of :${number:-?} ended before the command did:" >&2
+            cat "$work/xvfb.log" >&2
+        fi
         flock -w 60 4
         kill "$xvfb" 2>/dev/null
         wait "$xvfb" 2>/dev/null

@@ -122,6 +122,14 @@ def describe(node):
         return "?"
 
 
+class DisplayRefused(BaseException):
+    """The program could not connect to the X server; not caught by wait_for's polling."""
+
+
+def display_answers():
+    return subprocess.run(["xdpyinfo"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+
 class Client:
     def __init__(self, args, language):
         self.args = args
@@ -138,21 +146,34 @@ class Client:
                     "QT_QPA_PLATFORM": "xcb"})
         if args.scale:
             env["QT_SCALE_FACTOR"] = args.scale
-        self.process = subprocess.Popen([os.path.join(args.bin, "merova")], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        # On a loaded machine the program's start and its registration with the bus take long.
-        try:
-            self.app = wait_for("the client on the accessibility bus", self.find_app, 3 * WAIT_SECONDS)
-        except BaseException:
-            self.process.kill()
-            self.process.wait(timeout=10)
-            raise
+        self.app = self.start(env)
         self.results = []
+
+    def start(self, env):
+        # Now and then, on a loaded machine, the program's first connection to the X server is
+        # refused while the server answers the next one; that start is made again, at most twice.
+        for attempt in range(3):
+            self.process = subprocess.Popen([os.path.join(self.args.bin, "merova")], env=env,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            # On a loaded machine the program's start and its registration with the bus take long.
+            try:
+                return wait_for("the client on the accessibility bus", self.find_app, 3 * WAIT_SECONDS)
+            except DisplayRefused as refused:
+                print(f"attempt {attempt + 1}: {refused}; the display answers: {display_answers()}",
+                      file=sys.stderr)
+            except BaseException:
+                self.process.kill()
+                self.process.wait(timeout=10)
+                raise
+        raise SystemExit("merova could not connect to the X server three times")
 
     def find_app(self):
         if self.process.poll() is not None:
+            errors = self.process.stderr.read().decode(errors='replace')
+            if "could not connect to display" in errors:
+                raise DisplayRefused(errors.splitlines()[0])
             raise SystemExit(f"merova ended with {self.process.returncode} before it was on the bus: "
-                             f"{self.process.stderr.read().decode(errors='replace')[-2000:]}")
+                             f"{errors[-2000:]}")
         desktop = pyatspi.Registry.getDesktop(0)
         for index in range(desktop.childCount):
             app = desktop.getChildAtIndex(index)

@@ -9,10 +9,10 @@ on the HLS playlists (404 and dropped answers in turn) through the service's /ad
 keys and clicks at the places the window shows at its start-up size (1280x720); what is on the screen
 is read back from Xvfb with ffmpeg's x11grab.
 
-Every minute it samples the client's RSS, PSS (/proc/PID/smaps_rollup), threads, open files and the
-live players (the "players alive: N" lines of the merova.video.players logging category), prints a
-table and the growth from minute 10 to the end, and whether the picture moved again after every
-fault. Usage: soak.py BUILD_BIN_DIR MINUTES OUT_DIR
+Every minute it samples the client's RSS, PSS and its anonymous part (/proc/PID/smaps_rollup),
+threads, open files and the live players (the "players alive: N" lines of the merova.video.players
+logging category), prints a table and the growth from minute 10 to the end, and whether the picture
+moved again after every fault. Usage: soak.py BUILD_BIN_DIR MINUTES OUT_DIR
 """
 
 import json
@@ -166,8 +166,11 @@ class Client:
         with open(f"{proc}/status") as status:
             fields = dict(line.split(":", 1) for line in status if ":" in line)
         with open(f"{proc}/smaps_rollup") as rollup:
-            pss = next(int(line.split()[1]) for line in rollup if line.startswith("Pss:"))
-        return {"rss": int(fields["VmRSS"].split()[0]) / 1024, "pss": pss / 1024,
+            sizes = dict(line.split(":", 1) for line in rollup if ":" in line and line[0].isupper())
+        kilobytes = lambda name: int(sizes[name].split()[0]) if name in sizes else None
+        anon = kilobytes("Pss_Anon")
+        return {"rss": int(fields["VmRSS"].split()[0]) / 1024, "pss": kilobytes("Pss") / 1024,
+                "anon": anon / 1024 if anon is not None else None,
                 "threads": int(fields["Threads"]), "files": len(os.listdir(f"{proc}/fd")),
                 "players": self.players()}
 
@@ -300,8 +303,9 @@ class Soak:
             sample = dict(self.client.sample(), minute=minute + 1, mode="wall" if wall else "camera",
                           moving=self.screen.picture_moves(), notes="; ".join(notes))
             self.samples.append(sample)
-            log("minute {minute:3d} {mode:6s} RSS {rss:7.1f} MB  PSS {pss:7.1f} MB  threads {threads:3d}"
-                "  files {files:3d}  players {players}  moving {moving}  ({notes})".format(**sample))
+            log("minute {minute:3d} {mode:6s} RSS {rss:7.1f} MB  PSS {pss:7.1f} MB (anonymous {anon})"
+                "  threads {threads:3d}  files {files:3d}  players {players}  moving {moving}"
+                "  ({notes})".format(**dict(sample, anon=megabytes(sample["anon"]))))
         return True
 
 
@@ -318,6 +322,17 @@ def give_back_freed_memory(soak):
     soak.trimmed = {"before": before, "after": after}
 
 
+# PSS shares each page of the libraries among the processes that map it, so it falls and rises as
+# other programs on the machine start and end; the anonymous part is the client's own memory.
+MEGABYTES = ("rss", "pss", "anon")
+FIGURES = (("RSS", "rss"), ("PSS", "pss"), ("anonymous PSS", "anon"), ("threads", "threads"),
+           ("open files", "files"), ("live players", "players"))
+
+
+def megabytes(value):
+    return f"{value:.1f}" if value is not None else "n/a"
+
+
 def growth(samples, key, ratio):
     base = next((s for s in samples if s["minute"] >= 10), samples[0])
     first, last = base[key], samples[-1][key]
@@ -332,6 +347,27 @@ def change(first, last, ratio):
     return f"{first} -> {last} ({last - first:+d})"
 
 
+# The schedule repeats every 30 minutes (DVR pick and Go Live in turn, a day and a fault every 5, the
+# wall for 5 of every 15): a minute and the one 30 minutes later show the same view in the same state,
+# so what differs between them grew.
+SCHEDULE_PERIOD = 30
+
+
+def same_point_growth(samples, key):
+    by_minute = {s["minute"]: s for s in samples}
+    pairs = [(s, by_minute[s["minute"] + SCHEDULE_PERIOD]) for s in samples
+             if s["minute"] >= 10 and s["minute"] + SCHEDULE_PERIOD in by_minute]
+    if not pairs or any(s[key] is None or later[key] is None for s, later in pairs):
+        return None
+    first = sum(s[key] for s, _ in pairs) / len(pairs)
+    last = sum(later[key] for _, later in pairs) / len(pairs)
+    largest = max(((later[key] - s[key]) / s[key] * 100, s["minute"]) for s, later in pairs)
+    return (f"minutes {pairs[0][0]['minute']}-{pairs[-1][0]['minute']} against "
+            f"{pairs[0][1]['minute']}-{pairs[-1][1]['minute']}: mean {first:.1f} -> {last:.1f} MB "
+            f"({(last - first) / first * 100:+.1f} %), largest {largest[0]:+.1f} % (minute {largest[1]} "
+            f"against {largest[1] + SCHEDULE_PERIOD})")
+
+
 def mean(samples, key):
     values = [s[key] for s in samples]
     return sum(values) / len(values)
@@ -339,31 +375,33 @@ def mean(samples, key):
 
 def report(soak, out_dir):
     samples = soak.samples
-    lines = ["| minute | view | RSS MB | PSS MB | threads | files | players | moving |",
-             "|---:|---|---:|---:|---:|---:|---:|---|"]
-    lines += ["| {minute} | {mode} | {rss:.1f} | {pss:.1f} | {threads} | {files} | {players} | {moving} |"
-              .format(**s) for s in samples]
+    lines = ["| minute | view | RSS MB | PSS MB | anonymous PSS MB | threads | files | players | moving |",
+             "|---:|---|---:|---:|---:|---:|---:|---:|---|"]
+    lines += ["| {minute} | {mode} | {rss:.1f} | {pss:.1f} | {anon} | {threads} | {files} | {players} | "
+              "{moving} |".format(**dict(s, anon=megabytes(s["anon"]))) for s in samples]
     lines.append("")
     if samples:
         base = next((s for s in samples if s["minute"] >= 10), samples[0])["minute"]
         lines.append(f"growth from minute {base} to minute {samples[-1]['minute']}:")
-        lines += [f"- {name}: {growth(samples, key, key in ('rss', 'pss'))}"
-                  for name, key in (("RSS", "rss"), ("PSS", "pss"), ("threads", "threads"),
-                                    ("open files", "files"), ("live players", "players"))]
+        lines += [f"- {name}: {growth(samples, key, key in MEGABYTES)}" for name, key in FIGURES]
         # Like for like: the camera view and the wall hold different numbers of players and threads.
         for view in ("camera", "wall"):
             ones = [s for s in samples if s["mode"] == view]
             start = next((s for s in ones if s["minute"] >= 10), None)
             if start and ones[-1] is not start:
                 lines.append(f"- {view} view only, minute {start['minute']} to {ones[-1]['minute']}: " + ", ".join(
-                    f"{name} {change(start[key], ones[-1][key], key in ('rss', 'pss'))}"
-                    for name, key in (("RSS", "rss"), ("PSS", "pss"), ("threads", "threads"),
-                                      ("files", "files"), ("players", "players"))))
+                    f"{name} {change(start[key], ones[-1][key], key in MEGABYTES)}" for name, key in FIGURES))
         if len(samples) >= 10:
-            for name, key in (("RSS", "rss"), ("PSS", "pss")):
+            for name, key in FIGURES[:3]:
+                if any(s[key] is None for s in samples):
+                    continue
                 first, last = mean(samples[:5], key), mean(samples[-5:], key)
                 lines.append(f"- {name}, mean of the first 5 minutes -> the last 5: {first:.1f} -> "
                              f"{last:.1f} MB ({(last - first) / first * 100:+.1f} %)")
+        for name, key in FIGURES[:3]:
+            if same_point := same_point_growth(samples, key):
+                lines.append(f"- {name}, the same point of the schedule {SCHEDULE_PERIOD} minutes later, "
+                             f"{same_point}")
     lines.append("")
     lines.append("| minute | 20 s playlist fault | picture moving 15 s in | moved again after it | "
                  "seconds from its end |")

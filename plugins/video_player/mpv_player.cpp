@@ -1,5 +1,7 @@
 #include "plugins/video_player/mpv_player.h"
 
+#include "plugins/video_player/freed_memory.h"
+
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QPointer>
@@ -63,6 +65,7 @@ std::optional<VideoSize> videoSizeOf(const mpv_node& node) {
 MpvHandle createCore(const MpvApi* api, const MpvPlayer::Outputs& outputs) {
     if (!api)
         return {};
+    keepLittleFreedMemory();
     MpvHandle core(api->create(), *api);
     if (!core) {
         qCWarning(lcVideo) << "mpv_create failed (LC_NUMERIC must be \"C\")";

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace merova {
+
+// What the C library keeps of the memory a player's threads free. Each libmpv core runs a demuxer
+// and decoder threads, and glibc gives each such thread an arena of its own: what the thread frees
+// stays in that arena for reuse. After a wall of four players had gone, a few of its threads' arenas
+// still held 15 MB each at their end, and each visit to the wall added to the resident size. Only
+// glibc has these arenas; elsewhere both calls do nothing.
+
+// Once per process, before the first core starts: the free end of an arena goes back to the system
+// past 128 KB, and blocks from 128 KB on are mapped on their own, so they go back as they are freed.
+// By default glibc raises both bounds as the program frees large blocks, up to 64 MB kept at the end
+// of each arena.
+void keepLittleFreedMemory();
+
+// After a core is gone: hands back the free pages inside every arena, on a pool thread (a few
+// milliseconds).
+void returnFreedMemory();
+
+} // namespace merova

@@ -137,7 +137,7 @@ void TimelineWidget::paintEvent(QPaintEvent* event) {
     painter.translate(-scrollOffset(), 0);
     paintTimeline(painter, QSizeF(m_state.contentWidth(), kStripHeight), m_state.pixelsPerMinute(),
                   m_state.ranges(), session.markerPosition, session.timelineHeight, session.zoomLevel,
-                  &m_bars);
+                  &m_bars, &m_scale);
     if (!hasFocus())
         return;
     painter.translate(scrollOffset(), 0);

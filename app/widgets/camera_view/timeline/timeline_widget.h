@@ -98,8 +98,9 @@ private:
     double m_shownZoom = -1;
     QDateTime m_announcedMarker;
     int m_announcedCount = -1;
-    // The day's bars at the shown scale, kept between paints.
+    // The day's bars and the scale's layout at the shown scale, kept between paints.
     TimelineBars m_bars;
+    TimelineScale m_scale;
 };
 
 } // namespace merova

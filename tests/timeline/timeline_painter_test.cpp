@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QTime>
@@ -560,6 +561,101 @@ TEST(TimelinePainterTest, KeptBarsFollowTheScaleTheBandAndTheList) {
           PaintCall{.pixelsPerMinute = 4, .bandHeight = 30, .zoomLevel = 4, .ranges = {}}}) {
         SCOPED_TRACE(testing::Message() << call.pixelsPerMinute << " " << call.bandHeight);
         EXPECT_EQ(barsOf(call, &kept), barsOf(call, nullptr));
+    }
+}
+
+// ---- Scale kept between paints --------------------------------------------------------------------
+
+// A keeper of the scale gives each paint the ticks and labels a paint without it draws, when the
+// scale, the band, the canvas width or the painter's font changes between paints, also through a
+// clip.
+TEST(TimelinePainterTest, KeptScaleFollowsTheScaleTheBandTheWidthAndTheFont) {
+    struct ScaleCall {
+        double pixelsPerMinute;
+        double zoomLevel;
+        double bandHeight = kBand;
+        double canvasWidth = 0; // the whole day when 0
+        const char* family = "DejaVu Sans";
+        std::optional<QRect> clip;
+    };
+    const auto scaleOf = [](const ScaleCall& call, TimelineScale* kept) {
+        const double width = call.canvasWidth > 0 ? call.canvasWidth : 1440 * call.pixelsPerMinute;
+        test::RecordingPaintDevice device(QSize(int(std::ceil(width)) + 1, 100));
+        QPainter painter(&device);
+        painter.setFont(QFont(QString::fromLatin1(call.family)));
+        if (call.clip)
+            painter.setClipRect(*call.clip);
+        paintTimeline(painter, QSizeF(width, call.bandHeight), call.pixelsPerMinute, {}, -1, call.bandHeight,
+                      call.zoomLevel, nullptr, kept);
+        painter.end();
+        std::vector<std::string> drawn;
+        for (const RecordedPrimitive& p : device.primitives()) {
+            QString line = p.kind == Kind::Text ? QStringLiteral("text %1 %2,%3 %4 %5")
+                                                      .arg(p.text)
+                                                      .arg(p.baselineOrigin.x())
+                                                      .arg(p.baselineOrigin.y())
+                                                      .arg(p.font.family())
+                                                      .arg(p.font.pixelSize())
+                                                : QStringLiteral("line %1,%2 %3,%4 %5")
+                                                      .arg(p.line.x1())
+                                                      .arg(p.line.y1())
+                                                      .arg(p.line.x2())
+                                                      .arg(p.line.y2())
+                                                      .arg(p.pen.widthF());
+            drawn.push_back(line.toStdString());
+        }
+        return drawn;
+    };
+    const auto call = [](double pixelsPerMinute, double zoomLevel, double bandHeight = kBand,
+                         double canvasWidth = 0, const char* family = "DejaVu Sans",
+                         std::optional<QRect> clip = std::nullopt) {
+        return ScaleCall{pixelsPerMinute, zoomLevel, bandHeight, canvasWidth, family, clip};
+    };
+    TimelineScale kept;
+    for (const ScaleCall& call :
+         {call(1, 1), call(1, 1), call(4.5, 4), call(22, 20),
+          call(22, 20, kBand, 0, "DejaVu Sans", QRect(15000, 0, 500, 100)), call(22, 20, 30),
+          call(22, 20, 30, 0, "DejaVu Sans Mono"), call(8, 12, kBand, 100), call(8, 12)}) {
+        SCOPED_TRACE(testing::Message() << call.pixelsPerMinute << " " << call.bandHeight << " "
+                                        << call.canvasWidth << " " << call.family);
+        const std::vector<std::string> withKeeper = scaleOf(call, &kept);
+        EXPECT_EQ(withKeeper, scaleOf(call, nullptr));
+        EXPECT_FALSE(withKeeper.empty());
+    }
+}
+
+// Back-to-back ranges are filled as one bar over the same columns; bars that overlap or have a
+// gap between them stay apart, and an overlap is tinted twice as before.
+TEST(TimelinePainterTest, BackToBackRangesFillOneBar) {
+    const auto at = [](int hour, int minute) { return epochAt(kDay, QTime(hour, minute), kIstanbul); };
+    struct JoinCase {
+        const char* name;
+        QVector<Ranges> list;
+        std::vector<QRectF> bars;
+    };
+    const JoinCase cases[] = {
+        {"back to back",
+         {{.duration = 600, .from = at(9, 0)}, {.duration = 1200, .from = at(9, 10)}},
+         {QRectF(540, 0, 30, kBand)}},
+        {"three in a row, then a gap",
+         {{.duration = 60, .from = at(1, 0)},
+          {.duration = 60, .from = at(1, 1)},
+          {.duration = 60, .from = at(1, 2)},
+          {.duration = 60, .from = at(1, 5)}},
+         {QRectF(60, 0, 3, kBand), QRectF(65, 0, 1, kBand)}},
+        {"overlapping",
+         {{.duration = 600, .from = at(9, 0)}, {.duration = 600, .from = at(9, 5)}},
+         {QRectF(540, 0, 10, kBand), QRectF(545, 0, 10, kBand)}},
+        {"touching out of list order",
+         {{.duration = 600, .from = at(9, 10)}, {.duration = 600, .from = at(9, 0)}},
+         {QRectF(550, 0, 10, kBand), QRectF(540, 0, 10, kBand)}},
+    };
+    for (const JoinCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QRectF> drawn;
+        for (const RecordedPrimitive& p : ofKind(paintRecorded({.ranges = dayOf(c.list)}), Kind::Rect))
+            drawn.push_back(p.rect);
+        EXPECT_EQ(drawn, c.bars);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -289,6 +290,45 @@ TEST_F(TimelineStateTest, PausedMarkerStandsAndASeekMovesIt) {
     timeline->setPaused(false);
     MEROVA_TRY_VERIFY(timeline->selectedDvrPoint() > pausedMoment, kWaitMs);
     EXPECT_GE(timeline->selectedDvrPoint(), tapped);
+}
+
+// The spans are the ranges' instants to the millisecond, those a date-time cannot hold left out, and
+// a moment counts as recorded only strictly inside one; before the epoch they are worked out through
+// the zone as after it.
+TEST_F(TimelineStateTest, RecordedSpansHoldTheRangesThatADateTimeCanHoldAndTellMomentsStrictlyInside) {
+    const QDateTime beforeEpoch(QDate(1969, 12, 31), QTime(23, 0));
+    DvrDailyResponseModel list =
+        record({range(at(10, 0), 600), DvrDailyResponseModel::Ranges{.duration = 60, .from = std::nullopt},
+                DvrDailyResponseModel::Ranges{.duration = std::nullopt, .from = at(11, 0).toSecsSinceEpoch()},
+                range(at(12, 0), -600), range(beforeEpoch, 3600),
+                DvrDailyResponseModel::Ranges{.duration = 60, .from = std::numeric_limits<qint64>::max()}});
+    const RecordedSpans spans(list);
+
+    ASSERT_EQ(spans.spans().size(), 3);
+    EXPECT_EQ(RecordedSpans::startOf(spans.spans()[0]), at(10, 0));
+    EXPECT_EQ(RecordedSpans::endOf(spans.spans()[0]), at(10, 10));
+    EXPECT_EQ(RecordedSpans::endOf(spans.spans()[1]), at(11, 50));
+    EXPECT_EQ(RecordedSpans::startOf(spans.spans()[2]), beforeEpoch);
+    const struct {
+        const char* name;
+        QDateTime moment;
+        bool recorded;
+    } moments[] = {
+        {"start", at(10, 0), false},
+        {"just after the start", at(10, 0).addMSecs(1), true},
+        {"inside", at(10, 5), true},
+        {"just before the end", at(10, 10).addMSecs(-1), true},
+        {"end", at(10, 10), false},
+        {"inside a negative length", at(11, 55), false},
+        {"before the epoch", beforeEpoch.addSecs(1800), true},
+        {"invalid", QDateTime(), false},
+    };
+    for (const auto& m : moments)
+        EXPECT_EQ(spans.contains(m.moment), m.recorded) << m.name;
+    // The state asks its spans.
+    auto timeline = makeTimeline(list);
+    EXPECT_TRUE(timeline->isRecorded(at(10, 5)));
+    EXPECT_FALSE(timeline->isRecorded(at(11, 55)));
 }
 
 // The keyboard cursor: placed once, kept on whole minutes of the displayed day, jumping to the

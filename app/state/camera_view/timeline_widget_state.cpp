@@ -21,6 +21,7 @@ TimelineWidgetState::TimelineWidgetState(DvrDailyResponseModel ranges, QDateTime
                                          PointSelected onDvrPointSelected, WindowWidth windowWidth,
                                          std::chrono::milliseconds tickInterval, QObject* parent)
     : QObject(parent), m_session(AppContext::instance().timeline()), m_ranges(std::move(ranges)),
+      m_spans(m_ranges),
       // Only the day counts: the play position is measured from its start, where the strip starts.
       m_selectedDay(selectedDay.date().startOfDay()), m_onDvrPointSelected(std::move(onDvrPointSelected)),
       m_windowWidth(std::move(windowWidth)), m_selectedDvrPoint(QDateTime::currentDateTime()) {
@@ -134,14 +135,12 @@ void TimelineWidgetState::moveCursor(int minutes) {
 }
 
 bool TimelineWidgetState::moveCursorToRange(bool next) {
-    if (!m_cursorMoment.isValid() || !m_ranges.model || !m_ranges.model->ranges)
+    if (!m_cursorMoment.isValid())
         return false;
     std::optional<QDateTime> best;
-    for (const auto& range : *m_ranges.model->ranges) {
-        if (!range.from || !range.duration)
-            continue;
+    for (const RecordedSpans::Span& span : m_spans.spans()) {
         // The first whole minute strictly inside the range.
-        const QDateTime start = QDateTime::fromSecsSinceEpoch(*range.from);
+        const QDateTime start = RecordedSpans::startOf(span);
         const QDateTime first =
             QDateTime(start.date(), QTime(start.time().hour(), start.time().minute())).addSecs(60);
         if (!isRecorded(first) || first.date() != m_selectedDay.date())
@@ -227,20 +226,6 @@ void TimelineWidgetState::setPlaybackSpeed(double rate) {
 
 qint64 TimelineWidgetState::getCurrentDvrDateSecondsDiffrence(const QDateTime& moment) const {
     return std::llabs(m_selectedDay.msecsTo(moment) / 1000);
-}
-
-bool TimelineWidgetState::isClickedPointDateBetweenDvrRanges(const QDateTime& moment,
-                                                             const DvrDailyResponseModel& record) {
-    if (!record.model || !record.model->ranges)
-        return false;
-    return std::any_of(record.model->ranges->cbegin(), record.model->ranges->cend(), [&](const auto& range) {
-        // A range without its start or length covers nothing.
-        if (!range.from || !range.duration)
-            return false;
-        const QDateTime start = QDateTime::fromSecsSinceEpoch(*range.from);
-        const QDateTime end = start.addSecs(*range.duration);
-        return start < moment && moment < end;
-    });
 }
 
 } // namespace merova

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/http/get/dvr_daily_response_model.h"
+#include "state/camera_view/recorded_spans.h"
 #include "state/timeline_session.h"
 
 #include <QDateTime>
@@ -81,9 +82,7 @@ public:
     // Plays the moment under the cursor the way a tap there does; answers whether it was recorded.
     bool playCursor();
     // Whether a tap at the moment would play it.
-    bool isRecorded(const QDateTime& moment) const {
-        return isClickedPointDateBetweenDvrRanges(moment, m_ranges);
-    }
+    bool isRecorded(const QDateTime& moment) const { return m_spans.contains(moment); }
 
     void zoomIn();
     void zoomOut();
@@ -98,9 +97,6 @@ public:
 
     // Whole seconds between the displayed day and the moment, never negative.
     qint64 getCurrentDvrDateSecondsDiffrence(const QDateTime& moment) const;
-    // Whether the moment lies strictly inside one of the record's ranges.
-    static bool isClickedPointDateBetweenDvrRanges(const QDateTime& moment,
-                                                   const DvrDailyResponseModel& record);
 
     // Derived from the session: pixels per minute and per second, and the width of the whole day.
     double pixelsPerMinute() const;
@@ -108,6 +104,8 @@ public:
     double contentWidth() const;
 
     const DvrDailyResponseModel& ranges() const { return m_ranges; }
+    // The ranges as instants, worked out when the state was made.
+    const RecordedSpans& recordedSpans() const { return m_spans; }
     QDateTime selectedDay() const { return m_selectedDay; }
     QDateTime selectedDvrPoint() const { return m_selectedDvrPoint; }
     // Whether the play position runs (an accepted tap), rather than the width being measured.
@@ -136,6 +134,7 @@ private:
 
     TimelineSession& m_session;
     DvrDailyResponseModel m_ranges;
+    RecordedSpans m_spans;
     QDateTime m_selectedDay;
     PointSelected m_onDvrPointSelected;
     WindowWidth m_windowWidth;

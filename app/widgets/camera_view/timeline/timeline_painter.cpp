@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace merova {
 namespace {
@@ -73,7 +74,6 @@ struct VisibleSpan {
     double right = std::numeric_limits<double>::infinity();
 
     bool reaches(double from, double to) const { return to >= left && from <= right; }
-    bool reachesAround(double x, double margin) const { return reaches(x - margin, x + margin); }
 };
 
 VisibleSpan visibleSpan(const QPainter& painter) {
@@ -163,52 +163,75 @@ struct Scale {
     QVector<Label> quarterLabels;
 };
 
-// Only what reaches the visible span is collected.
-Scale buildScale(double pixelsPerMinute, double bandHeight, double zoomLevel, const VisibleSpan& visible) {
+// The whole day's ticks and labels, each kind in ascending x.
+Scale buildScale(double pixelsPerMinute, double bandHeight, double zoomLevel) {
     Scale scale;
-    const auto addTick = [&](QVector<QLineF>& ticks, double x, double length, qreal width) {
-        if (visible.reachesAround(x, width))
-            ticks.append(QLineF(x, bandHeight, x, bandHeight + length));
+    const auto addTick = [&](QVector<QLineF>& ticks, double x, double length) {
+        ticks.append(QLineF(x, bandHeight, x, bandHeight + length));
     };
     const auto addLabel = [&](QVector<Label>& labels, double x, int hour, int minute) {
-        if (visible.reachesAround(x, kLabelReach))
-            labels.append({x, timeLabel(hour, minute)});
+        labels.append({x, timeLabel(hour, minute)});
     };
     for (int hour = 0; hour <= kHoursInDay; ++hour) {
         const double hourX = hour * kMinutesInHour * pixelsPerMinute;
         if (zoomLevel < kQuarterDetailZoom) {
             if (hour % 4 != 0)
                 continue;
-            addTick(scale.hourTicks, hourX, kHourTickLength, kHourTickWidth);
+            addTick(scale.hourTicks, hourX, kHourTickLength);
             addLabel(scale.hourLabels, hourX, hour, 0);
             continue;
         }
-        addTick(scale.hourTicks, hourX, kHourTickLength, kHourTickWidth);
+        addTick(scale.hourTicks, hourX, kHourTickLength);
         addLabel(scale.hourLabels, hourX, hour, 0);
         if (hour == kHoursInDay)
             break; // the day ends at 24:00
-        if (!visible.reaches(hourX - kLabelReach, hourX + kMinutesInHour * pixelsPerMinute + kLabelReach))
-            continue;
         const bool everyMinute = zoomLevel >= kMinuteDetailZoom;
         for (int minute = 1; minute < kMinutesInHour; ++minute) {
             const double x = hourX + minute * pixelsPerMinute;
             if (minute % 15 == 0) {
-                addTick(scale.quarterTicks, x, kQuarterTickLength, kQuarterTickWidth);
+                addTick(scale.quarterTicks, x, kQuarterTickLength);
                 if (everyMinute)
                     addLabel(scale.quarterLabels, x, hour, minute);
             } else if (everyMinute) {
-                addTick(scale.minuteTicks, x, kMinuteTickLength, kMinuteTickWidth);
+                addTick(scale.minuteTicks, x, kMinuteTickLength);
             }
         }
     }
     return scale;
 }
 
-void drawTicks(QPainter& painter, const QVector<QLineF>& ticks, qreal width) {
-    if (ticks.isEmpty())
+// Those of `all` (in ascending x) whose x lies within [from, to]: found by halving, a day at zoom 20
+// has some 1400 minute ticks and a repaint shows a few dozen.
+template <typename T, typename X>
+std::pair<const T*, const T*> within(const QVector<T>& all, double from, double to, X xOf) {
+    const T* end = all.constData() + all.size();
+    const T* first =
+        std::lower_bound(all.constData(), end, from, [&](const T& item, double x) { return xOf(item) < x; });
+    const T* last = std::upper_bound(first, end, to, [&](double x, const T& item) { return x < xOf(item); });
+    return {first, last};
+}
+
+void drawTicks(QPainter& painter, const QVector<QLineF>& all, qreal width, const VisibleSpan& visible) {
+    const auto [first, last] = within(all, visible.left - width, visible.right + width,
+                                      [](const QLineF& tick) { return tick.x1(); });
+    if (first == last)
         return;
     painter.setPen(strokePen(Qt::white, width));
-    painter.drawLines(ticks);
+    painter.drawLines(first, static_cast<int>(last - first));
+}
+
+void drawLabels(QPainter& painter, const QVector<TimelineScale::Label>& all, int pixelSize,
+                const VisibleSpan& visible) {
+    const auto [first, last] = within(all, visible.left - kLabelReach, visible.right + kLabelReach,
+                                      [](const TimelineScale::Label& label) { return label.tickX; });
+    if (first == last)
+        return;
+    QFont font = painter.font();
+    font.setPixelSize(pixelSize);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    for (const TimelineScale::Label* label = first; label != last; ++label)
+        painter.drawText(label->origin, label->text);
 }
 
 // Each label is centred on its tick with its top at `top`, except one that centred would reach past
@@ -216,22 +239,20 @@ void drawTicks(QPainter& painter, const QVector<QLineF>& ticks, qreal width) {
 // whole inside, against the end. Its laid-out width is its natural width, at most the canvas width;
 // the time labels have no break opportunity, so a canvas narrower than a label (d = 0 before the
 // width is known) leaves it on one line overflowing to the right of its tick.
-void drawLabels(QPainter& painter, const QVector<Label>& labels, int pixelSize, double top,
-                double canvasWidth) {
-    if (labels.isEmpty())
-        return;
-    QFont font = painter.font();
+QVector<TimelineScale::Label> placeLabels(const QVector<Label>& labels, QFont font, int pixelSize, double top,
+                                          double canvasWidth) {
     font.setPixelSize(pixelSize);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
     const QFontMetricsF metrics(font);
     const double baseline = top + metrics.ascent();
+    QVector<TimelineScale::Label> placed;
+    placed.reserve(labels.size());
     for (const Label& label : labels) {
         const double width =
             std::clamp(metrics.horizontalAdvance(label.text), 0.0, std::max(canvasWidth, 0.0));
         const double left = std::clamp(label.tickX - width / 2, 0.0, std::max(canvasWidth - width, 0.0));
-        painter.drawText(QPointF(left, baseline), label.text);
+        placed.append({label.tickX, QPointF(left, baseline), label.text});
     }
+    return placed;
 }
 
 // The bar of one recorded range: from its start minute to its end minute of the day, the end held at
@@ -296,16 +317,43 @@ const QVector<QRect>& TimelineBars::of(const DvrDailyResponseModel& ranges, doub
     for (const DvrDailyResponseModel::Ranges& range : *list) {
         if (const std::optional<QRectF> bar = rangeBar(range, pixelsPerMinute, bandHeight, localTimes)) {
             const int left = qRound(bar->left());
-            m_bars.append(
-                QRect(left, qRound(bar->top()), qRound(bar->right()) - left, qRound(bar->height())));
+            const QRect whole(left, qRound(bar->top()), qRound(bar->right()) - left, qRound(bar->height()));
+            // A bar that starts where the one before it ends (back-to-back recordings) joins it: the
+            // same columns, tinted once, and one span a row to fill instead of many.
+            if (!m_bars.isEmpty() && m_bars.back().x() + m_bars.back().width() == whole.x() &&
+                m_bars.back().top() == whole.top() && m_bars.back().height() == whole.height())
+                m_bars.back().setWidth(m_bars.back().width() + whole.width());
+            else
+                m_bars.append(whole);
         }
     }
     return m_bars;
 }
 
+const TimelineScale::Layout& TimelineScale::of(double pixelsPerMinute, double bandHeight, double zoomLevel,
+                                               double canvasWidth, const QFont& font) {
+    if (pixelsPerMinute == m_pixelsPerMinute && bandHeight == m_bandHeight && zoomLevel == m_zoomLevel &&
+        canvasWidth == m_canvasWidth && font == m_font)
+        return m_layout;
+    m_pixelsPerMinute = pixelsPerMinute;
+    m_bandHeight = bandHeight;
+    m_zoomLevel = zoomLevel;
+    m_canvasWidth = canvasWidth;
+    m_font = font;
+    const Scale scale = buildScale(pixelsPerMinute, bandHeight, zoomLevel);
+    m_layout.ticks[0] = scale.hourTicks;
+    m_layout.ticks[1] = scale.quarterTicks;
+    m_layout.ticks[2] = scale.minuteTicks;
+    const double labelTop = 1.5 * bandHeight - kLabelRaise;
+    m_layout.labels[0] = placeLabels(scale.hourLabels, font, kHourLabelPixelSize, labelTop, canvasWidth);
+    m_layout.labels[1] =
+        placeLabels(scale.quarterLabels, font, kQuarterLabelPixelSize, labelTop, canvasWidth);
+    return m_layout;
+}
+
 void paintTimeline(QPainter& painter, const QSizeF& size, double pixelsPerMinute,
                    const DvrDailyResponseModel& ranges, double markerPosition, double bandHeight,
-                   double zoomLevel, TimelineBars* bars) {
+                   double zoomLevel, TimelineBars* bars, TimelineScale* scale) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -316,13 +364,14 @@ void paintTimeline(QPainter& painter, const QSizeF& size, double pixelsPerMinute
     }
 
     const VisibleSpan visible = visibleSpan(painter);
-    const Scale scale = buildScale(pixelsPerMinute, bandHeight, zoomLevel, visible);
-    drawTicks(painter, scale.hourTicks, kHourTickWidth);
-    drawTicks(painter, scale.quarterTicks, kQuarterTickWidth);
-    drawTicks(painter, scale.minuteTicks, kMinuteTickWidth);
-    const double labelTop = 1.5 * bandHeight - kLabelRaise;
-    drawLabels(painter, scale.hourLabels, kHourLabelPixelSize, labelTop, size.width());
-    drawLabels(painter, scale.quarterLabels, kQuarterLabelPixelSize, labelTop, size.width());
+    TimelineScale onceScale;
+    const TimelineScale::Layout& layout =
+        (scale ? *scale : onceScale).of(pixelsPerMinute, bandHeight, zoomLevel, size.width(), painter.font());
+    drawTicks(painter, layout.ticks[0], kHourTickWidth, visible);
+    drawTicks(painter, layout.ticks[1], kQuarterTickWidth, visible);
+    drawTicks(painter, layout.ticks[2], kMinuteTickWidth, visible);
+    drawLabels(painter, layout.labels[0], kHourLabelPixelSize, visible);
+    drawLabels(painter, layout.labels[1], kQuarterLabelPixelSize, visible);
 
     TimelineBars once;
     drawBars(painter, (bars ? *bars : once).of(ranges, pixelsPerMinute, bandHeight), visible);

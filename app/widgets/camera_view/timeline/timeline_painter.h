@@ -2,7 +2,11 @@
 
 #include "models/http/get/dvr_daily_response_model.h"
 
+#include <QFont>
+#include <QLineF>
+#include <QPointF>
 #include <QRect>
+#include <QString>
 #include <QVector>
 
 #include <optional>
@@ -18,7 +22,8 @@ namespace merova {
 class TimelineBars {
 public:
     // The bars of `ranges` at this scale, in list order, without the ranges that draw none; each on
-    // whole pixels, its edges rounded to the nearest.
+    // whole pixels, its edges rounded to the nearest. Bars that follow each other in the list and
+    // touch are joined into one, which covers the same columns.
     const QVector<QRect>& of(const DvrDailyResponseModel& ranges, double pixelsPerMinute, double bandHeight);
 
 private:
@@ -30,12 +35,43 @@ private:
     QVector<QRect> m_bars;
 };
 
+// The scale's ticks and labels over the whole day (see paintTimeline), laid out once per scale and
+// font: building the time labels and measuring them at every paint cost a scroll step more than
+// drawing them. Kept by the widget that paints, between its paints; a paint draws those that reach
+// what it repaints.
+class TimelineScale {
+public:
+    struct Label {
+        double tickX = 0;
+        // The start of its baseline, where it stands whole on the canvas.
+        QPointF origin;
+        QString text;
+    };
+    // Each kind in ascending x: hour, quarter and minute ticks; hour and quarter labels.
+    struct Layout {
+        QVector<QLineF> ticks[3];
+        QVector<Label> labels[2];
+    };
+
+    // `font` gives the labels' family (their pixel sizes are the scale's own).
+    const Layout& of(double pixelsPerMinute, double bandHeight, double zoomLevel, double canvasWidth,
+                     const QFont& font);
+
+private:
+    double m_pixelsPerMinute = -1;
+    double m_bandHeight = -1;
+    double m_zoomLevel = -1;
+    double m_canvasWidth = -1;
+    QFont m_font;
+    Layout m_layout;
+};
+
 // Draws one recording day on the timeline's canvas, whose origin is the left end of 00:00 and the
 // top of the ranges band. Three passes, each over the one before: the play-position marker, the
 // 24-hour scale with its ticks and labels, and the recorded ranges as translucent bars. Nothing but
-// the bars (in `bars`, when given) is kept between paints; the caller's painter state is left as it was. With
-// a clip on the painter, only the primitives that reach the clip's stretch of x are drawn (the picture is the
-// same).
+// the bars (in `bars`, when given) and the scale's layout (in `scale`, when given) is kept between
+// paints; the caller's painter state is left as it was. With a clip on the painter, only the
+// primitives that reach the clip's stretch of x are drawn (the picture is the same).
 //
 // d: pixels per minute; H: height of the ranges band; Z: zoom level (1..20), which picks the scale's
 // level of detail (hours of four below 4, every hour with quarter ticks below 12, every minute from
@@ -57,6 +93,6 @@ private:
 // other ranges are drawn as usual.
 void paintTimeline(QPainter& painter, const QSizeF& size, double pixelsPerMinute,
                    const DvrDailyResponseModel& ranges, double markerPosition, double bandHeight,
-                   double zoomLevel, TimelineBars* bars = nullptr);
+                   double zoomLevel, TimelineBars* bars = nullptr, TimelineScale* scale = nullptr);
 
 } // namespace merova

@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <utility>
 
 namespace merova {
 
@@ -136,7 +137,7 @@ void TimelineWidget::paintEvent(QPaintEvent* event) {
     painter.translate(-scrollOffset(), 0);
     paintTimeline(painter, QSizeF(m_state.contentWidth(), kStripHeight), m_state.pixelsPerMinute(),
                   m_state.ranges(), session.markerPosition, session.timelineHeight, session.zoomLevel,
-                  &m_bars);
+                  &m_bars, &m_scale);
     if (!hasFocus())
         return;
     painter.translate(scrollOffset(), 0);
@@ -325,22 +326,6 @@ void TimelineWidget::previewCursor() {
     m_state.hoverAt(*cursor, static_cast<int>(std::floor(*cursor)) - scrollOffset());
 }
 
-QList<std::pair<QDateTime, QDateTime>> TimelineWidget::recordedRanges() const {
-    QList<std::pair<QDateTime, QDateTime>> ranges;
-    const DvrDailyResponseModel& record = m_state.ranges();
-    if (!record.model || !record.model->ranges)
-        return ranges;
-    for (const auto& range : *record.model->ranges) {
-        if (!range.from || !range.duration)
-            continue;
-        const QDateTime start = QDateTime::fromSecsSinceEpoch(*range.from);
-        const QDateTime end = start.addSecs(*range.duration);
-        if (start.isValid() && end.isValid())
-            ranges.append({start, end});
-    }
-    return ranges;
-}
-
 QRect TimelineWidget::bandRect(double fromX, double toX) const {
     const QRect band(static_cast<int>(std::floor(fromX)) - scrollOffset(), 0,
                      std::max(1, static_cast<int>(std::ceil(toX - fromX))), kStripHeight);
@@ -350,13 +335,13 @@ QRect TimelineWidget::bandRect(double fromX, double toX) const {
 
 // The ranges, then the play position once shown, then the cursor once placed.
 int TimelineWidget::paintedItemCount() const {
-    return static_cast<int>(recordedRanges().size()) + (m_state.session().markerPosition != -1 ? 1 : 0) +
-           (m_state.cursorMoment().isValid() ? 1 : 0);
+    return static_cast<int>(m_state.recordedSpans().spans().size()) +
+           (m_state.session().markerPosition != -1 ? 1 : 0) + (m_state.cursorMoment().isValid() ? 1 : 0);
 }
 
 PaintedItem TimelineWidget::paintedItem(int index) const {
     const Languages& texts = Languages::of(this);
-    const auto ranges = recordedRanges();
+    const QVector<RecordedSpans::Span>& ranges = m_state.recordedSpans().spans();
     const QDateTime dayStart = m_state.selectedDay();
     const auto xOf = [&](const QDateTime& moment) {
         return static_cast<double>(dayStart.secsTo(moment)) * m_state.pixelsPerSecond();
@@ -364,7 +349,8 @@ PaintedItem TimelineWidget::paintedItem(int index) const {
     const QString hhmm = QStringLiteral("HH:mm");
     PaintedItem item;
     if (index < ranges.size()) {
-        const auto& [start, end] = ranges[index];
+        const QDateTime start = RecordedSpans::startOf(ranges[index]);
+        const QDateTime end = RecordedSpans::endOf(ranges[index]);
         item.name = texts.accessibleRecordedRange().arg(start.toString(hhmm), end.toString(hhmm));
         item.rect = bandRect(xOf(start), xOf(end));
         item.actions = {texts.accessiblePlay()};
@@ -388,10 +374,10 @@ PaintedItem TimelineWidget::paintedItem(int index) const {
 void TimelineWidget::doPaintedItemAction(int index, const QString& action) {
     if (action != Languages::of(this).accessiblePlay())
         return;
-    const auto ranges = recordedRanges();
+    const QVector<RecordedSpans::Span>& ranges = m_state.recordedSpans().spans();
     // A range plays from its first whole minute, as the keys' jump to it does.
     if (index < ranges.size())
-        m_state.setCursorMoment(ranges[index].first.addSecs(-1));
+        m_state.setCursorMoment(RecordedSpans::startOf(ranges[index]).addSecs(-1));
     if (index < ranges.size() && !m_state.moveCursorToRange(true))
         return;
     m_state.playCursor();
@@ -428,7 +414,8 @@ void TimelineWidget::announceMarker() {
     if (std::exchange(m_announcedCount, count) != count)
         announceItemsReset(this);
     else if (newMinute && minute.isValid())
-        announceItemChanged(this, static_cast<int>(recordedRanges().size()), QAccessible::NameChanged);
+        announceItemChanged(this, static_cast<int>(m_state.recordedSpans().spans().size()),
+                            QAccessible::NameChanged);
 }
 
 void TimelineWidget::focusInEvent(QFocusEvent* event) {
@@ -462,7 +449,7 @@ QString TimelineWidget::toolTipAt(int x) const {
         return {};
     const Languages& texts = Languages::of(this);
     // Recorded exactly where a click would play.
-    const bool recorded = TimelineWidgetState::isClickedPointDateBetweenDvrRanges(*moment, m_state.ranges());
+    const bool recorded = m_state.isRecorded(*moment);
     return QStringLiteral("%1 (%2)").arg(moment->toString(QStringLiteral("HH:mm")),
                                          recorded ? texts.timelineRecorded() : texts.timelineNotRecorded());
 }

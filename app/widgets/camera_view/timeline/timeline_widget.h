@@ -6,10 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QDateTime>
-#include <QList>
 #include <QPoint>
-
-#include <utility>
 
 #include <optional>
 
@@ -79,8 +76,6 @@ private:
     void onCursorMoved();
     void previewCursor();
     void paintCursor(QPainter& painter) const;
-    // The recorded ranges that a date can hold: start and end.
-    QList<std::pair<QDateTime, QDateTime>> recordedRanges() const;
     QRect bandRect(double fromX, double toX) const;
     // Tells a screen reader of a new minute of the play position, or of a marker or cursor that
     // appeared.
@@ -103,8 +98,9 @@ private:
     double m_shownZoom = -1;
     QDateTime m_announcedMarker;
     int m_announcedCount = -1;
-    // The day's bars at the shown scale, kept between paints.
+    // The day's bars and the scale's layout at the shown scale, kept between paints.
     TimelineBars m_bars;
+    TimelineScale m_scale;
 };
 
 } // namespace merova

@@ -13,8 +13,8 @@ namespace merova {
 namespace {
 
 #if defined(__GLIBC__)
-// glibc's starting values, kept for good.
-constexpr int kMapOwnBlocksFrom = 128 * 1024;
+// glibc's upper bound for the one and its starting value for the other, kept for good.
+constexpr int kMapOwnBlocksFrom = 32 * 1024 * 1024;
 constexpr int kTrimArenaEndPast = 128 * 1024;
 #endif
 

@@ -9,9 +9,10 @@ namespace merova {
 // glibc has these arenas; elsewhere both calls do nothing.
 
 // Once per process, before the first core starts: the free end of an arena goes back to the system
-// past 128 KB, and blocks from 128 KB on are mapped on their own, so they go back as they are freed.
-// By default glibc raises both bounds as the program frees large blocks, up to 64 MB kept at the end
-// of each arena.
+// past 128 KB. By default glibc raises that bound as the program frees large blocks, up to 64 MB kept
+// at the end of each arena. Blocks are mapped on their own only from 32 MB on (glibc's own upper
+// bound): mapped from 128 KB on, every picture buffer was mapped and faulted in anew, and the first
+// live frame came five times later.
 void keepLittleFreedMemory();
 
 // After a core is gone: hands back the free pages inside every arena, on a pool thread (a few

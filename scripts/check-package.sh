@@ -58,7 +58,7 @@ check_contents() {
     local expected=(/usr/bin/merova /usr/lib/merova/merova /usr/lib/merova/merova-gl-probe
         /usr/lib/merova/libmerova_engine.so /usr/lib/merova/libmerova_engine_interfaces.so
         /usr/lib/merova/data/libapp.so /usr/lib/merova/data/merova_remux.so
-        /usr/lib/merova/data/merova_preview.so
+        /usr/lib/merova/data/merova_preview.so /usr/lib/merova/data/merova_cipher.so
         /usr/lib/merova/data/translations/qtbase_tr.qm
         "/usr/share/applications/$app_id.desktop" "/usr/share/metainfo/$app_id.metainfo.xml"
         /usr/share/doc/merova/copyright /usr/share/doc/merova/changelog.gz /usr/share/man/man1/merova.1.gz)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/module_library.h"
-#include "utilities/own_library_folder.h"
+#include "utilities/module_folder.h"
 
 #include <QLibrary>
 #include <QString>
@@ -34,9 +34,9 @@ public:
         return m_loaded;
     }
 
-    // The application's module, in the folder of the application library itself.
+    // The application's module, in the application's module folder.
     static AppModule& shared() {
-        static AppModule module(sharedFolder().isEmpty() ? ownLibraryFolder() : sharedFolder());
+        static AppModule module(sharedFolder().isEmpty() ? applicationModuleFolder() : sharedFolder());
         return module;
     }
     // Where shared() looks instead; takes effect only before its first use.

@@ -12,6 +12,7 @@
 #include "widgets/drawer_panel.h"
 #include "widgets/theme/styles.h"
 #include "widgets/theme/theme.h"
+#include "widgets/title_logo.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -115,12 +116,7 @@ QWidget* AboutUsPage::buildTopBar() {
     m_menu->setStyleSheet(theme::toolButtonStyle());
     connect(m_menu, &QToolButton::clicked, this, &AboutUsPage::openDrawer);
     barLayout->addWidget(m_menu);
-    auto* brand = new QLabel(topBar);
-    const QPixmap logo = AppAssets::picture(QStringLiteral("merova_logo.png"),
-                                            QSize(0, theme::kTitleLogoHeight), brand->devicePixelRatioF());
-    if (!logo.isNull())
-        brand->setPixmap(logo);
-    barLayout->addWidget(brand, 1, Qt::AlignCenter);
+    barLayout->addWidget(makeTitleLogo(topBar), 1, Qt::AlignCenter);
     barLayout->addSpacing(m_menu->sizeHint().width());
     return topBar;
 }

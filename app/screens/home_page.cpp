@@ -11,7 +11,6 @@
 #include "state/home/home_page_state.h"
 #include "state/shortcut_catalog.h"
 #include "state/shortcut_registry.h"
-#include "utilities/app_assets.h"
 #include "widgets/camera_grid.h"
 #include "widgets/camera_search_field.h"
 #include "widgets/connectivity_helper.h"
@@ -24,6 +23,7 @@
 #include "widgets/theme/styles.h"
 #include "widgets/theme/theme.h"
 #include "widgets/thumbnail_loader.h"
+#include "widgets/title_logo.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -124,11 +124,7 @@ QWidget* HomePage::buildTopBar() {
     m_menu->setObjectName(QStringLiteral("homeMenu"));
     m_menu->setStyleSheet(theme::toolButtonStyle());
     m_menu->setFocusPolicy(Qt::StrongFocus);
-    auto* logo = new QLabel(topBar);
-    const QPixmap logoPicture = AppAssets::picture(
-        QStringLiteral("merova_logo.png"), QSize(0, theme::kTitleLogoHeight), logo->devicePixelRatioF());
-    if (!logoPicture.isNull())
-        logo->setPixmap(logoPicture);
+    QLabel* logo = makeTitleLogo(topBar);
     auto* barLayout = new QHBoxLayout(topBar);
     barLayout->setContentsMargins(8, 6, 8, 6);
     barLayout->addWidget(m_menu);

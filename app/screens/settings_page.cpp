@@ -10,6 +10,7 @@
 #include "widgets/pick_only_combo_box.h"
 #include "widgets/theme/styles.h"
 #include "widgets/theme/theme.h"
+#include "widgets/title_logo.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -90,12 +91,7 @@ QWidget* Settings::buildTopBar() {
     m_back->setFocusPolicy(Qt::StrongFocus);
     connect(m_back, &QToolButton::clicked, this, &Settings::goHome);
     barLayout->addWidget(m_back);
-    auto* brand = new QLabel(topBar);
-    const QPixmap logo = AppAssets::picture(QStringLiteral("merova_logo.png"),
-                                            QSize(0, theme::kTitleLogoHeight), brand->devicePixelRatioF());
-    if (!logo.isNull())
-        brand->setPixmap(logo);
-    barLayout->addWidget(brand, 1, Qt::AlignCenter);
+    barLayout->addWidget(makeTitleLogo(topBar), 1, Qt::AlignCenter);
     barLayout->addSpacing(m_back->sizeHint().width());
     return topBar;
 }

@@ -3,9 +3,9 @@
 #include "languages/languages.h"
 #include "languages/localization_scope.h"
 
-#include "utilities/app_assets.h"
 #include "widgets/theme/styles.h"
 #include "widgets/theme/theme.h"
+#include "widgets/title_logo.h"
 #include "widgets/view_icons.h"
 
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@
 namespace merova {
 
 LogoTitleBar::LogoTitleBar(QWidget* parent)
-    : QWidget(parent), m_back(new QToolButton(this)), m_logo(new QLabel(this)) {
+    : QWidget(parent), m_back(new QToolButton(this)), m_logo(makeTitleLogo(this)) {
     setObjectName(QStringLiteral("logoTitleBar"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(theme::logoTitleBarStyle());
@@ -30,10 +30,6 @@ LogoTitleBar::LogoTitleBar(QWidget* parent)
     nameBack();
     connect(&LocalizationScope::instance(), &LocalizationScope::localeChanged, this, nameBack);
     m_logo->setObjectName(QStringLiteral("titleLogo"));
-    const QPixmap logoPicture = AppAssets::picture(
-        QStringLiteral("merova_logo.png"), QSize(0, theme::kTitleLogoHeight), m_logo->devicePixelRatioF());
-    if (!logoPicture.isNull())
-        m_logo->setPixmap(logoPicture);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(12);

@@ -1,8 +1,8 @@
 #include "widgets/video_badges.h"
 
 #include "utilities/app_assets.h"
+#include "widgets/kept_drop_shadow.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -52,12 +52,8 @@ void VideoBadgeRow::showMarks(bool live, bool recording) {
     adjustSize();
 }
 
-void addDarkShadow(QWidget* widget) {
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setColor(theme::colour::textShadow);
-    shadow->setBlurRadius(6);
-    shadow->setOffset(1, 1);
-    widget->setGraphicsEffect(shadow);
+void addDarkShadow(QLabel* label) {
+    label->setGraphicsEffect(new KeptDropShadow(label, {theme::colour::textShadow, 6, QPointF(1, 1)}));
 }
 
 } // namespace merova

@@ -27,6 +27,6 @@ private:
 };
 
 // The shadow that keeps white text readable on any picture.
-void addDarkShadow(QWidget* widget);
+void addDarkShadow(QLabel* label);
 
 } // namespace merova

@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <map>
@@ -225,23 +224,7 @@ TEST_P(SplashDecisionTest, AsksForItsScreenWithItsRequestsAndStore) {
     const DecisionCase& c = GetParam();
     const StoreMap before = prepareStore(c.storeBefore);
 
-    const auto storedToken = before.find(StoreKeys::userToken);
-    const QString token = storedToken != before.end() ? storedToken->second.value_or(QString()) : QString();
-    const auto categories = c.categories;
-    m_server.on("GET /api/v1/Category", [categories, token](const httplib::Request& request) {
-        if (!categories || request.get_header_value("Authorization") != "Bearer " + token.toStdString())
-            return test::CannedAnswer{401, R"({"success":false})"};
-        return *categories;
-    });
-    const auto login = c.login;
-    m_server.on("POST /api/v1/Users/login", [login](const httplib::Request& request) {
-        const auto body = nlohmann::json::parse(request.body, nullptr, false);
-        const bool credentials = body.is_object() && body.value("email", "") == kEmail.toStdString() &&
-                                 body.value("password", "") == kPassword.toStdString();
-        if (!login || !credentials)
-            return test::CannedAnswer{401, R"({"success":false,"model":null})"};
-        return *login;
-    });
+    serveCase(m_server, c, before);
     m_reachability.reachable = c.network;
 
     SplashPageState state(Connectivity(&m_reachability), [] { return kNow; });

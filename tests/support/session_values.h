@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <optional>
 #include <ostream>
@@ -129,6 +131,27 @@ struct DecisionCase {
     std::optional<QStringList> profile = std::nullopt; // first, last, e-mail, photo; empty texts otherwise
     bool networkDialog = false;
 };
+
+// Serves the case's answers as the service would: the categories only to a request with the stored
+// token, the login only to one with the remembered credentials; every other request is refused.
+inline void serveCase(CannedHttpServer& server, const DecisionCase& c, const StoreMap& storeBefore) {
+    const auto storedToken = storeBefore.find(StoreKeys::userToken);
+    const QString token =
+        storedToken != storeBefore.end() ? storedToken->second.value_or(QString()) : QString();
+    server.on("GET /api/v1/Category", [categories = c.categories, token](const httplib::Request& request) {
+        if (!categories || request.get_header_value("Authorization") != "Bearer " + token.toStdString())
+            return CannedAnswer{401, R"({"success":false})"};
+        return *categories;
+    });
+    server.on("POST /api/v1/Users/login", [login = c.login](const httplib::Request& request) {
+        const auto body = nlohmann::json::parse(request.body, nullptr, false);
+        const bool credentials = body.is_object() && body.value("email", "") == kEmail.toStdString() &&
+                                 body.value("password", "") == kPassword.toStdString();
+        if (!login || !credentials)
+            return CannedAnswer{401, R"({"success":false,"model":null})"};
+        return *login;
+    });
+}
 
 // Table rows print by their names.
 inline void PrintTo(const DecisionCase& c, std::ostream* os) {

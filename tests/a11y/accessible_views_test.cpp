@@ -15,6 +15,7 @@
 #include "widgets/camera_view/timeline/timeline_widget.h"
 #include "widgets/thumbnail_loader.h"
 
+#include "a11y/shown_camera_grid.h"
 #include "support/wait.h"
 
 #include <QAbstractButton>
@@ -22,7 +23,6 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,23 +54,12 @@ protected:
     void SetUp() override { LocalizationScope::instance().setLocale(QLocale(QLocale::English)); }
 };
 
-StreamListResponseModel::Model camera(const char* id, const char* name, std::optional<qint64> status) {
-    StreamListResponseModel::Model model;
-    model.id = QString::fromLatin1(id);
-    model.displayName = QString::fromLatin1(name);
-    model.status = status;
-    return model;
-}
-
 TEST_F(AccessibleViewsTest, GridTilesAreNamedItemsWithTheirStatusAndActions) {
-    QTemporaryDir cache;
-    ThumbnailLoader loader(cache.path(), nullptr);
-    CameraGrid grid(&loader);
-    grid.resize(900, 600);
-    grid.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-    grid.setCameras(
-        {camera("a", "Entrance", 4), camera("b", "Garden", 1), camera("c", "Garage", std::nullopt)});
+    test::ShownCameraGrid shown;
+    ASSERT_TRUE(shown.show());
+    CameraGrid& grid = shown.grid;
+    grid.setCameras({test::camera("a", "Entrance", 4), test::camera("b", "Garden", 1),
+                     test::camera("c", "Garage", std::nullopt)});
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&grid);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::List);
@@ -100,7 +89,7 @@ TEST_F(AccessibleViewsTest, GridTilesAreNamedItemsWithTheirStatusAndActions) {
     EXPECT_EQ(wall.at(0).at(0).toString(), QStringLiteral("c"));
 
     // A new list: the items are made anew.
-    grid.setCameras({camera("a", "Entrance", 4)});
+    grid.setCameras({test::camera("a", "Entrance", 4)});
     EXPECT_EQ(list->childCount(), 1);
     EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("Entrance"));
 }

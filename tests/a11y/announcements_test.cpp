@@ -15,6 +15,7 @@
 #include "widgets/camera_view/timeline/timeline_widget.h"
 #include "widgets/thumbnail_loader.h"
 
+#include "a11y/shown_camera_grid.h"
 #include "camera_view/camera_page_fixture.h"
 #include "support/fake_video_player.h"
 #include "support/wait.h"
@@ -24,7 +25,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -170,14 +170,6 @@ protected:
     }
 };
 
-StreamListResponseModel::Model camera(const char* id, const char* name, std::optional<qint64> status) {
-    StreamListResponseModel::Model model;
-    model.id = QString::fromLatin1(id);
-    model.displayName = QString::fromLatin1(name);
-    model.status = status;
-    return model;
-}
-
 // The bridge tells "children added" for each child of a reordered list and for each created one.
 int childrenAdded(const QObject* view) {
     int added = 0;
@@ -191,16 +183,13 @@ int childrenAdded(const QObject* view) {
 }
 
 TEST_P(AnnouncementsTest, ANewCameraListIsToldOnceWithEachCamerasStatus) {
-    QTemporaryDir cache;
-    ThumbnailLoader loader(cache.path(), nullptr);
-    CameraGrid grid(&loader);
-    grid.resize(900, 600);
-    grid.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    test::ShownCameraGrid shown;
+    ASSERT_TRUE(shown.show());
+    CameraGrid& grid = shown.grid;
     heard().clear();
 
-    const QVector<StreamListResponseModel::Model> cameras = {camera("a", "Entrance", 4),
-                                                             camera("b", "Garage", std::nullopt)};
+    const QVector<StreamListResponseModel::Model> cameras = {test::camera("a", "Entrance", 4),
+                                                             test::camera("b", "Garage", std::nullopt)};
     grid.setCameras(cameras);
     const std::vector<Heard> reorders = heardFrom(&grid, ofType(QAccessible::ObjectReorder));
     ASSERT_EQ(reorders.size(), 1u) << toldTypes(heardFrom(&grid)).join('\n').toStdString();

@@ -5,22 +5,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-QTemporaryDir* folder() {
-    static QTemporaryDir dir;
-    return &dir;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     merova::fuzz::ensureApplication();
-    merova::fuzz::require(folder()->isValid());
+    merova::fuzz::workFolder();
     return 0;
 }
 
@@ -28,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace merova;
     const QByteArray bytes = fuzz::bytesOf(data, size);
     {
-        QFile file(QDir(folder()->path()).filePath(DeploymentSettings::fileName));
+        QFile file(QDir(fuzz::workFolder()).filePath(DeploymentSettings::fileName));
         fuzz::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                       file.write(bytes) == bytes.size());
     }
     QString error;
-    const auto settings = DeploymentSettings::load(folder()->path(), &error, QProcessEnvironment());
+    const auto settings = DeploymentSettings::load(fuzz::workFolder(), &error, QProcessEnvironment());
     if (settings) {
         // What loads is usable as it is.
         fuzz::require(!DeploymentSettings::baseUrlError(settings->baseUrl()));
@@ -45,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (json.is_object() && json.contains("credentialKey") && json["credentialKey"].is_string()) {
         const QString key = QString::fromStdString(json["credentialKey"].get<std::string>());
-        fuzz::require(key.size() < 8 || !QString(error).remove(folder()->path()).contains(key) ||
+        fuzz::require(key.size() < 8 || !QString(error).remove(fuzz::workFolder()).contains(key) ||
                       (json.contains("baseUrl") && json["baseUrl"].is_string() &&
                        QString::fromStdString(json["baseUrl"].get<std::string>()).contains(key)));
     }

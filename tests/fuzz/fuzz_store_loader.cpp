@@ -5,16 +5,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
 
 namespace {
-
-QTemporaryDir* folder() {
-    static QTemporaryDir dir;
-    return &dir;
-}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -53,7 +47,7 @@ nlohmann::ordered_json expectedValues(const QByteArray& main, const QByteArray& 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     merova::fuzz::ensureApplication();
-    merova::fuzz::require(folder()->isValid());
+    merova::fuzz::workFolder();
     return 0;
 }
 
@@ -64,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray main = cut < 0 ? input : input.left(cut);
     const QByteArray backup = cut < 0 ? QByteArray() : input.mid(cut + 1);
 
-    QDir dir(folder()->path());
+    QDir dir(fuzz::workFolder());
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
         dir.remove(name);
     writeFile(dir.filePath(KeyValueStore::fileName), main);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +41,13 @@ inline QList<QString> textsOf(const std::uint8_t* data, std::size_t size, qsizet
 inline void require(bool holds) {
     if (!holds)
         std::abort();
+}
+
+// A folder of the process's own for the files that inputs are written to, removed when it ends.
+inline QString workFolder() {
+    static QTemporaryDir folder;
+    require(folder.isValid());
+    return folder.path();
 }
 
 } // namespace merova::fuzz

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimerEvent>
@@ -323,6 +324,28 @@ void scrollByScreen(Strips& strips, const QByteArray& name, int paints) {
     printFigure(name, middle(client), middle(bare));
 }
 
+// Jumps of the keyboard cursor to the next recording (Ctrl+Right) from the day's start, as the key
+// reaches the strip: the cursor moves and the strip follows it and asks for a repaint (the repaint is
+// left out of the clock). The first jump is printed apart: it may work out what the others reuse.
+void rangeJumps(Strips& strips, const QByteArray& name, int presses) {
+    TimelineWidget* timeline = strips.timeline;
+    timeline->state().setCursorMoment(kDay.startOfDay());
+    QApplication::processEvents();
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int i = 0; i < presses; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
+        clock.start();
+        QCoreApplication::sendEvent(timeline, &press);
+        times.push_back(clock.nsecsElapsed() / 1000.0);
+        QApplication::processEvents();
+    }
+    std::printf("timeline_%s_first_us: %.1f\n", name.constData(), times.front());
+    std::sort(times.begin() + 1, times.end());
+    std::printf("timeline_%s_us: %.1f\n", name.constData(), times[1 + (times.size() - 1) / 2]);
+    std::printf("timeline_%s_max_us: %.1f\n", name.constData(), times.back());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -349,6 +372,7 @@ int main(int argc, char** argv) {
             fullRepaint(strips, ("full_repaint_z" + QByteArray::number(int(zoom)) + suffix).constData(),
                         paints);
         }
+        rangeJumps(strips, "range_jump" + suffix, std::max(5, paints / 3));
     }
 
     // One marker tick at zoom 20: a tap starts the position timer; each tick is its timeout, the

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 namespace merova {
 
@@ -137,21 +139,32 @@ void TimelineWidgetState::moveCursor(int minutes) {
 bool TimelineWidgetState::moveCursorToRange(bool next) {
     if (!m_cursorMoment.isValid())
         return false;
-    std::optional<QDateTime> best;
+    const QVector<qint64>& entries = rangeEntries();
+    const qint64 cursor = m_cursorMoment.toMSecsSinceEpoch();
+    // The first entry after the cursor, or the last one before it.
+    const auto found = next ? std::upper_bound(entries.cbegin(), entries.cend(), cursor)
+                            : std::lower_bound(entries.cbegin(), entries.cend(), cursor);
+    if (next ? found == entries.cend() : found == entries.cbegin())
+        return false;
+    setCursorMoment(QDateTime::fromMSecsSinceEpoch(next ? *found : *std::prev(found)));
+    return true;
+}
+
+const QVector<qint64>& TimelineWidgetState::rangeEntries() {
+    if (m_rangeEntries)
+        return *m_rangeEntries;
+    QVector<qint64> entries;
+    entries.reserve(m_spans.spans().size());
     for (const RecordedSpans::Span& span : m_spans.spans()) {
         // The first whole minute strictly inside the range.
         const QDateTime start = RecordedSpans::startOf(span);
         const QDateTime first =
             QDateTime(start.date(), QTime(start.time().hour(), start.time().minute())).addSecs(60);
-        if (!isRecorded(first) || first.date() != m_selectedDay.date())
-            continue;
-        const bool ahead = next ? first > m_cursorMoment : first < m_cursorMoment;
-        if (ahead && (!best || (next ? first < *best : first > *best)))
-            best = first;
+        if (isRecorded(first) && first.date() == m_selectedDay.date())
+            entries.append(first.toMSecsSinceEpoch());
     }
-    if (best)
-        setCursorMoment(*best);
-    return best.has_value();
+    std::sort(entries.begin(), entries.end());
+    return m_rangeEntries.emplace(std::move(entries));
 }
 
 std::optional<double> TimelineWidgetState::cursorX() const {

@@ -56,7 +56,10 @@ RecordedSpans::RecordedSpans(const DvrDailyResponseModel& record) {
 bool RecordedSpans::contains(const QDateTime& moment) const {
     if (!moment.isValid())
         return false;
-    const qint64 at = moment.toMSecsSinceEpoch();
+    return contains(moment.toMSecsSinceEpoch());
+}
+
+bool RecordedSpans::contains(qint64 at) const {
     const auto startsBefore = std::lower_bound(m_starts.cbegin(), m_starts.cend(), at) - m_starts.cbegin();
     return startsBefore > 0 && m_furthestEnds[startsBefore - 1] > at;
 }

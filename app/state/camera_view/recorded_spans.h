@@ -26,6 +26,8 @@ public:
     const QVector<Span>& spans() const { return m_spans; }
     // Whether the moment lies strictly inside one of them; found by halving.
     bool contains(const QDateTime& moment) const;
+    // The same for a moment in milliseconds since the epoch.
+    bool contains(qint64 msecsSinceEpoch) const;
 
     static QDateTime startOf(const Span& span) { return QDateTime::fromMSecsSinceEpoch(span.start); }
     static QDateTime endOf(const Span& span) { return QDateTime::fromMSecsSinceEpoch(span.end); }

@@ -16,6 +16,7 @@ namespace {
 
 constexpr double kMinutesPerDay = 24 * 60;
 constexpr double kSecondsPerDay = kMinutesPerDay * 60;
+constexpr qint64 kMSecsPerMinute = 60 * 1000;
 
 } // namespace
 
@@ -156,12 +157,16 @@ const QVector<qint64>& TimelineWidgetState::rangeEntries() {
     QVector<qint64> entries;
     entries.reserve(m_spans.spans().size());
     for (const RecordedSpans::Span& span : m_spans.spans()) {
-        // The first whole minute strictly inside the range.
+        // The first whole minute strictly inside the range: the start's local minute, a minute on.
+        // Each local conversion asks the C library for the zone: a minute on is added to the instant
+        // (as a date-time's addSecs does) rather than converted once more.
         const QDateTime start = RecordedSpans::startOf(span);
-        const QDateTime first =
-            QDateTime(start.date(), QTime(start.time().hour(), start.time().minute())).addSecs(60);
-        if (isRecorded(first) && first.date() == m_selectedDay.date())
-            entries.append(first.toMSecsSinceEpoch());
+        const QDateTime minute(start.date(), QTime(start.time().hour(), start.time().minute()));
+        if (!minute.isValid())
+            continue;
+        const qint64 at = minute.toMSecsSinceEpoch() + kMSecsPerMinute;
+        if (m_spans.contains(at) && QDateTime::fromMSecsSinceEpoch(at).date() == m_selectedDay.date())
+            entries.append(at);
     }
     std::sort(entries.begin(), entries.end());
     return m_rangeEntries.emplace(std::move(entries));

@@ -8,8 +8,9 @@
 // the cost of working out the scale and the bars at every paint and of how they are drawn. A window of
 // its own: before a repaint paints over what it flushed last time, it waits for the X server to have
 // read the window's image, and in one shared window the strip's wait covered the floor's flush too, so
-// that the floor never waited. Then one marker tick at zoom 20: the position timer fires, the marker
-// moves and the strip repaints what changed, all on the UI thread.
+// that the floor never waited. For each day also the jumps of the keyboard cursor to the next recording
+// (Ctrl+Right). Then one marker tick at zoom 20: the position timer fires, the marker moves and the
+// strip repaints what changed, all on the UI thread.
 // Prints "name: value" lines (microseconds, medians); nothing here asserts on time.
 #include "helpers/secure_storage_helper.h"
 #include "state/app_context.h"

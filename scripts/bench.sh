@@ -54,9 +54,10 @@ collect on_display "$build/bin/bench_camera_view" clip "${MEROVA_CAMERA_VIEW_RUN
 # dropped frames.
 collect on_display "$build/bin/bench_wall" "${MEROVA_WALL_RUNS:-3}" 20
 
-# The DVR timeline's paint with a day of 1000 and 5000 ranges (full repaint at zoom 1, 12 and 20, a
+# The DVR timeline's paint with a day of 1000 and 5000 ranges (full repaint at zoom 1, 4, 12 and 20, a
 # scroll by one screen at zoom 4) against a bare QPainter drawing the same lines and labels and
-# filling the covered pixel columns, and one marker tick at zoom 20.
+# filling the covered pixel columns, each in a window of its own; the keyboard's jumps to the next
+# recording; one marker tick at zoom 20.
 collect on_display "$build/bin/bench_timeline" 300
 
 # merova-sim's segments that show their moment, made per run and served a minute in order, at the
@@ -91,9 +92,11 @@ goals=(
 )
 for ranges in 1000 5000; do
     goals+=("timeline_full_repaint_z1_r${ranges}_us|<= 16700")
-    for figure in full_repaint_z1 scroll_screen_z4 full_repaint_z12 full_repaint_z20; do
+    for figure in full_repaint_z1 full_repaint_z4 scroll_screen_z4 full_repaint_z12 full_repaint_z20; do
         goals+=("timeline_${figure}_r${ranges}_ratio|<= 1.2")
     done
+    # A jump within one frame at 60 Hz; the first one of a timeline works out what the others reuse.
+    goals+=("timeline_range_jump_r${ranges}_us|<= 16700" "timeline_range_jump_r${ranges}_first_us|<= 16700")
 done
 goals+=("timeline_marker_tick_z20_max_us|<= 1000")
 goals+=("cold_ratio|<= 2.0" "warm_preview_ms|<= 50" "sweep_lateness_mean_ms|<= 1")

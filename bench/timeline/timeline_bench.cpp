@@ -1,12 +1,16 @@
 // The DVR timeline's paint cost, in one run against its floor. For a day of 1000 and of 5000 recorded
-// ranges: a full repaint at zoom 1 (the whole day in view), a scroll by one screen at zoom 4 (the
-// smallest zoom at which the day is wider than the strip: at zoom 1 it fits, nothing scrolls) and a
-// full repaint at zoom 12 and 20, scrolled to the middle of the day. The floor is a plain widget that
-// draws the same lines and labels that the strip shows and fills the pixel columns the bars cover,
-// all worked out beforehand, in the cheapest way (one plain fill per run of covered columns). Both
-// paint through the same window, so the ratio is the cost of working out the scale and the bars at
-// every paint and of how they are drawn. Then one marker tick at zoom 20: the position timer fires,
-// the marker moves and the strip repaints what changed, all on the UI thread.
+// ranges: a full repaint at zoom 1 (the whole day in view), a full repaint and a scroll by one screen
+// at zoom 4 (the smallest zoom at which the day is wider than the strip: at zoom 1 it fits, nothing
+// scrolls) and a full repaint at zoom 12 and 20, scrolled to the middle of the day. The floor is a plain
+// widget that draws the same lines and labels that the strip shows and fills the pixel columns the bars
+// cover, all worked out beforehand, in the cheapest way (the runs of covered columns as plain fills). Each
+// fills a window of its own, of the same size (the camera view's box for the strip), so the ratio is
+// the cost of working out the scale and the bars at every paint and of how they are drawn. A window of
+// its own: before a repaint paints over what it flushed last time, it waits for the X server to have
+// read the window's image, and in one shared window the strip's wait covered the floor's flush too, so
+// that the floor never waited. For each day also the jumps of the keyboard cursor to the next recording
+// (Ctrl+Right). Then one marker tick at zoom 20: the position timer fires, the marker moves and the
+// strip repaints what changed, all on the UI thread.
 // Prints "name: value" lines (microseconds, medians); nothing here asserts on time.
 #include "helpers/secure_storage_helper.h"
 #include "state/app_context.h"
@@ -16,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimerEvent>
@@ -31,6 +36,8 @@ using merova::DvrDailyResponseModel;
 using merova::TimelineWidget;
 
 constexpr int kWindowWidth = 1920;
+// The height of the camera view's box that the strip fills.
+constexpr int kSlotHeight = 80;
 constexpr double kBandHeight = 50;
 const QDate kDay(2026, 12, 15);
 
@@ -146,26 +153,27 @@ Primitives primitivesFor(const DvrDailyResponseModel& record, double perMinute, 
 // The floor: the same primitives through a bare QPainter, nothing worked out at paint time.
 class FloorStrip final : public QWidget {
 public:
-    explicit FloorStrip(QWidget* parent) : QWidget(parent) {
-        setFixedHeight(TimelineWidget::kStripHeight + TimelineWidget::kGapHeight);
-    }
-    Primitives primitives;
+    explicit FloorStrip(QWidget* parent) : QWidget(parent) {}
+    // Held by the one who shows them; nothing is drawn without.
+    const Primitives* primitives = nullptr;
     int offset = 0;
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (!primitives)
+            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.translate(-offset, 0);
         painter.setPen(flatPen(QColor(0xE0, 0x40, 0xFB), 3));
-        painter.drawLine(QLineF(primitives.markerX, 0, primitives.markerX, primitives.markerLength));
+        painter.drawLine(QLineF(primitives->markerX, 0, primitives->markerX, primitives->markerLength));
         const qreal widths[3] = {3, 2, 1};
         for (int kind = 0; kind < 3; ++kind) {
-            if (primitives.ticks[kind].empty())
+            if (primitives->ticks[kind].empty())
                 continue;
             painter.setPen(flatPen(Qt::white, widths[kind]));
-            painter.drawLines(primitives.ticks[kind].data(), int(primitives.ticks[kind].size()));
+            painter.drawLines(primitives->ticks[kind].data(), int(primitives->ticks[kind].size()));
         }
         const int sizes[2] = {16, 12};
         for (int kind = 0; kind < 2; ++kind) {
@@ -173,12 +181,14 @@ protected:
             font.setPixelSize(sizes[kind]);
             painter.setFont(font);
             painter.setPen(Qt::white);
-            for (const Text& text : primitives.texts[kind])
+            for (const Text& text : primitives->texts[kind])
                 painter.drawText(text.origin, text.text);
         }
-        const QColor range(0x21, 0x96, 0xF3, 180);
-        for (const QRect& run : primitives.columns)
-            painter.fillRect(run, range);
+        // The runs in one call of plain fills; a fill call per run cost a third more at zoom 1.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x21, 0x96, 0xF3, 180));
+        painter.drawRects(primitives->columns.data(), int(primitives->columns.size()));
     }
 };
 
@@ -198,24 +208,18 @@ double medianRepaintMicros(QWidget* widget, int paints, const QRegion& region = 
     return times[times.size() / 2];
 }
 
-// One day's strip and its floor in a window of their own.
+// One day's strip and its floor, each filling a window of its own, the two apart on the screen.
 class Strips {
 public:
     explicit Strips(int ranges)
         : m_record(dayOfRanges(ranges)),
           m_state(
               m_record, kDay.startOfDay(), [](const QDateTime&) {}, {}, std::chrono::hours(1)) {
-        m_window.setStyleSheet(QStringLiteral("background: black;"));
-        m_window.resize(kWindowWidth, 200);
-        auto* column = new QVBoxLayout(&m_window);
-        column->setContentsMargins(0, 0, 0, 0);
         // An hour's interval: the ticks below are driven by hand.
         timeline = new TimelineWidget(m_state, &m_window);
-        floor = new FloorStrip(&m_window);
-        column->addWidget(timeline);
-        column->addWidget(floor);
-        column->addStretch();
-        m_window.show();
+        floor = new FloorStrip(&m_floorWindow);
+        host(m_window, timeline, 0);
+        host(m_floorWindow, floor, 2 * kSlotHeight);
         QApplication::processEvents();
     }
 
@@ -228,7 +232,8 @@ public:
         emit timeline->state().changed();
         timeline->setScrollOffset(offset);
         floor->offset = timeline->scrollOffset();
-        floor->primitives = floorPrimitivesAt(floor->offset);
+        m_shown = floorPrimitivesAt(floor->offset);
+        floor->primitives = &m_shown;
         QApplication::processEvents();
     }
     // What the floor draws at the content offset `offset`, at the strip's zoom.
@@ -246,10 +251,24 @@ public:
     FloorStrip* floor;
 
 private:
+    static void host(QWidget& window, QWidget* strip, int top) {
+        // As the camera view's box: a styled background of its own under the strip, no rule for the
+        // strip itself (one for every widget would have the floor fill its own background too).
+        window.setObjectName(QStringLiteral("slot"));
+        window.setStyleSheet(QStringLiteral("#slot { background: black; }"));
+        window.setGeometry(0, top, kWindowWidth, kSlotHeight);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(strip);
+        window.show();
+    }
+
     DvrDailyResponseModel m_record;
     // Outlives the window, which deletes the timeline that draws it.
     merova::TimelineWidgetState m_state;
+    Primitives m_shown;
     QWidget m_window;
+    QWidget m_floorWindow;
 };
 
 void printFigure(const QByteArray& name, double widget, double floor) {
@@ -276,24 +295,56 @@ void scrollByScreen(Strips& strips, const QByteArray& name, int paints) {
     QElapsedTimer clock;
     const int screen = strips.timeline->viewport()->width();
     const int from = strips.middleOffset() - screen / 2;
+    // The floor's primitives at both ends are worked out before the clocks run: nothing but the two
+    // repaints happens in the loop.
+    const int ends[2] = {from + screen, from};
+    Primitives floors[2];
+    for (int end = 0; end < 2; ++end) {
+        strips.timeline->setScrollOffset(ends[end]);
+        floors[end] = strips.floorPrimitivesAt(strips.timeline->scrollOffset());
+    }
+    strips.timeline->setScrollOffset(from);
+    strips.timeline->viewport()->repaint();
     for (int i = 0; i < paints; ++i) {
         clock.start();
-        strips.timeline->setScrollOffset(from + (i % 2 ? 0 : screen));
+        strips.timeline->setScrollOffset(ends[i % 2]);
         strips.timeline->viewport()->repaint();
         client.push_back(clock.nsecsElapsed() / 1000.0);
         const int to = strips.timeline->scrollOffset();
-        // The floor's primitives for the new offset are worked out before its clock starts.
-        strips.floor->primitives = strips.floorPrimitivesAt(to);
         clock.start();
+        strips.floor->primitives = &floors[i % 2];
         strips.floor->offset = to;
         strips.floor->repaint();
         bare.push_back(clock.nsecsElapsed() / 1000.0);
     }
+    strips.floor->primitives = nullptr;
     const auto middle = [](std::vector<double>& times) {
         std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
         return times[times.size() / 2];
     };
     printFigure(name, middle(client), middle(bare));
+}
+
+// Jumps of the keyboard cursor to the next recording (Ctrl+Right) from the day's start, as the key
+// reaches the strip: the cursor moves and the strip follows it and asks for a repaint (the repaint is
+// left out of the clock). The first jump is printed apart: it may work out what the others reuse.
+void rangeJumps(Strips& strips, const QByteArray& name, int presses) {
+    TimelineWidget* timeline = strips.timeline;
+    timeline->state().setCursorMoment(kDay.startOfDay());
+    QApplication::processEvents();
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int i = 0; i < presses; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
+        clock.start();
+        QCoreApplication::sendEvent(timeline, &press);
+        times.push_back(clock.nsecsElapsed() / 1000.0);
+        QApplication::processEvents();
+    }
+    std::printf("timeline_%s_first_us: %.1f\n", name.constData(), times.front());
+    std::sort(times.begin() + 1, times.end());
+    std::printf("timeline_%s_us: %.1f\n", name.constData(), times[1 + (times.size() - 1) / 2]);
+    std::printf("timeline_%s_max_us: %.1f\n", name.constData(), times.back());
 }
 
 } // namespace
@@ -313,6 +364,8 @@ int main(int argc, char** argv) {
         fullRepaint(strips, "full_repaint_z1" + suffix, paints);
         strips.show(4, 0);
         strips.show(4, strips.middleOffset());
+        // The full repaint there tells what the scroll adds to the paint itself.
+        fullRepaint(strips, "full_repaint_z4" + suffix, paints);
         scrollByScreen(strips, "scroll_screen_z4" + suffix, paints);
         for (const double zoom : {12.0, 20.0}) {
             strips.show(zoom, 0);
@@ -320,6 +373,7 @@ int main(int argc, char** argv) {
             fullRepaint(strips, ("full_repaint_z" + QByteArray::number(int(zoom)) + suffix).constData(),
                         paints);
         }
+        rangeJumps(strips, "range_jump" + suffix, std::max(5, paints / 3));
     }
 
     // One marker tick at zoom 20: a tap starts the position timer; each tick is its timeout, the

@@ -388,6 +388,60 @@ TEST_F(TimelineStateTest, TheKeyboardCursorStaysOnTheDayAndPlaysAsATapDoes) {
     EXPECT_EQ(session().positionTimer, &timeline->timer());
 }
 
+// Jumps to a range go by time whatever the list's order, and land only on a first minute that is
+// recorded (by its range or by another one over it) and on the displayed day; a moment counts as
+// recorded inside a long range that started before a later, shorter one.
+TEST_F(TimelineStateTest, JumpsToARangeGoByTimeWhateverTheListOrder) {
+    session().baseWidth = kMinuteWidthBase;
+    auto timeline = makeTimeline(record({
+        range(at(15, 0), 600),
+        // 09:00 to 11:00, over the next two.
+        range(at(9, 0), 7200),
+        // Over before 09:31, which the range over it records.
+        range(at(9, 30, 40), 10),
+        range(at(9, 30, 40), 600),
+        // 12:01 lies after its end, and no range is over it.
+        range(at(12, 0, 10), 20),
+        // Its first whole minute is the next day's 00:00.
+        range(at(23, 59, 30), 3600),
+        range(at(8, 0), -600),
+    }));
+    const struct {
+        const char* name;
+        QDateTime moment;
+        bool recorded;
+    } moments[] = {
+        {"inside the long range after the short ones in it ended", at(10, 30), true},
+        {"the long range's end", at(11, 0), false},
+        {"inside the last one in the list", at(15, 5), true},
+        {"before a negative length", at(7, 55), false},
+        {"into the next day", at(0, 30, 0, kDay.addDays(1)), true},
+    };
+    for (const auto& m : moments)
+        EXPECT_EQ(timeline->isRecorded(m.moment), m.recorded) << m.name;
+
+    timeline->setCursorMoment(at(0, 0));
+    const struct {
+        const char* what;
+        bool next;
+        bool moved;
+        QDateTime cursor;
+    } jumps[] = {
+        {"the earliest start, second in the list", true, true, at(9, 1)},
+        {"a start inside it, once for the two that share it", true, true, at(9, 31)},
+        {"past the minute outside every range, to the first in the list", true, true, at(15, 1)},
+        {"none on this day after it", true, false, at(15, 1)},
+        {"back", false, true, at(9, 31)},
+        {"back again", false, true, at(9, 1)},
+        {"none before the earliest", false, false, at(9, 1)},
+    };
+    for (const auto& jump : jumps) {
+        SCOPED_TRACE(jump.what);
+        EXPECT_EQ(timeline->moveCursorToRange(jump.next), jump.moved);
+        EXPECT_EQ(timeline->cursorMoment(), jump.cursor);
+    }
+}
+
 TEST_F(TimelineStateTest, TwoQuickTapsLeaveOneRunningTimer) {
     session().baseWidth = kMinuteWidthBase;
     auto timeline = makeTimeline(dayRecord(), 10ms);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace merova {
 
@@ -41,14 +42,26 @@ RecordedSpans::RecordedSpans(const DvrDailyResponseModel& record) {
         if (const std::optional<Span> span = spanOf(*range.from, *range.duration))
             m_spans.append(*span);
     }
+    QVector<Span> byStart = m_spans;
+    std::sort(byStart.begin(), byStart.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    m_starts.reserve(byStart.size());
+    m_furthestEnds.reserve(byStart.size());
+    for (const Span& span : std::as_const(byStart)) {
+        m_starts.append(span.start);
+        m_furthestEnds.append(m_furthestEnds.isEmpty() ? span.end
+                                                       : std::max(m_furthestEnds.back(), span.end));
+    }
 }
 
 bool RecordedSpans::contains(const QDateTime& moment) const {
     if (!moment.isValid())
         return false;
-    const qint64 at = moment.toMSecsSinceEpoch();
-    return std::any_of(m_spans.cbegin(), m_spans.cend(),
-                       [at](const Span& span) { return span.start < at && at < span.end; });
+    return contains(moment.toMSecsSinceEpoch());
+}
+
+bool RecordedSpans::contains(qint64 at) const {
+    const auto startsBefore = std::lower_bound(m_starts.cbegin(), m_starts.cend(), at) - m_starts.cbegin();
+    return startsBefore > 0 && m_furthestEnds[startsBefore - 1] > at;
 }
 
 } // namespace merova

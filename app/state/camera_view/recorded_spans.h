@@ -24,14 +24,21 @@ public:
     // In the list's order; a range without its start or length, or whose start or end a date-time
     // cannot hold, is left out. A negative length gives an end before the start.
     const QVector<Span>& spans() const { return m_spans; }
-    // Whether the moment lies strictly inside one of them.
+    // Whether the moment lies strictly inside one of them; found by halving.
     bool contains(const QDateTime& moment) const;
+    // The same for a moment in milliseconds since the epoch.
+    bool contains(qint64 msecsSinceEpoch) const;
 
     static QDateTime startOf(const Span& span) { return QDateTime::fromMSecsSinceEpoch(span.start); }
     static QDateTime endOf(const Span& span) { return QDateTime::fromMSecsSinceEpoch(span.end); }
 
 private:
     QVector<Span> m_spans;
+    // The starts in ascending order, and at each the furthest end of the spans that start there or
+    // before: a moment lies inside one when the furthest end of those that start before it lies
+    // after it.
+    QVector<qint64> m_starts;
+    QVector<qint64> m_furthestEnds;
 };
 
 } // namespace merova

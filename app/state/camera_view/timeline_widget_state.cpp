@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 namespace merova {
 
@@ -14,6 +16,7 @@ namespace {
 
 constexpr double kMinutesPerDay = 24 * 60;
 constexpr double kSecondsPerDay = kMinutesPerDay * 60;
+constexpr qint64 kMSecsPerMinute = 60 * 1000;
 
 } // namespace
 
@@ -137,21 +140,36 @@ void TimelineWidgetState::moveCursor(int minutes) {
 bool TimelineWidgetState::moveCursorToRange(bool next) {
     if (!m_cursorMoment.isValid())
         return false;
-    std::optional<QDateTime> best;
+    const QVector<qint64>& entries = rangeEntries();
+    const qint64 cursor = m_cursorMoment.toMSecsSinceEpoch();
+    // The first entry after the cursor, or the last one before it.
+    const auto found = next ? std::upper_bound(entries.cbegin(), entries.cend(), cursor)
+                            : std::lower_bound(entries.cbegin(), entries.cend(), cursor);
+    if (next ? found == entries.cend() : found == entries.cbegin())
+        return false;
+    setCursorMoment(QDateTime::fromMSecsSinceEpoch(next ? *found : *std::prev(found)));
+    return true;
+}
+
+const QVector<qint64>& TimelineWidgetState::rangeEntries() {
+    if (m_rangeEntries)
+        return *m_rangeEntries;
+    QVector<qint64> entries;
+    entries.reserve(m_spans.spans().size());
     for (const RecordedSpans::Span& span : m_spans.spans()) {
-        // The first whole minute strictly inside the range.
+        // The first whole minute strictly inside the range: the start's local minute, a minute on.
+        // Each local conversion asks the C library for the zone: a minute on is added to the instant
+        // (as a date-time's addSecs does) rather than converted once more.
         const QDateTime start = RecordedSpans::startOf(span);
-        const QDateTime first =
-            QDateTime(start.date(), QTime(start.time().hour(), start.time().minute())).addSecs(60);
-        if (!isRecorded(first) || first.date() != m_selectedDay.date())
+        const QDateTime minute(start.date(), QTime(start.time().hour(), start.time().minute()));
+        if (!minute.isValid())
             continue;
-        const bool ahead = next ? first > m_cursorMoment : first < m_cursorMoment;
-        if (ahead && (!best || (next ? first < *best : first > *best)))
-            best = first;
+        const qint64 at = minute.toMSecsSinceEpoch() + kMSecsPerMinute;
+        if (m_spans.contains(at) && QDateTime::fromMSecsSinceEpoch(at).date() == m_selectedDay.date())
+            entries.append(at);
     }
-    if (best)
-        setCursorMoment(*best);
-    return best.has_value();
+    std::sort(entries.begin(), entries.end());
+    return m_rangeEntries.emplace(std::move(entries));
 }
 
 std::optional<double> TimelineWidgetState::cursorX() const {

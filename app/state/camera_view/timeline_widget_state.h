@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QTimer>
+#include <QVector>
 
 #include <chrono>
 #include <functional>
@@ -131,6 +132,10 @@ private:
     // A tap's way of playing: the marker to the content x, the moment reported, the position timer.
     void playMoment(const QDateTime& moment, double contentX);
     QDateTime lastMinute() const;
+    // Where the jumps to a range go: the first whole minute strictly inside each range, of those that
+    // are recorded and on the displayed day, in milliseconds since the epoch, ascending. Worked out at
+    // the first jump.
+    const QVector<qint64>& rangeEntries();
 
     TimelineSession& m_session;
     DvrDailyResponseModel m_ranges;
@@ -140,6 +145,7 @@ private:
     WindowWidth m_windowWidth;
     QDateTime m_selectedDvrPoint;
     QDateTime m_cursorMoment;
+    std::optional<QVector<qint64>> m_rangeEntries;
     QTimer m_timer;
     Mode m_mode = Mode::Refresh;
     bool m_paused = false;

@@ -5,6 +5,7 @@
 #include "state/app_context.h"
 #include "state/camera_view/timeline_widget_state.h"
 
+#include "support/scoped_time_zone.h"
 #include "support/wait.h"
 
 #include <QSignalSpy>
@@ -439,6 +440,74 @@ TEST_F(TimelineStateTest, JumpsToARangeGoByTimeWhateverTheListOrder) {
         SCOPED_TRACE(jump.what);
         EXPECT_EQ(timeline->moveCursorToRange(jump.next), jump.moved);
         EXPECT_EQ(timeline->cursorMoment(), jump.cursor);
+    }
+}
+
+// Jumps on the days a zone changes its clocks. On the autumn day in Berlin 02:00 to 03:00 comes
+// twice: the cursor holds a local minute, which a date-time reads as the second, winter one, so a
+// range of the summer one is passed over (a jump there would stand still) and one of the winter one
+// is reached. The day starts at 00:00 summer time and ends at 24:00 winter time. On the spring day in
+// New York 02:00 to 03:00 is skipped and the day ends at 24:00 summer time.
+TEST_F(TimelineStateTest, JumpsOnTheDaysTheClocksChange) {
+    session().baseWidth = kMinuteWidthBase;
+    const auto utc = [](QDate day, int hour, int minute, int second = 0) {
+        return QDateTime(day, QTime(hour, minute, second), Qt::UTC).toLocalTime();
+    };
+    struct Jump {
+        bool next;
+        bool moved;
+        QDateTime cursor;
+    };
+    struct Case {
+        const char* zone;
+        QDate day;
+        std::vector<DvrDailyResponseModel::Ranges> ranges;
+        std::vector<Jump> jumps;
+    };
+    const QDate autumn(2026, 10, 25);
+    const QDate spring(2026, 3, 8);
+    const Case cases[] = {
+        {"Europe/Berlin",
+         autumn,
+         {// 02:40:30 winter time.
+          range(utc(autumn, 1, 40, 30), 300),
+          // 23:59:30 of the day before, summer time: its first minute is the day's 00:00.
+          range(utc(autumn.addDays(-1), 21, 59, 30), 120),
+          // 02:10:30 summer time.
+          range(utc(autumn, 0, 10, 30), 300), range(utc(autumn, 3, 0), 600),
+          // 23:59:30 winter time: its first minute is the next day's.
+          range(utc(autumn, 22, 59, 30), 600),
+          // 01:30:20 summer time.
+          range(utc(autumn.addDays(-1), 23, 30, 20), 600)},
+         {{true, true, utc(autumn.addDays(-1), 23, 31)},
+          {true, true, utc(autumn, 1, 41)},
+          {true, true, utc(autumn, 3, 1)},
+          {true, false, utc(autumn, 3, 1)},
+          {false, true, utc(autumn, 1, 41)},
+          {false, true, utc(autumn.addDays(-1), 23, 31)},
+          {false, true, utc(autumn.addDays(-1), 22, 0)},
+          {false, false, utc(autumn.addDays(-1), 22, 0)}}},
+        {"America/New_York",
+         spring,
+         {// 23:59:30 summer time: its first minute is the next day's.
+          range(utc(spring.addDays(1), 3, 59, 30), 600),
+          // 01:59:30 winter time: its first minute is 03:00 summer time.
+          range(utc(spring, 6, 59, 30), 120), range(utc(spring, 5, 0, 30), 60)},
+         {{true, true, utc(spring, 5, 1)},
+          {true, true, utc(spring, 7, 0)},
+          {true, false, utc(spring, 7, 0)},
+          {false, true, utc(spring, 5, 1)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const test::ScopedTimeZone zone(c.zone);
+        auto timeline = makeTimeline(record(c.ranges), 1h, QDateTime(c.day, QTime(0, 0)));
+        timeline->setCursorMoment(QDateTime(c.day, QTime(0, 0)));
+        for (std::size_t i = 0; i < c.jumps.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(timeline->moveCursorToRange(c.jumps[i].next), c.jumps[i].moved);
+            EXPECT_EQ(timeline->cursorMoment(), c.jumps[i].cursor);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "state/camera_view/timeline_widget_state.h"
 
 #include "state/app_context.h"
+#include "state/camera_view/local_times.h"
 
 #include <QPointer>
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace merova {
@@ -16,7 +18,26 @@ namespace {
 
 constexpr double kMinutesPerDay = 24 * 60;
 constexpr double kSecondsPerDay = kMinutesPerDay * 60;
-constexpr qint64 kMSecsPerMinute = 60 * 1000;
+constexpr qint64 kMSecsPerSecond = 1000;
+constexpr qint64 kMSecsPerMinute = 60 * kMSecsPerSecond;
+
+qint64 floorDiv(qint64 value, qint64 divisor) {
+    return value / divisor - (value % divisor < 0 ? 1 : 0);
+}
+
+// The first whole minute strictly inside the span: the start's local minute, a minute on, in
+// milliseconds since the epoch; nothing where a date-time cannot hold it. The minute comes from the
+// zone's offsets; only a minute that a transition repeats takes the date-time's own way of reading a
+// local time, which the cursor takes too.
+std::optional<qint64> firstWholeMinute(const RecordedSpans::Span& span, LocalTimes& localTimes) {
+    if (const std::optional<qint64> minute = localTimes.minuteStart(floorDiv(span.start, kMSecsPerSecond)))
+        return *minute * kMSecsPerSecond + kMSecsPerMinute;
+    const QDateTime start = RecordedSpans::startOf(span);
+    const QDateTime minute(start.date(), QTime(start.time().hour(), start.time().minute()));
+    if (!minute.isValid())
+        return std::nullopt;
+    return minute.toMSecsSinceEpoch() + kMSecsPerMinute;
+}
 
 } // namespace
 
@@ -156,17 +177,15 @@ const QVector<qint64>& TimelineWidgetState::rangeEntries() {
         return *m_rangeEntries;
     QVector<qint64> entries;
     entries.reserve(m_spans.spans().size());
+    LocalTimes localTimes;
+    const qint64 day = LocalMoment::dayOf(m_selectedDay.date());
     for (const RecordedSpans::Span& span : m_spans.spans()) {
-        // The first whole minute strictly inside the range: the start's local minute, a minute on.
-        // Each local conversion asks the C library for the zone: a minute on is added to the instant
-        // (as a date-time's addSecs does) rather than converted once more.
-        const QDateTime start = RecordedSpans::startOf(span);
-        const QDateTime minute(start.date(), QTime(start.time().hour(), start.time().minute()));
-        if (!minute.isValid())
+        const std::optional<qint64> at = firstWholeMinute(span, localTimes);
+        if (!at || !m_spans.contains(*at))
             continue;
-        const qint64 at = minute.toMSecsSinceEpoch() + kMSecsPerMinute;
-        if (m_spans.contains(at) && QDateTime::fromMSecsSinceEpoch(at).date() == m_selectedDay.date())
-            entries.append(at);
+        const std::optional<LocalMoment> local = localTimes.at(floorDiv(*at, kMSecsPerSecond));
+        if (local && local->day == day)
+            entries.append(*at);
     }
     std::sort(entries.begin(), entries.end());
     return m_rangeEntries.emplace(std::move(entries));

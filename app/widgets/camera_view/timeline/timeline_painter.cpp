@@ -1,8 +1,8 @@
 #include "widgets/camera_view/timeline/timeline_painter.h"
 
+#include "state/camera_view/local_times.h"
 #include "widgets/theme/theme.h"
 
-#include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLineF>
@@ -10,7 +10,6 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
-#include <QTimeZone>
 #include <QVector>
 #include <QtNumeric>
 
@@ -82,77 +81,6 @@ VisibleSpan visibleSpan(const QPainter& painter) {
     const QRectF clip = painter.clipBoundingRect();
     return {clip.left(), clip.right()};
 }
-
-// A local moment: the day (days since 1970-01-01) and the second of that day in the machine's zone.
-struct LocalMoment {
-    qint64 day = 0;
-    int secondOfDay = 0;
-
-    int minuteOfDay() const { return secondOfDay / 60; }
-    int dayOfMonth() const { return QDate::fromJulianDay(kJulianDayOfEpoch + day).day(); }
-
-    static constexpr qint64 kJulianDayOfEpoch = 2440588;
-};
-
-// The local moments of many instants at the cost of a few zone lookups: the zone's offset holds from
-// one of its transitions to the next, so it is looked up again only for an instant outside the
-// stretch of the last lookup. A day of a thousand ranges took most of a paint when every instant
-// asked the C library.
-class LocalTimes {
-public:
-    // Nothing where a date-time cannot hold the instant.
-    std::optional<LocalMoment> at(qint64 secondsSinceEpoch) {
-        if (secondsSinceEpoch < -kLatest || secondsSinceEpoch > kLatest)
-            return std::nullopt;
-        if (!m_zone.isValid()) {
-            const QDateTime local = QDateTime::fromSecsSinceEpoch(secondsSinceEpoch);
-            if (!local.isValid())
-                return std::nullopt;
-            return LocalMoment{local.date().toJulianDay() - LocalMoment::kJulianDayOfEpoch,
-                               local.time().msecsSinceStartOfDay() / 1000};
-        }
-        if (secondsSinceEpoch < m_from || secondsSinceEpoch >= m_to)
-            lookUp(secondsSinceEpoch);
-        const qint64 local = secondsSinceEpoch + m_offset;
-        if (local < -kLatest || local > kLatest)
-            return std::nullopt;
-        const qint64 day = local / kSecondsPerDay - (local % kSecondsPerDay < 0 ? 1 : 0);
-        return LocalMoment{day, static_cast<int>(local - day * kSecondsPerDay)};
-    }
-
-private:
-    static constexpr qint64 kSecondsPerDay = 86400;
-    // The furthest instant a date-time holds, in seconds either side of the epoch.
-    static constexpr qint64 kLatest = std::numeric_limits<qint64>::max() / 1000 - kSecondsPerDay;
-
-    void lookUp(qint64 secondsSinceEpoch) {
-        const QDateTime instant = QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::UTC);
-        m_offset = m_zone.offsetFromUtc(instant);
-        m_from = std::numeric_limits<qint64>::min();
-        m_to = std::numeric_limits<qint64>::max();
-        if (!m_zone.hasTransitions()) {
-            // A zone without transitions keeps one offset, unless it has summer time that it cannot
-            // tell the dates of: then the offset holds for this instant only.
-            if (m_zone.hasDaylightTime()) {
-                m_from = secondsSinceEpoch;
-                m_to = secondsSinceEpoch + 1;
-            }
-            return;
-        }
-        // A transition at the instant itself starts its stretch.
-        const QTimeZone::OffsetData before = m_zone.previousTransition(instant.addSecs(1));
-        if (before.atUtc.isValid())
-            m_from = before.atUtc.toSecsSinceEpoch();
-        const QTimeZone::OffsetData after = m_zone.nextTransition(instant);
-        if (after.atUtc.isValid())
-            m_to = after.atUtc.toSecsSinceEpoch();
-    }
-
-    QTimeZone m_zone = QTimeZone::systemTimeZone();
-    qint64 m_from = 1;
-    qint64 m_to = 0;
-    int m_offset = 0;
-};
 
 // The ticks and labels of the scale, collected first so that each paint is set once per kind.
 struct Scale {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -443,16 +444,15 @@ TEST_F(TimelineStateTest, JumpsToARangeGoByTimeWhateverTheListOrder) {
     }
 }
 
-// Jumps on the days a zone changes its clocks. On the autumn day in Berlin 02:00 to 03:00 comes
-// twice: the cursor holds a local minute, which a date-time reads as the second, winter one, so a
-// range of the summer one is passed over (a jump there would stand still) and one of the winter one
-// is reached. The day starts at 00:00 summer time and ends at 24:00 winter time. On the spring day in
-// New York 02:00 to 03:00 is skipped and the day ends at 24:00 summer time.
-TEST_F(TimelineStateTest, JumpsOnTheDaysTheClocksChange) {
+QDateTime utcAt(QDate day, int hour, int minute, int second = 0) {
+    return QDateTime(day, QTime(hour, minute, second), Qt::UTC);
+}
+
+// Jumps on the days a zone changes its clocks: the day starts at 00:00 under one offset and ends at
+// 24:00 under the other. On the autumn day in Berlin (25 hours, 02:00 to 03:00 twice) and on the
+// spring day in New York (23 hours, 02:00 to 03:00 skipped).
+TEST_F(TimelineStateTest, JumpsOnTheDaysTheClocksChangeKeepToTheDay) {
     session().baseWidth = kMinuteWidthBase;
-    const auto utc = [](QDate day, int hour, int minute, int second = 0) {
-        return QDateTime(day, QTime(hour, minute, second), Qt::UTC).toLocalTime();
-    };
     struct Jump {
         bool next;
         bool moved;
@@ -469,34 +469,39 @@ TEST_F(TimelineStateTest, JumpsOnTheDaysTheClocksChange) {
     const Case cases[] = {
         {"Europe/Berlin",
          autumn,
-         {// 02:40:30 winter time.
-          range(utc(autumn, 1, 40, 30), 300),
-          // 23:59:30 of the day before, summer time: its first minute is the day's 00:00.
-          range(utc(autumn.addDays(-1), 21, 59, 30), 120),
-          // 02:10:30 summer time.
-          range(utc(autumn, 0, 10, 30), 300), range(utc(autumn, 3, 0), 600),
+         {// 23:59:30 of the day before, summer time: its first minute is the day's 00:00.
+          range(utcAt(autumn.addDays(-1), 21, 59, 30), 120),
+          // 04:00 winter time.
+          range(utcAt(autumn, 3, 0), 600),
           // 23:59:30 winter time: its first minute is the next day's.
-          range(utc(autumn, 22, 59, 30), 600),
+          range(utcAt(autumn, 22, 59, 30), 600),
+          // 23:30:10 winter time.
+          range(utcAt(autumn, 22, 30, 10), 120),
           // 01:30:20 summer time.
-          range(utc(autumn.addDays(-1), 23, 30, 20), 600)},
-         {{true, true, utc(autumn.addDays(-1), 23, 31)},
-          {true, true, utc(autumn, 1, 41)},
-          {true, true, utc(autumn, 3, 1)},
-          {true, false, utc(autumn, 3, 1)},
-          {false, true, utc(autumn, 1, 41)},
-          {false, true, utc(autumn.addDays(-1), 23, 31)},
-          {false, true, utc(autumn.addDays(-1), 22, 0)},
-          {false, false, utc(autumn.addDays(-1), 22, 0)}}},
+          range(utcAt(autumn.addDays(-1), 23, 30, 20), 600)},
+         {{true, true, utcAt(autumn.addDays(-1), 23, 31)},
+          {true, true, utcAt(autumn, 3, 1)},
+          {true, true, utcAt(autumn, 22, 31)},
+          {true, false, utcAt(autumn, 22, 31)},
+          {false, true, utcAt(autumn, 3, 1)},
+          {false, true, utcAt(autumn.addDays(-1), 23, 31)},
+          {false, true, utcAt(autumn.addDays(-1), 22, 0)},
+          {false, false, utcAt(autumn.addDays(-1), 22, 0)}}},
         {"America/New_York",
          spring,
          {// 23:59:30 summer time: its first minute is the next day's.
-          range(utc(spring.addDays(1), 3, 59, 30), 600),
+          range(utcAt(spring.addDays(1), 3, 59, 30), 600),
           // 01:59:30 winter time: its first minute is 03:00 summer time.
-          range(utc(spring, 6, 59, 30), 120), range(utc(spring, 5, 0, 30), 60)},
-         {{true, true, utc(spring, 5, 1)},
-          {true, true, utc(spring, 7, 0)},
-          {true, false, utc(spring, 7, 0)},
-          {false, true, utc(spring, 5, 1)}}},
+          range(utcAt(spring, 6, 59, 30), 120),
+          // 00:00:30 winter time.
+          range(utcAt(spring, 5, 0, 30), 60),
+          // 23:30:30 of the day before, winter time.
+          range(utcAt(spring, 4, 30, 30), 120)},
+         {{true, true, utcAt(spring, 5, 1)},
+          {true, true, utcAt(spring, 7, 0)},
+          {true, false, utcAt(spring, 7, 0)},
+          {false, true, utcAt(spring, 5, 1)},
+          {false, false, utcAt(spring, 5, 1)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);
@@ -506,9 +511,44 @@ TEST_F(TimelineStateTest, JumpsOnTheDaysTheClocksChange) {
         for (std::size_t i = 0; i < c.jumps.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(timeline->moveCursorToRange(c.jumps[i].next), c.jumps[i].moved);
-            EXPECT_EQ(timeline->cursorMoment(), c.jumps[i].cursor);
+            EXPECT_EQ(timeline->cursorMoment(), c.jumps[i].cursor)
+                << qPrintable(timeline->cursorMoment().toUTC().toString(Qt::ISODate));
         }
     }
+}
+
+// In the hour that Berlin's autumn day shows twice, the cursor holds a local minute, which a
+// date-time reads as one of the two. A jump goes only where the cursor can stand: each lands on a
+// recorded moment past the last, and back again through the same ones.
+TEST_F(TimelineStateTest, JumpsInTheRepeatedHourLandOnRecordedMomentsAndNeverStandStill) {
+    session().baseWidth = kMinuteWidthBase;
+    const test::ScopedTimeZone zone("Europe/Berlin");
+    const QDate autumn(2026, 10, 25);
+    auto timeline = makeTimeline(
+        record({// 02:40:30 winter time.
+                range(utcAt(autumn, 1, 40, 30), 300),
+                // 02:10:30 summer time.
+                range(utcAt(autumn, 0, 10, 30), 300),
+                // 01:30 summer time and 03:30 winter time.
+                range(utcAt(autumn.addDays(-1), 23, 30), 120), range(utcAt(autumn, 2, 30), 120)}),
+        1h, QDateTime(autumn, QTime(0, 0)));
+    timeline->setCursorMoment(QDateTime(autumn, QTime(0, 0)));
+    std::vector<QDateTime> forth;
+    while (timeline->moveCursorToRange(true) && forth.size() < 10) {
+        ASSERT_TRUE(forth.empty() || forth.back() < timeline->cursorMoment());
+        EXPECT_TRUE(timeline->isRecorded(timeline->cursorMoment()));
+        forth.push_back(timeline->cursorMoment());
+    }
+    ASSERT_GE(forth.size(), 3u);
+    EXPECT_EQ(forth.front(), utcAt(autumn.addDays(-1), 23, 31));
+    EXPECT_EQ(forth.back(), utcAt(autumn, 2, 31));
+    std::vector<QDateTime> back{forth.back()};
+    while (timeline->moveCursorToRange(false) && back.size() < 10) {
+        ASSERT_LT(timeline->cursorMoment(), back.back());
+        back.push_back(timeline->cursorMoment());
+    }
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(back, forth);
 }
 
 TEST_F(TimelineStateTest, TwoQuickTapsLeaveOneRunningTimer) {

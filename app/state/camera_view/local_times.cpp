@@ -13,10 +13,6 @@ constexpr qint64 kSecondsPerMinute = 60;
 // The furthest instant a date-time holds, in seconds either side of the epoch.
 constexpr qint64 kLatest = std::numeric_limits<qint64>::max() / 1000 - kSecondsPerDay;
 
-qint64 floorDiv(qint64 value, qint64 divisor) {
-    return value / divisor - (value % divisor < 0 ? 1 : 0);
-}
-
 } // namespace
 
 std::optional<LocalMoment> LocalTimes::at(qint64 secondsSinceEpoch) {
@@ -43,8 +39,8 @@ std::optional<qint64> LocalTimes::minuteStart(qint64 secondsSinceEpoch) {
     const qint64 local = secondsSinceEpoch + m_offset;
     const qint64 localMinute = floorDiv(local, kSecondsPerMinute) * kSecondsPerMinute;
     const qint64 start = localMinute - m_offset;
-    // The same local time under the offset before the stretch would fall before it, or under the one
-    // after it after it: the zone shows that minute twice.
+    // The zone shows that minute twice when, read under the offset of the stretch before, it falls
+    // before this stretch's start, or, read under the offset of the stretch after, after its end.
     const bool shownBefore = m_offsetBefore != m_offset && localMinute - m_offsetBefore < m_from;
     const bool shownAfter = m_offsetAfter != m_offset && localMinute - m_offsetAfter >= m_to;
     if (start < m_from || shownBefore || shownAfter)

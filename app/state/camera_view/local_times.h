@@ -8,6 +8,11 @@
 
 namespace merova {
 
+// The quotient rounded down, also for a negative value: the day, minute or second an instant lies in.
+constexpr qint64 floorDiv(qint64 value, qint64 divisor) {
+    return value / divisor - (value % divisor < 0 ? 1 : 0);
+}
+
 // A local moment: the day (days since 1970-01-01) and the second of that day in the machine's zone.
 struct LocalMoment {
     qint64 day = 0;

@@ -21,10 +21,6 @@ constexpr double kSecondsPerDay = kMinutesPerDay * 60;
 constexpr qint64 kMSecsPerSecond = 1000;
 constexpr qint64 kMSecsPerMinute = 60 * kMSecsPerSecond;
 
-qint64 floorDiv(qint64 value, qint64 divisor) {
-    return value / divisor - (value % divisor < 0 ? 1 : 0);
-}
-
 // The first whole minute strictly inside the span: the start's local minute, a minute on, in
 // milliseconds since the epoch; nothing where a date-time cannot hold it. The minute comes from the
 // zone's offsets; only a minute that a transition repeats takes the date-time's own way of reading a

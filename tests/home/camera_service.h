@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <QColor>
+#include <QSize>
 
 #include <nlohmann/json.hpp>
 

@@ -262,6 +262,12 @@ void CameraGrid::resizeEvent(QResizeEvent* event) {
 
 void CameraGrid::showEvent(QShowEvent* event) {
     QAbstractScrollArea::showEvent(event);
+    // Pictures are kept at the size of the largest tile on this screen, not at the service's size.
+    if (m_loader)
+        m_loader->setDecodeBound((QSizeF(GridLayoutMath::kMaxTileWidth,
+                                         GridLayoutMath::kMaxTileWidth / GridLayoutMath::kAspectRatio) *
+                                  devicePixelRatioF())
+                                     .toSize());
     relayout();
 }
 

@@ -12,7 +12,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QStandardPaths>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -25,9 +24,11 @@ QImage decode(const QByteArray& bytes, QSize bound) {
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // Just large enough to cover the bound, as a tile shows it: more pixels would never be seen.
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > bound.width() || size.height() > bound.height()))
-        reader.setScaledSize(size.scaled(bound, Qt::KeepAspectRatio));
+    const QSize covering = size.scaled(bound, Qt::KeepAspectRatioByExpanding);
+    if (size.isValid() && !bound.isEmpty() && covering.width() < size.width())
+        reader.setScaledSize(covering);
     return reader.read();
 }
 
@@ -55,7 +56,14 @@ ThumbnailLoader::ThumbnailLoader(const QString& diskCacheFolder, QObject* parent
     disk->setMaximumCacheSize(kDiskCacheBytes);
     m_network.setCache(disk);
     m_memory.setMaxCost(kMemoryCacheKiB);
+    // One decoder thread: the pictures it decodes stay in its heap for as long as they are shown,
+    // and every further thread would keep a heap of its own, with that decoder's leftovers in it.
+    m_decoder.setMaxThreadCount(1);
     connect(&m_network, &QNetworkAccessManager::finished, this, &ThumbnailLoader::onFinished);
+}
+
+ThumbnailLoader::~ThumbnailLoader() {
+    m_decoder.clear();
 }
 
 ThumbnailLoader* ThumbnailLoader::shared() {
@@ -142,18 +150,17 @@ void ThumbnailLoader::startDecoding(const QUrl& url, QByteArray bytes) {
     const quint64 decoding = ++m_lastDecoding;
     m_decoding.insert(url, decoding);
     QPointer<ThumbnailLoader> self(this);
-    QThreadPool::globalInstance()->start(
-        [self, url, decoding, bytes = std::move(bytes), bound = m_decodeBound] {
-            QImage image = decode(bytes, bound);
-            // Back on the user-interface thread; the loader may be gone by then.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, url, decoding, image = std::move(image)] {
-                    if (self)
-                        self->onDecoded(url, decoding, image);
-                },
-                Qt::QueuedConnection);
-        });
+    m_decoder.start([self, url, decoding, bytes = std::move(bytes), bound = m_decodeBound] {
+        QImage image = decode(bytes, bound);
+        // Back on the user-interface thread; the loader may be gone by then.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, url, decoding, image = std::move(image)] {
+                if (self)
+                    self->onDecoded(url, decoding, image);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ThumbnailLoader::onDecoded(const QUrl& url, quint64 decoding, const QImage& image) {

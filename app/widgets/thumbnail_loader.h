@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QSet>
 #include <QSize>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <chrono>
@@ -34,6 +35,8 @@ public:
 
     // diskCacheFolder: where pictures stay between runs.
     ThumbnailLoader(const QString& diskCacheFolder, QObject* parent);
+    // Drops the decodings not started; waits for the one under way.
+    ~ThumbnailLoader() override;
 
     // The loader of the application context in force (disk cache in the per-user cache folder); it
     // lives as long as the context. None without a context.
@@ -42,7 +45,9 @@ public:
     // The pictures wanted now, most urgent first; replaces the earlier wish. Requests already
     // running finish.
     void setWanted(const QList<QUrl>& urls);
-    // Largest size a picture is decoded to (device pixels); bigger pictures are scaled down.
+    // The largest box a picture is shown to cover (device pixels): bigger pictures are decoded
+    // scaled down, keeping their shape, to the smallest size that still covers it. Applies to the
+    // decodings started from now on.
     void setDecodeBound(QSize bound) { m_decodeBound = bound; }
     // Applies to the requests started from now on.
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
@@ -74,6 +79,8 @@ private:
     QCache<QUrl, QPixmap> m_memory;
     QSize m_decodeBound{1000, 563};
     std::chrono::milliseconds m_transferTimeout = kTransferTimeout;
+    // Declared last: gone first, after the decoding under way (whose answer finds no loader).
+    QThreadPool m_decoder;
 };
 
 } // namespace merova

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace merova {
 
 namespace {
@@ -54,6 +56,12 @@ void VideoBadgeRow::showMarks(bool live, bool recording) {
 
 void addDarkShadow(QLabel* label) {
     label->setGraphicsEffect(new KeptDropShadow(label, {theme::colour::textShadow, 6, QPointF(1, 1)}));
+}
+
+void placeOverVideo(QLabel& label, const QString& text, QPoint topLeft, int maxWidth) {
+    label.setText(label.fontMetrics().elidedText(text, Qt::ElideRight, maxWidth));
+    const QSize size = label.sizeHint();
+    label.setGeometry(QRect(topLeft, QSize(std::min(maxWidth, size.width()), size.height())));
 }
 
 } // namespace merova

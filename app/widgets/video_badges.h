@@ -29,4 +29,9 @@ private:
 // The shadow that keeps white text readable on any picture.
 void addDarkShadow(QLabel* label);
 
+// Shows `text` in a label over a video, its top left at `topLeft`, elided to `maxWidth` and no wider
+// than what it shows: a label with a shadow is drawn again, shadow and all, wherever the picture
+// under it changes.
+void placeOverVideo(QLabel& label, const QString& text, QPoint topLeft, int maxWidth);
+
 } // namespace merova

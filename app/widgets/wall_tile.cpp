@@ -90,8 +90,7 @@ void WallTile::placeLayers() {
     m_badges->move(inner.right() + 1 - kInset - m_badges->width(), inner.top() + kInset);
     const int nameRight = m_badges->x() - kInset;
     const int nameWidth = std::max(0, nameRight - (inner.left() + kInset));
-    m_name->setText(m_name->fontMetrics().elidedText(m_fullName, Qt::ElideRight, nameWidth));
-    m_name->setGeometry(inner.left() + kInset, inner.top() + kInset, nameWidth, m_name->sizeHint().height());
+    placeOverVideo(*m_name, m_fullName, QPoint(inner.left() + kInset, inner.top() + kInset), nameWidth);
     m_note->adjustSize();
     m_note->move(inner.center() - m_note->rect().center());
     for (QWidget* layer :

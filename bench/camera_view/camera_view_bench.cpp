@@ -335,6 +335,21 @@ std::optional<Service> signInToCamera(int port) {
     return service;
 }
 
+// One run's CPU and memory of every side, on the standard error: the medians hide how far they move.
+void reportRun(int run, const Sample& client, const Sample& floor, const Sample& mpv, const Sample* merova) {
+    const auto text = [](const std::optional<double>& value) {
+        return value ? QString::number(*value, 'f', 1) : QStringLiteral("-");
+    };
+    std::fprintf(stderr, "bench_camera_view: run %d cpu%%/pss MB: client %s/%s floor %s/%s mpv %s/%s",
+                 run + 1, qPrintable(text(client.cpuPercent)), qPrintable(text(client.pssMb)),
+                 qPrintable(text(floor.cpuPercent)), qPrintable(text(floor.pssMb)),
+                 qPrintable(text(mpv.cpuPercent)), qPrintable(text(mpv.pssMb)));
+    if (merova)
+        std::fprintf(stderr, " merova %s/%s", qPrintable(text(merova->cpuPercent)),
+                     qPrintable(text(merova->pssMb)));
+    std::fputc('\n', stderr);
+}
+
 // The zoomed client against the unzoomed one: medians, their ratios and the per-run ratios' spread.
 template <typename Name>
 void printZoomed(const Name& name, const std::vector<Sample>& plain, const std::vector<Sample>& zoomed) {
@@ -444,6 +459,7 @@ int main(int argc, char** argv) {
             warm();
             merova.push_back(runMerova(bin.filePath(QStringLiteral("merova")), apiBase, seconds, server));
         }
+        reportRun(run, client.back(), floor.back(), mpv.back(), merova.empty() ? nullptr : &merova.back());
     }
     stop(sim);
 

@@ -143,6 +143,11 @@ TEST_F(CameraPageTest, BeforeTheCameraRecordOnlyABlackSurfaceWithTheBackButtonSh
     EXPECT_TRUE(shown(page->logo()));
     EXPECT_TRUE(shown(page->bottomBar()));
     EXPECT_EQ(page->videoCard()->cameraNameLabel()->text(), QStringLiteral("Garden gate"));
+    // The name's shadowed label covers its text only, not the video beside it (which would have
+    // its shadow drawn again with every frame).
+    const QLabel* name = page->videoCard()->cameraNameLabel();
+    EXPECT_EQ(name->width(), name->sizeHint().width());
+    EXPECT_LT(name->width(), page->videoCard()->width() / 2);
     MEROVA_TRY_COMPARE(m_library->lastCalls->opened.value(0), kLiveUrl, kWaitMs);
 
     // The back button closes the view, also while it is black.

@@ -64,8 +64,8 @@ void CameraService::setStreamMode(const std::string& mode) {
     m_streamMode = mode;
 }
 
-void CameraService::setPictureColour(const QColor& colour) {
-    const QByteArray picture = pngBytes(colour, QSize(320, 180));
+void CameraService::setPictureColour(const QColor& colour, QSize size) {
+    const QByteArray picture = pngBytes(colour, size);
     std::lock_guard lock(m_mutex);
     m_picture = picture;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <QColor>
+#include <QSize>
 
 #include <nlohmann/json.hpp>
 
@@ -49,8 +50,8 @@ public:
     void setStreamMode(const std::string& mode);
     // Pictures with these indexes answer 404.
     void setMissingPictures(std::set<int> indexes);
-    // Every picture becomes a plain 320 x 180 picture of this colour (green at first).
-    void setPictureColour(const QColor& colour);
+    // Every picture becomes a plain picture of this colour and size (green, 320 x 180 at first).
+    void setPictureColour(const QColor& colour, QSize size = QSize(320, 180));
     // How long each picture answer takes (20 ms at first, so that requests overlap).
     void setPictureDelay(std::chrono::milliseconds delay) { m_pictureDelay = delay; }
 

@@ -463,5 +463,53 @@ TEST_F(ThumbnailTest, PicturesKeptOnDiskShowAtOnceAndTheCurrentOneFollows) {
     EXPECT_FALSE(again.hasFailed(url));
 }
 
+// A picture is kept just large enough to cover the largest tile it is shown in, whatever its shape;
+// a smaller one stays as it came.
+TEST_F(ThumbnailTest, PicturesAreKeptAtTheSizeThatCoversTheBound) {
+    m_service.setCameras(1);
+    const QUrl url(m_service.origin() + QStringLiteral("/pictures/0.png"));
+    const QSize bound(500, 281);
+    const struct {
+        QSize served;
+        QSize kept;
+    } cases[] = {
+        {{1920, 1080}, {500, 281}}, // the service's full-HD picture
+        {{640, 480}, {500, 375}},   // 4:3 covers the tile's width
+        {{1200, 300}, {1124, 281}}, // a wide one covers its height
+        {{320, 180}, {320, 180}},   // smaller: as it came
+    };
+    for (const auto& c : cases) {
+        m_service.setPictureColour(QColor(30, 120, 60), c.served);
+        QTemporaryDir cacheDir;
+        ASSERT_TRUE(cacheDir.isValid());
+        ThumbnailLoader loader(cacheDir.path(), nullptr);
+        loader.setDecodeBound(bound);
+        QSignalSpy ready(&loader, &ThumbnailLoader::pixmapReady);
+        loader.setWanted({url});
+        ASSERT_TRUE(ready.wait(kWaitMs)) << c.served.width() << "x" << c.served.height();
+        EXPECT_EQ(loader.pixmap(url)->size(), c.kept) << c.served.width() << "x" << c.served.height();
+    }
+}
+
+// The grid keeps its pictures at the size of its largest tile on the screen it shows on.
+TEST_F(ThumbnailTest, TheGridKeepsPicturesAtItsLargestTile) {
+    m_service.setCameras(2);
+    m_service.setPictureColour(QColor(30, 120, 60), QSize(1920, 1080));
+    Navigator navigator(&m_window);
+    navigator.resize(m_window.size());
+    navigator.show();
+    CameraGrid* grid = openHome(navigator)->grid();
+    MEROVA_TRY_COMPARE(grid->tiles().size(), 2, kWaitMs);
+    auto* loader = ThumbnailLoader::shared();
+    MEROVA_TRY_VERIFY(loader->pixmap(grid->tiles()[0].thumbnail).has_value(), kWaitMs);
+    const qreal ratio = grid->devicePixelRatioF();
+    const QSize largest =
+        (QSizeF(GridLayoutMath::kMaxTileWidth, GridLayoutMath::kMaxTileWidth / GridLayoutMath::kAspectRatio) *
+         ratio)
+            .toSize();
+    EXPECT_EQ(loader->pixmap(grid->tiles()[0].thumbnail)->size(), largest);
+    EXPECT_LE(grid->layoutMath().tileWidth() * ratio, largest.width());
+}
+
 } // namespace
 } // namespace merova

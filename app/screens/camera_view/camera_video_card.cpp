@@ -235,8 +235,7 @@ void CameraVideoCard::placeLayers() {
     m_span->move(inner.right() + 1 - 10 - m_span->width(), inner.top() + 10);
     const int nameRight = m_span->isVisible() ? m_span->x() - 10 : inner.right() - 20;
     const int nameWidth = std::max(0, nameRight - (inner.left() + 20));
-    m_name->setText(m_name->fontMetrics().elidedText(m_fullName, Qt::ElideRight, nameWidth));
-    m_name->setGeometry(inner.left() + 20, inner.top() + 10, nameWidth, m_name->sizeHint().height());
+    placeOverVideo(*m_name, m_fullName, QPoint(inner.left() + 20, inner.top() + 10), nameWidth);
     // The clip creator's area is a quarter of the window's height.
     m_clipCreatorSlot->setFixedSize(SidePanel::kOpenWidth, window()->height() / 4);
 }
